@@ -1,0 +1,124 @@
+#include "platform/Pool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace {
+std::vector<std::pair<std::string, Prefabs::Builder>>& PrefabRegistry() {
+    static std::vector<std::pair<std::string, Prefabs::Builder>> prefabs;
+    return prefabs;
+}
+}  // namespace
+
+void Prefabs::Register(std::string name, Builder builder) {
+    for (auto& [n, b] : PrefabRegistry())
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    PrefabRegistry().emplace_back(std::move(name), std::move(builder));
+}
+
+const Prefabs::Builder* Prefabs::Find(std::string_view name) {
+    for (auto& [n, b] : PrefabRegistry())
+        if (n == name) return &b;
+    return nullptr;
+}
+
+void ObjectPool::OnCreate() { world().pools_.push_back(Ref<ObjectPool>(this)); }
+
+ObjectPool::Slot* ObjectPool::FindSlot(std::string_view prefab) {
+    for (auto& s : slots_)
+        if (s.prefab == prefab) return &s;
+    return nullptr;
+}
+
+const ObjectPool::Slot* ObjectPool::FindSlot(std::string_view prefab) const {
+    for (auto& s : slots_)
+        if (s.prefab == prefab) return &s;
+    return nullptr;
+}
+
+GameObject* ObjectPool::Build(Slot& slot, int slotIndex) {
+    const Prefabs::Builder* builder = Prefabs::Find(slot.prefab);
+    GameObject& o = world().CreateObject(slot.prefab, &root().transform());
+    o.SetActive(false);
+    o.pool = this;
+    o.prefabSlot = slotIndex;
+    (*builder)(o);
+    ++slot.instances;
+    return &o;
+}
+
+GameObject* ObjectPool::Spawn(std::string_view prefab) {
+    Slot* slot = FindSlot(prefab);
+    if (!slot) {
+        if (!Prefabs::Find(prefab)) {
+            Log::Error("Pool '" + root().name + "': no prefab named '" + std::string(prefab) + "'");
+            return nullptr;
+        }
+        slots_.push_back({std::string(prefab), {}, 0});
+        slot = &slots_.back();
+        slot->free.reserve(16);
+    }
+    int index = int(slot - slots_.data());
+    GameObject* o = nullptr;
+    while (!slot->free.empty() && !o) {
+        o = slot->free.back();
+        slot->free.pop_back();
+        if (!o->IsAlive()) {
+            --slot->instances;
+            o = nullptr;
+        }
+    }
+    if (!o) o = Build(*slot, index);
+    o->SetActive(true);
+    return o;
+}
+
+GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, const Quat& rotation) {
+    GameObject* o = Spawn(prefab);
+    if (o) {
+        o->transform().SetPosition(position);
+        o->transform().SetRotation(rotation);
+    }
+    return o;
+}
+
+void ObjectPool::Despawn(GameObject& object) {
+    if (object.pool != this || !object.IsAlive()) return;
+    Slot& slot = slots_[object.prefabSlot];
+    if (std::find(slot.free.begin(), slot.free.end(), &object) != slot.free.end()) return;
+    object.SetActive(false);
+    if (object.transform().parent() != &root().transform())
+        object.transform().SetParent(&root().transform(), false);
+    slot.free.push_back(&object);
+}
+
+bool ObjectPool::IsSpawned(const GameObject& object) const {
+    if (object.pool != this || !object.IsAlive()) return false;
+    const Slot& slot = slots_[object.prefabSlot];
+    return std::find(slot.free.begin(), slot.free.end(), &object) == slot.free.end();
+}
+
+void ObjectPool::Prewarm(std::string_view prefab, int count) {
+    std::vector<GameObject*> spawned;
+    spawned.reserve(count);
+    for (int i = 0; i < count; ++i)
+        if (GameObject* o = Spawn(prefab)) spawned.push_back(o);
+    for (GameObject* o : spawned) Despawn(*o);
+}
+
+int ObjectPool::SpawnedCount(std::string_view prefab) const {
+    const Slot* slot = FindSlot(prefab);
+    return slot ? slot->instances - int(slot->free.size()) : 0;
+}
+
+int ObjectPool::InstanceCount(std::string_view prefab) const {
+    const Slot* slot = FindSlot(prefab);
+    return slot ? slot->instances : 0;
+}

@@ -1,0 +1,75 @@
+// The persistent integer store: progress, purchases and settings live here.
+//
+// Absent keys read 0. Writes go through to the backend at once; Commit() makes everything
+// written so far durable on disk immediately (a crash after Commit() loses nothing).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual int GetInt(std::string_view key) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Commit() = 0;
+};
+
+// Keeps values in memory only: tests and tools that must not touch the player's save.
+class MemoryStore : public KeyValueStore {
+public:
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Commit() override {}
+
+private:
+    std::unordered_map<std::string, int> values_;
+};
+
+// The save file on disk (SQLite). A file that cannot be opened or read is moved aside under
+// a new name next to it (never deleted), the error is logged with both paths, and the store
+// starts empty.
+class SqliteStore : public KeyValueStore {
+public:
+    static std::unique_ptr<SqliteStore> Open(const std::string& path);
+    ~SqliteStore() override;
+
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Commit() override;
+
+    const std::string& path() const { return path_; }
+    // Where a broken save was moved to when this store was opened, or empty.
+    const std::string& setAsidePath() const { return setAsidePath_; }
+
+private:
+    struct Impl;
+    SqliteStore(std::string path, std::unique_ptr<Impl> impl);
+    std::string path_;
+    std::string setAsidePath_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The game reads and writes its keys through this one store, installed at start-up.
+class Prefs {
+public:
+    static void Install(KeyValueStore* store);
+    static KeyValueStore& Get();
+    static int GetInt(std::string_view key) { return Get().GetInt(key); }
+    static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }
+    static bool HasKey(std::string_view key) { return Get().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
+    static void DeleteAll() { Get().DeleteAll(); }
+    static void Save() { Get().Commit(); }
+};

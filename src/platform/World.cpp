@@ -1,0 +1,258 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/Pool.h"
+
+namespace {
+World* gCurrent = nullptr;
+
+std::vector<std::pair<std::string, World::SceneBuilder>>& SceneRegistry() {
+    static std::vector<std::pair<std::string, World::SceneBuilder>> scenes;
+    return scenes;
+}
+
+const World::SceneBuilder* FindScene(std::string_view name) {
+    for (auto& [n, b] : SceneRegistry())
+        if (n == name) return &b;
+    return nullptr;
+}
+}  // namespace
+
+World::World() {
+    gCurrent = this;
+    components_.reserve(1024);
+    delayed_.reserve(256);
+}
+
+World::~World() {
+    for (auto& o : objects_)
+        if (!o->destroyed_) MarkDestroyed(*o);
+    FlushDestroyed();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World& World::Current() { return *gCurrent; }
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) o.transform().SetParent(parent, false);
+    return o;
+}
+
+void World::Register(Component& c) {
+    components_.push_back(&c);
+    if (building_)
+        pendingCreate_.push_back(&c);
+    else if (c.gameObject().activeInHierarchy())
+        RunCreateHooks(c);
+}
+
+void World::RunCreateHooks(Component& c) {
+    c.created_ = true;
+    c.OnCreate();
+    if (c.IsAlive() && c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    bool wasActive = object.activeInHierarchy();
+    MarkDestroyed(object);
+    if (wasActive) {
+        // Disable hooks run at once, so the object stops taking part in this step.
+        std::vector<GameObject*> stack{&object};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            for (auto& c : o->components_)
+                if (c->created_ && c->enabled_) c->OnDisable();
+            for (Transform* child : o->transform().children())
+                if (child->gameObject().activeSelf_) stack.push_back(&child->gameObject());
+        }
+    }
+    pendingDestroy_.push_back(&object);
+    destroyedSome_ = true;
+}
+
+void World::Destroy(Component& component) {
+    if (!component.IsAlive()) return;
+    bool wasActive = component.created_ && component.isActiveAndEnabled();
+    component.MarkDestroyed();
+    if (wasActive) component.OnDisable();
+    pendingComponentDestroy_.push_back(&component);
+    destroyedSome_ = true;
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    object.MarkDestroyed();
+    for (auto& c : object.components_) c->MarkDestroyed();
+    for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto components = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : components) {
+            if (c->created_) c->OnDestroy();
+            components_.erase(std::find(components_.begin(), components_.end(), c));
+            std::erase(pendingCreate_, c);
+            auto& owned = c->gameObject().components_;
+            owned.erase(std::find_if(owned.begin(), owned.end(),
+                                     [c](auto& p) { return p.get() == c; }));
+        }
+        auto roots = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* root : roots) {
+            std::vector<GameObject*> all{root};
+            for (size_t i = 0; i < all.size(); ++i)
+                for (Transform* child : all[i]->transform().children())
+                    all.push_back(&child->gameObject());
+            for (GameObject* o : all)
+                for (auto& c : o->components_)
+                    if (c->created_) c->OnDestroy();
+            if (root->transform().parent()) root->transform().SetParent(nullptr, false);
+            std::erase(persistent_, root);
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(pendingCreate_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.transform().parent()) object.transform().SetParent(nullptr);
+    if (!IsPersistent(object)) persistent_.push_back(&object);
+}
+
+bool World::IsPersistent(const GameObject& object) const {
+    const Transform* root = &object.transform();
+    while (root->parent()) root = root->parent();
+    return std::find(persistent_.begin(), persistent_.end(), &root->gameObject()) !=
+           persistent_.end();
+}
+
+GameObject* World::FindObject(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    for (auto& [n, b] : SceneRegistry())
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    SceneRegistry().emplace_back(std::move(name), std::move(builder));
+}
+
+bool World::HasScene(std::string_view name) { return FindScene(name) != nullptr; }
+
+void World::LoadScene(std::string_view name) {
+    if (!FindScene(name)) {
+        Log::Error("Scene '" + std::string(name) + "' does not exist");
+        return;
+    }
+    if (sceneName_.empty())
+        BuildScene(name);
+    else
+        pendingScene_ = name;
+}
+
+void World::UnloadScene() {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->transform().parent() && !IsPersistent(*o)) Destroy(*o);
+    FlushDestroyed();
+}
+
+void World::BuildScene(std::string_view name) {
+    const SceneBuilder* builder = FindScene(name);
+    sceneName_ = name;
+    building_ = true;
+    (*builder)(*this);
+    building_ = false;
+    // Every creation hook of the scene runs before any first-frame hook.
+    auto created = std::move(pendingCreate_);
+    pendingCreate_.clear();
+    for (Component* c : created)
+        if (c->IsAlive() && !c->created_ && c->gameObject().activeInHierarchy()) RunCreateHooks(*c);
+}
+
+ObjectPool* World::FindPool(std::string_view name) const {
+    for (auto& p : pools_)
+        if (p && p->gameObject().name == name) return p.get();
+    return nullptr;
+}
+
+void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+void World::AddDelayedCall(Component& target, int operation, float delay) {
+    delayed_.push_back({Ref<Component>(&target), operation, time.time + delay});
+}
+
+void World::CancelDelayedCalls(const Component& target, int operation) {
+    for (auto& d : delayed_)
+        if (d.target.get() == &target && (operation < 0 || d.operation == operation))
+            d.target = nullptr;
+}
+
+bool World::HasDelayedCall(const Component& target, int operation) const {
+    for (auto& d : delayed_)
+        if (d.target.get() == &target && d.operation == operation) return true;
+    return false;
+}
+
+void World::RunDelayedCalls() {
+    // Calls scheduled while these run wait for a later step, even with no delay.
+    size_t n = delayed_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* target = delayed_[i].target.get();
+        if (!target || delayed_[i].due > time.time + 1e-6) continue;
+        int op = delayed_[i].operation;
+        delayed_[i].target = nullptr;
+        target->operations_[op].second();
+    }
+    std::erase_if(delayed_, [](const DelayedCall& d) { return !d.target; });
+}
+
+void World::Step() {
+    time.time += time.deltaTime;
+    ++time.frameCount;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->IsAlive() && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->IsAlive() && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this);
+    RunDelayedCalls();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep(*this);
+    if (destroyedSome_) {
+        destroyedSome_ = false;
+        FlushDestroyed();
+    }
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        UnloadScene();
+        BuildScene(next);
+    }
+}
+
+void World::StepSeconds(float seconds) {
+    StepFrames(int(std::lround(seconds / time.deltaTime)));
+}

@@ -1,0 +1,225 @@
+// The scene world: transforms, hooks, delayed calls, destruction, scenes and pools.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Pool.h"
+#include "platform/World.h"
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, WorldAndLocalRoundTripThroughRotatedScaledParents) {
+    World world;
+    GameObject& a = world.CreateObject("a");
+    a.transform().SetLocalPosition({1, 2, 0});
+    a.transform().SetLocalEulerAngles({0, 0, 90});
+    a.transform().SetLocalScale({2, 2, 1});
+    GameObject& b = world.CreateObject("b", &a.transform());
+    b.transform().SetLocalPosition({1, 0, 0});
+    // 1 unit along a's x axis, scaled by 2, turned 90 degrees: straight up from a.
+    ExpectNear(b.transform().position(), {1, 4, 0});
+    b.transform().SetPosition({-3, 5, 0});
+    ExpectNear(b.transform().position(), {-3, 5, 0});
+    ExpectNear(a.transform().InverseTransformPoint(b.transform().position()),
+               b.transform().localPosition());
+    b.transform().SetEulerAngles({0, 0, 30});
+    EXPECT_NEAR(b.transform().eulerAngles().z, 30, 1e-3);
+    EXPECT_NEAR(b.transform().localEulerAngles().z, 300, 1e-3);
+}
+
+TEST(Transform, TurnAboutYMirrorsChildrenAndReadsBackAs180) {
+    World world;
+    GameObject& enemy = world.CreateObject("enemy");
+    enemy.transform().SetEulerAngles({0, 180, 0});
+    GameObject& hand = world.CreateObject("hand", &enemy.transform());
+    hand.transform().SetLocalPosition({0.3f, 0.1f, 0});
+    hand.transform().SetLocalEulerAngles({0, 0, 20});
+    ExpectNear(hand.transform().position(), {-0.3f, 0.1f, 0});
+    Vec3 e = enemy.transform().eulerAngles();
+    EXPECT_NEAR(e.y, 180, 1e-3);
+    EXPECT_NEAR(e.z, 0, 1e-3);
+    // The hand's x axis points left and tilts down-left: mirrored, not rotated.
+    Vec3 right = hand.transform().right();
+    EXPECT_LT(right.x, -0.9f);
+    EXPECT_GT(right.y, 0.3f);
+}
+
+TEST(Transform, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    parent.transform().SetPosition({5, 0, 0});
+    parent.transform().SetEulerAngles({0, 0, 45});
+    GameObject& spear = world.CreateObject("spear");
+    spear.transform().SetPosition({6, 1, 0});
+    spear.transform().SetParent(&parent.transform());
+    ExpectNear(spear.transform().position(), {6, 1, 0});
+    EXPECT_NEAR(spear.transform().eulerAngles().z, 0, 1e-3);
+    GameObject& other = world.CreateObject("other");
+    other.transform().SetLocalPosition({1, 0, 0});
+    other.transform().SetParent(&parent.transform(), false);
+    ExpectNear(other.transform().localPosition(), {1, 0, 0});
+    EXPECT_TRUE(other.transform().IsChildOf(&parent.transform()));
+}
+
+std::vector<std::string>* gEvents = nullptr;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {
+        DefineOperation("Ping", [this] { gEvents->push_back(id + ":ping"); });
+    }
+    void OnCreate() override { gEvents->push_back(id + ":create"); }
+    void OnEnable() override { gEvents->push_back(id + ":enable"); }
+    void OnDisable() override { gEvents->push_back(id + ":disable"); }
+    void OnStart() override { gEvents->push_back(id + ":start"); }
+    void OnUpdate() override { gEvents->push_back(id + ":update"); }
+    void OnDestroy() override { gEvents->push_back(id + ":destroy"); }
+};
+
+struct HookTest : testing::Test {
+    std::vector<std::string> events;
+    void SetUp() override { gEvents = &events; }
+    void TearDown() override { gEvents = nullptr; }
+};
+
+TEST_F(HookTest, SceneCreationHooksAllRunBeforeAnyFirstFrameHook) {
+    World::RegisterScene("HookScene", [](World& w) {
+        w.CreateObject("a").AddComponent<Recorder>("a");
+        GameObject& b = w.CreateObject("b");
+        b.AddComponent<Recorder>("b");
+        GameObject& off = w.CreateObject("off");
+        off.AddComponent<Recorder>("off");
+        off.SetActive(false);
+    });
+    World world;
+    world.LoadScene("HookScene");
+    EXPECT_EQ(events, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+    events.clear();
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update"}));
+    // The inactive object's component waits for its first activation.
+    events.clear();
+    for (auto* r : world.FindAllActive<Recorder>()) EXPECT_NE(r->id, "off");
+}
+
+TEST_F(HookTest, InactiveObjectIsCreatedOnFirstActivationAndDisabledWithItsParent) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& child = world.CreateObject("child", &parent.transform());
+    child.SetActive(false);
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(events.empty());
+    child.SetActive(true);
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:create", "c:enable", "c:disable", "c:enable"}));
+    events.clear();
+    world.Step();
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"c:start", "c:update", "c:update"}));
+}
+
+TEST_F(HookTest, DelayedCallsFireOnTimeAndCancelAllStopsThem) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>("r");
+    r.SetEnabled(false);  // keep update lines out; delayed calls still run
+    events.clear();
+    r.Invoke("Ping", 0.5f);
+    EXPECT_TRUE(r.IsInvoking("Ping"));
+    world.StepFrames(29);
+    EXPECT_TRUE(events.empty());
+    world.Step();
+    EXPECT_EQ(events, std::vector<std::string>{"r:ping"});
+    EXPECT_FALSE(r.IsInvoking("Ping"));
+    r.Invoke("Ping", 0.1f);
+    r.Invoke("Ping", 0.2f);
+    r.CancelInvoke();
+    world.StepSeconds(1);
+    EXPECT_EQ(events.size(), 1u);
+    r.Invoke("Missing", 0.1f);  // unknown names are refused, not crashed on
+    EXPECT_FALSE(r.IsInvoking("Missing"));
+}
+
+TEST_F(HookTest, DestroyedObjectsReadAsGoneAtOnceAndAreFreedAtStepEnd) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>("r");
+    GameObject& child = world.CreateObject("child", &o.transform());
+    Ref<GameObject> ref(&o), childRef(&child);
+    Ref<Recorder> rr(&r);
+    r.Invoke("Ping", 0);
+    events.clear();
+    world.Destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(rr);
+    EXPECT_EQ(world.FindFirstActive<Recorder>(), nullptr);
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"r:disable", "r:destroy"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(HookTest, SceneLoadKeepsOnlyPersistentObjects) {
+    World::RegisterScene("One", [](World& w) {
+        w.DontDestroyOnLoad(w.CreateObject("keeper"));
+        w.CreateObject("scenery");
+    });
+    World::RegisterScene("Two", [](World& w) { w.CreateObject("two"); });
+    World world;
+    world.LoadScene("One");
+    world.LoadScene("Two");
+    EXPECT_NE(world.FindObject("scenery"), nullptr);  // loads at the end of the step
+    world.Step();
+    EXPECT_EQ(world.sceneName(), "Two");
+    EXPECT_EQ(world.FindObject("scenery"), nullptr);
+    EXPECT_NE(world.FindObject("keeper"), nullptr);
+    EXPECT_NE(world.FindObject("two"), nullptr);
+    world.LoadScene("NoSuchScene");
+    world.Step();
+    EXPECT_EQ(world.sceneName(), "Two");
+}
+
+struct Counter : Component {
+    int enables = 0, creates = 0;
+    void OnCreate() override { ++creates; }
+    void OnEnable() override { ++enables; }
+};
+
+TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
+    Prefabs::Register("TestBall", [](GameObject& o) { o.AddComponent<Counter>(); });
+    World world;
+    GameObject& root = world.CreateObject("TestPool");
+    ObjectPool& pool = root.AddComponent<ObjectPool>();
+    EXPECT_EQ(world.FindPool("TestPool"), &pool);
+    GameObject* a = pool.Spawn("TestBall", {1, 2, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(a->transform().position(), Vec3(1, 2, 0));
+    GameObject& holder = world.CreateObject("holder");
+    a->transform().SetParent(&holder.transform());
+    pool.Despawn(*a);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(a->transform().parent(), &root.transform());
+    pool.Despawn(*a);  // twice is harmless
+    GameObject* b = pool.Spawn("TestBall");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->GetComponent<Counter>()->creates, 1);
+    EXPECT_EQ(b->GetComponent<Counter>()->enables, 2);
+    EXPECT_EQ(pool.InstanceCount("TestBall"), 1);
+    GameObject* c = pool.Spawn("TestBall");
+    EXPECT_NE(c, b);
+    EXPECT_EQ(pool.SpawnedCount("TestBall"), 2);
+    pool.Despawn(holder);  // not from this pool
+    EXPECT_TRUE(holder.activeSelf());
+    EXPECT_EQ(pool.Spawn("NoSuchPrefab"), nullptr);
+}
+
+}  // namespace
