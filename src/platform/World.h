@@ -63,6 +63,11 @@ public:
                 found.push_back(t);
         return found;
     }
+    template <class T, class F>
+    void ForEachActive(F&& f) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() && t->isActiveAndEnabled()) f(*t);
+    }
     GameObject* FindObject(std::string_view name) const;
     size_t objectCount() const { return objects_.size(); }
 

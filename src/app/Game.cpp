@@ -1,0 +1,84 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "app/Scenes.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+
+namespace {
+std::string DataDir(const Options& o) {
+    std::string dir = o.dataDir.empty() ? Engine::DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+}  // namespace
+
+int RunGame(const Options& o) {
+    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    const std::string dataDir = DataDir(o);
+    Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
+
+    auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+    Prefs::Install(store.get());
+    for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
+
+    Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
+    RegisterGameContent();
+
+    Engine engine;
+    if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
+
+    World world;
+    world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
+    const int maxSteps = settings.value("maxStepsPerFrame", 5);
+    std::string scene = o.scene.empty() ? settings.value("startScene", "Showcase") : o.scene;
+    if (!World::HasScene(scene)) {
+        std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
+        return 2;
+    }
+    world.LoadScene(scene);
+
+    bool screenshotPending = o.screenshotAt >= 0;
+    int exitCode = 0;
+    double last = Engine::Now(), lag = 0;
+    while (engine.PumpEvents()) {
+        int steps = 1;
+        if (!o.headless) {
+            double now = Engine::Now();
+            lag = std::min(lag + (now - last), double(maxSteps * world.time.deltaTime));
+            last = now;
+            steps = int(lag / world.time.deltaTime);
+            lag -= steps * world.time.deltaTime;
+        }
+        for (int i = 0; i < steps; ++i) {
+            world.Step();
+            Input::EndStep();
+        }
+        const bool shotDue = screenshotPending && world.time.time + 1e-6 >= o.screenshotAt;
+        if (!o.headless || shotDue) engine.Render(world);
+        if (shotDue) {
+            screenshotPending = false;
+            if (engine.SaveScreenshot(o.screenshotFile))
+                Log::Info("Saved screenshot " + o.screenshotFile);
+            else
+                exitCode = 1;
+        }
+        engine.Present();
+        if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) break;
+        if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) break;
+        if (!o.headless && steps == 0) Engine::Sleep(0.002);
+    }
+    Prefs::Save();
+    return exitCode;
+}

@@ -1,0 +1,27 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    float screenshotAt = -1;
+    std::string screenshotFile;
+    std::string scene;
+    float duration = -1;
+    int width = 1280;
+    int height = 720;
+    std::vector<std::pair<std::string, int>> sets;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Fills options from argv; on Error, error says what was wrong.
+ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* Usage();

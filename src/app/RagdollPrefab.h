@@ -1,0 +1,34 @@
+// The ragdoll figure shared by every character: sixteen parts laid out as in
+// assets/prefabs/ragdoll.json, each showing its picture from a skin folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+class GameObject;
+
+struct RagdollPartLayout {
+    std::string name;
+    std::string parent;  // "" is the character root
+    std::string sprite;
+    Vec2 pos{};
+    float rot = 0;
+    int order = 0;
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};
+    float tint = 1;
+};
+
+struct RagdollLayout {
+    std::vector<RagdollPartLayout> parts;
+    static const RagdollLayout& Get();
+};
+
+// Skin names map to picture folders under assets/sprites (e.g. "char1", "archer_frozen").
+std::string SkinFolder(const std::string& skin, bool frozen = false);
+float SkinScale(const std::string& skin);
+
+// Adds the parts under root, drawn from baseOrder upwards.
+void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder);

@@ -1,0 +1,62 @@
+// Sound on SDL_mixer: clips loaded from assets/, and audio sources that play them. A source
+// is either the one music channel or a bank of effect channels that overlap. Without an
+// audio device (headless, or none available) everything still runs, silently.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class AudioClip {
+public:
+    // Null (and an error naming the file) when it cannot be read.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    ~AudioClip();
+    const std::string& path() const { return path_; }
+    float seconds() const { return seconds_; }
+
+private:
+    friend class AudioSource;
+    AudioClip() = default;
+    std::string path_;
+    float seconds_ = 0;
+    void* chunk_ = nullptr;  // Mix_Chunk
+};
+
+class AudioSource {
+public:
+    enum class Kind { Music, Effects };
+    explicit AudioSource(Kind kind) : kind_(kind) {}
+    ~AudioSource();
+
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+
+    void Play();  // the clip, from the beginning
+    void Pause();
+    void UnPause();
+    void Stop();
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip);
+    void SetVolume(float volume);
+    float volume() const { return volume_; }
+    bool isPlaying() const;
+    bool isPaused() const { return paused_; }
+    // Sounds this source has started (each one-shot and each Play); the sound check reads it.
+    int startedCount() const { return started_; }
+    // Voices sounding right now (always 0 without an audio device).
+    int voices() const;
+
+private:
+    Kind kind_;
+    float volume_ = 1;
+    bool playing_ = false;
+    bool paused_ = false;
+    int started_ = 0;
+};
+
+class Audio {
+public:
+    // Opens the device; false (and a warning) when there is none. Safe to call twice.
+    static bool Open();
+    static void Close();
+    static bool available();
+};

@@ -1,0 +1,392 @@
+#include "platform/Engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace {
+struct TextureKey {
+    const Sprite* sprite;
+    int pixelHeight;
+    bool operator==(const TextureKey&) const = default;
+};
+struct TextureKeyHash {
+    size_t operator()(const TextureKey& k) const {
+        return std::hash<const void*>()(k.sprite) ^ (size_t(k.pixelHeight) << 1);
+    }
+};
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+};
+struct Drawable {
+    int order;
+    int sequence;
+    const SpriteRenderer* sprite;
+    const TextMesh* text;
+};
+
+SDL_Color ToSdl(const Color& c) {
+    auto b = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+struct Engine::Impl {
+    bool headless = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless frame
+    std::unordered_map<TextureKey, SDL_Texture*, TextureKeyHash> textures;
+    std::unordered_set<std::string> missingFiles;
+    std::map<int, TTF_Font*> fonts;
+    std::unordered_map<std::string, TextTexture> texts;
+    std::string fontPath;
+    std::vector<Drawable> drawables;
+    uint64_t frame = 0;
+    bool background = false;
+    bool focusChanged = false;
+
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (w > 0 && h > 0) {
+            Screen::width = w;
+            Screen::height = h;
+        }
+    }
+
+    SDL_Texture* SpriteTexture(const Sprite& sprite, int pixelHeight) {
+        TextureKey key{&sprite, pixelHeight};
+        auto it = textures.find(key);
+        if (it != textures.end()) return it->second;
+        int pw = std::max(1, int(std::lround(pixelHeight * sprite.size.x / sprite.size.y)));
+        std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
+        SDL_Surface* img = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb"))
+            img = IMG_LoadSizedSVG_RW(rw, pw, pixelHeight);
+        if (!img) {
+            std::string png = Assets::Path("sprites/" + sprite.file + ".png");
+            img = IMG_Load(png.c_str());
+        }
+        SDL_Texture* tex = nullptr;
+        if (img) {
+            tex = SDL_CreateTextureFromSurface(renderer, img);
+            SDL_FreeSurface(img);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        } else if (missingFiles.insert(sprite.file).second) {
+            Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
+        }
+        textures[key] = tex;
+        return tex;
+    }
+
+    TTF_Font* Font(int px) {
+        auto it = fonts.find(px);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(fontPath.c_str(), px);
+        if (!f) Log::Error("Cannot open font " + fontPath + ": " + TTF_GetError());
+        fonts[px] = f;
+        return f;
+    }
+
+    const TextTexture* Text(const std::string& text, int px) {
+        std::string key = std::to_string(px) + '|' + text;
+        auto it = texts.find(key);
+        if (it != texts.end()) {
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        TTF_Font* font = Font(px);
+        if (!font || text.empty()) return nullptr;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return nullptr;
+        TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return &(texts[key] = t);
+    }
+
+    void ForgetUnusedTexts() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > 120) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // A textured quad: corners of the box [x0,x1]x[y0,y1] in the object's space.
+    void DrawQuad(SDL_Texture* tex, const Mat4& world, const Camera& cam, float x0, float y0,
+                  float x1, float y1, SDL_Color color, bool flipX) {
+        const float u0 = flipX ? 1.f : 0.f, u1 = flipX ? 0.f : 1.f;
+        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const Vec2 uvs[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec3 p = Vec3(world * glm::vec4(corners[i], 0, 1));
+            Vec2 s = cam.WorldToScreenPoint(p);
+            v[i].position = {s.x, s.y};
+            v[i].color = color;
+            v[i].tex_coord = {uvs[i].x, uvs[i].y};
+        }
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, tex, v, 4, indices, 6);
+    }
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {}
+Engine::~Engine() { Shutdown(); }
+
+bool Engine::Init(const EngineConfig& config) {
+    Impl& m = *impl_;
+    m.headless = config.headless;
+    if (config.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // Touches arrive as touches and mouse clicks as clicks: no synthetic duplicates.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    Audio::Open();
+
+    if (config.headless) {
+        m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+        m.renderer = m.surface ? SDL_CreateSoftwareRenderer(m.surface) : nullptr;
+    } else {
+        m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m.window) {
+            Log::Error(std::string("Cannot open a window: ") + SDL_GetError() +
+                       " (use --headless on a machine without a display)");
+            return false;
+        }
+        m.renderer = SDL_CreateRenderer(m.window, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m.renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    m.UpdateScreenSize();
+
+    m.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (auto fonts = Assets::LoadJson("config/fonts.json"); fonts && fonts->contains("default"))
+        m.fontPath = (*fonts)["default"].get<std::string>();
+    return true;
+}
+
+void Engine::Shutdown() {
+    Impl& m = *impl_;
+    if (!m.renderer && !m.window && !m.surface) return;
+    for (auto& [k, t] : m.textures)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.texture);
+    for (auto& [px, f] : m.fonts)
+        if (f) TTF_CloseFont(f);
+    m.textures.clear();
+    m.texts.clear();
+    m.fonts.clear();
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.surface) SDL_FreeSurface(m.surface);
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.renderer = nullptr;
+    m.surface = nullptr;
+    m.window = nullptr;
+    Audio::Close();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool Engine::PumpEvents() {
+    Impl& m = *impl_;
+    float scaleX = 1, scaleY = 1;
+    if (m.window) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m.window, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            scaleX = float(Screen::width) / ww;
+            scaleY = float(Screen::height) / wh;
+        }
+    }
+    SDL_Event e;
+    bool running = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PointerDown({e.button.x * scaleX, e.button.y * scaleY});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PointerUp({e.button.x * scaleX, e.button.y * scaleY});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && Input::touchCount() == 0)
+                    Input::PointerMove({e.motion.x * scaleX, e.motion.y * scaleY});
+                break;
+            case SDL_FINGERDOWN:
+                Input::TouchDown(int(e.tfinger.fingerId),
+                                 {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
+                break;
+            case SDL_FINGERMOTION:
+                Input::TouchMove(int(e.tfinger.fingerId),
+                                 {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
+                break;
+            case SDL_FINGERUP:
+                Input::TouchUp(int(e.tfinger.fingerId),
+                               {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                m.background = m.focusChanged = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                m.background = false;
+                m.focusChanged = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: m.background = m.focusChanged = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        m.background = false;
+                        m.focusChanged = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateScreenSize(); break;
+                }
+                break;
+        }
+    }
+    return running;
+}
+
+bool Engine::inBackground() const { return impl_->background; }
+
+bool Engine::takeFocusChange() {
+    bool changed = impl_->focusChanged;
+    impl_->focusChanged = false;
+    return changed;
+}
+
+void Engine::Render(World& world) {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    ++m.frame;
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+    SDL_Color c = ToSdl(bg);
+    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(m.renderer);
+    if (!cam) return;
+
+    m.drawables.clear();
+    int seq = 0;
+    world.ForEachActive<SpriteRenderer>([&](const SpriteRenderer& s) {
+        if (s.sprite && s.color.a > 0) m.drawables.push_back({s.sortingOrder, seq++, &s, nullptr});
+    });
+    world.ForEachActive<TextMesh>([&](const TextMesh& t) {
+        if (!t.text.empty() && t.color.a > 0)
+            m.drawables.push_back({t.sortingOrder, seq++, nullptr, &t});
+    });
+    std::sort(m.drawables.begin(), m.drawables.end(), [](const Drawable& a, const Drawable& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+
+    const float ppu = cam->pixelsPerUnit();
+    for (const Drawable& d : m.drawables) {
+        if (d.sprite) {
+            const SpriteRenderer& s = *d.sprite;
+            const Sprite& sp = *s.sprite;
+            Vec3 scale = glm::abs(s.transform().lossyScale());
+            int px = std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
+            SDL_Texture* tex = m.SpriteTexture(sp, px);
+            SDL_Color col = tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255};
+            float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
+            m.DrawQuad(tex, s.transform().WorldMatrix(), *cam, x0, y0, x0 + sp.size.x,
+                       y0 + sp.size.y, col, s.flipX);
+        } else {
+            const TextMesh& t = *d.text;
+            Vec3 scale = glm::abs(t.transform().lossyScale());
+            int px = std::clamp(int(std::lround(t.characterSize * ppu * scale.y)), 4, 512);
+            const TextTexture* tt = m.Text(t.text, px);
+            if (!tt) continue;
+            // Size in the object's own units: the world matrix applies the scale again.
+            float w = tt->w / ppu / std::max(scale.x, 1e-6f);
+            float h = tt->h / ppu / std::max(scale.y, 1e-6f);
+            float x0 = -t.anchor.x * w, y0 = -t.anchor.y * h;
+            m.DrawQuad(tt->texture, t.transform().WorldMatrix(), *cam, x0, y0, x0 + w, y0 + h,
+                       ToSdl(t.color), false);
+        }
+    }
+    if (m.frame % 60 == 0) m.ForgetUnusedTexts();
+}
+
+void Engine::Present() {
+    if (impl_->window && impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+    Impl& m = *impl_;
+    if (!m.renderer) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+double Engine::Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Engine::Sleep(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::string Engine::DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("SpearStudio", "SpearRagdoll");
+    std::string dir = pref ? pref : "./data/";
+    SDL_free(pref);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}

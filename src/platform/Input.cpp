@@ -1,0 +1,82 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace {
+struct State {
+    bool down = false, held = false, up = false;
+    Vec2 position{};
+    std::vector<Touch> touches;
+    Input::UiHitTest uiHitTest;
+    State() { touches.reserve(10); }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Touch* FindTouch(int id) {
+    for (auto& t : S().touches)
+        if (t.fingerId == id && t.phase != TouchPhase::Ended) return &t;
+    return nullptr;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
+Vec2 Input::mousePosition() { return S().position; }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+void Input::SetUiHitTest(UiHitTest test) { S().uiHitTest = std::move(test); }
+bool Input::IsPointerOverUI() { return S().uiHitTest && S().uiHitTest(S().position); }
+
+void Input::PointerDown(const Vec2& p) {
+    S().down = S().held = true;
+    S().position = p;
+}
+void Input::PointerMove(const Vec2& p) { S().position = p; }
+void Input::PointerUp(const Vec2& p) {
+    if (!S().held) return;
+    S().held = false;
+    S().up = true;
+    S().position = p;
+}
+
+// The first finger down drives the primary pointer, as a mouse would.
+void Input::TouchDown(int id, const Vec2& p) {
+    bool first = S().touches.empty() || std::all_of(S().touches.begin(), S().touches.end(),
+                                                   [](auto& t) { return t.phase == TouchPhase::Ended; });
+    S().touches.push_back({id, p, TouchPhase::Began});
+    if (first) PointerDown(p);
+}
+
+void Input::TouchMove(int id, const Vec2& p) {
+    Touch* t = FindTouch(id);
+    if (!t) return;
+    t->position = p;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    if (t == &S().touches.front()) PointerMove(p);
+}
+
+void Input::TouchUp(int id, const Vec2& p) {
+    Touch* t = FindTouch(id);
+    if (!t) return;
+    bool primary = t == &S().touches.front();
+    t->position = p;
+    t->phase = TouchPhase::Ended;
+    if (primary) PointerUp(p);
+}
+
+void Input::EndStep() {
+    S().down = S().up = false;
+    auto& ts = S().touches;
+    std::erase_if(ts, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (auto& t : ts) t.phase = TouchPhase::Stationary;
+}
+
+void Input::Reset() {
+    S().down = S().held = S().up = false;
+    S().touches.clear();
+}

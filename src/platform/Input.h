@@ -1,0 +1,46 @@
+// Touches and the mouse, seen the way the game wants them: one primary pointer (the first
+// touch, or the left mouse button) plus the list of current touches. Screen pixels, origin
+// top-left. Tests and the bot inject the same events a finger would make.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Math.h"
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // The primary pointer: pressed this step, held, released this step, and where it is.
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButton(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static Vec2 mousePosition();
+    static const std::vector<Touch>& touches();
+    static int touchCount() { return int(touches().size()); }
+
+    // The interface answers whether a control lies under a screen point, so that the game
+    // only sees presses that no button took.
+    using UiHitTest = std::function<bool(const Vec2&)>;
+    static void SetUiHitTest(UiHitTest test);
+    static bool IsPointerOverUI();
+
+    // Feeding events (from the window, a test or the bot).
+    static void PointerDown(const Vec2& screen);
+    static void PointerMove(const Vec2& screen);
+    static void PointerUp(const Vec2& screen);
+    static void TouchDown(int fingerId, const Vec2& screen);
+    static void TouchMove(int fingerId, const Vec2& screen);
+    static void TouchUp(int fingerId, const Vec2& screen);
+
+    // Called after every step: this step's edges are over.
+    static void EndStep();
+    static void Reset();
+};

@@ -1,0 +1,39 @@
+// The game's one sound service: a looping music channel and an effects channel, fed from a
+// table of clips by sound kind. It survives scene loads; a later scene's copy removes itself.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "config/Enums.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+struct Sound {
+    SoundType type;
+    std::shared_ptr<AudioClip> clip;
+};
+
+class SoundManager : public Component {
+public:
+    static SoundManager* Instance() { return m_Instance.get(); }
+
+    std::vector<Sound> mClips;  // set up by the scene; the first entry of a kind counts
+    AudioSource mMusicSource{AudioSource::Kind::Music};
+    AudioSource mSfxSource{AudioSource::Kind::Effects};
+
+    void OnCreate() override;
+
+    std::shared_ptr<AudioClip> GetSoundByType(SoundType type) const;
+    void PlayMusic(SoundType type, bool loop);
+    void StopMusic();
+    void ResumeMusic();
+    void PlaySfx(SoundType type);
+    void PlaySfx(const std::shared_ptr<AudioClip>& clip);
+    void StopSfx();
+    void SetVolum(float volume);
+    void SetMusicVolum(float volume);
+
+private:
+    static inline Ref<SoundManager> m_Instance;
+};
