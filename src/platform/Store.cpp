@@ -1,0 +1,535 @@
+// The save file is a small SQLite database with one table of integers, mirrored in memory so
+// reads never touch the disk. Every change goes to the file at once (in write-ahead-log mode,
+// without a sync); Commit() checkpoints the log into the main file with a full sync.
+#include "platform/Store.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// MemoryStore
+
+int MemoryStore::GetInt(std::string_view key) const {
+    auto it = values_.find(std::string(key));
+    return it == values_.end() ? 0 : it->second;
+}
+
+void MemoryStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+}
+
+bool MemoryStore::HasKey(std::string_view key) const {
+    return values_.find(std::string(key)) != values_.end();
+}
+
+void MemoryStore::DeleteKey(std::string_view key) {
+    values_.erase(std::string(key));
+}
+
+void MemoryStore::DeleteAll() {
+    values_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefs
+
+namespace {
+KeyValueStore* gInstalled = nullptr;
+}
+
+void Prefs::Install(KeyValueStore* store) {
+    gInstalled = store;
+}
+
+KeyValueStore& Prefs::Get() {
+    if (gInstalled) return *gInstalled;
+    // Nothing installed (a tool, or start-up went wrong): keep the game running on a store
+    // that forgets everything when the process ends.
+    static MemoryStore fallback;
+    static const bool warned = [] {
+        Log::Warning("No save store installed: progress is kept in memory only");
+        return true;
+    }();
+    (void)warned;
+    gInstalled = &fallback;
+    return fallback;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SqliteStore
+
+namespace {
+
+// Files SQLite keeps next to the save; they belong to it and travel with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+constexpr int kBusyTimeoutMs = 500;
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+enum class Outcome { Ok, Broken, Unavailable };
+
+// Errors that say the file's contents are bad, as opposed to the disk, permissions or another
+// process being in the way.
+bool IsBrokenContent(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+void SyncDirectory(const fs::path& dir) {
+#if defined(__unix__) || defined(__APPLE__)
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)dir;
+#endif
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool NonEmptyFile(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+}  // namespace
+
+struct SqliteStore::Impl {
+    // Run-time problems, each logged once per session.
+    enum Problem : unsigned { kWriteFailed = 1, kCommitFailed = 2, kFileMoved = 4 };
+
+    std::string path;
+    sqlite3* db = nullptr;  // null: the session runs from memory only
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* checkpoint = nullptr;
+    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> cache;
+    bool dirty = false;   // written since the last checkpoint
+    bool resync = false;  // a write failed: the file may lag behind the cache
+    unsigned reported = 0;
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        for (sqlite3_stmt** stmt : {&upsert, &remove, &clear, &checkpoint}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string ErrorText(int rc) const {
+        const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return std::string(message ? message : sqlite3_errstr(rc));
+    }
+
+    void Report(Problem problem, const std::string& message) {
+        if (reported & problem) return;
+        reported |= problem;
+        Log::Error(message);
+    }
+
+    Outcome Fail(int rc, std::string* reason) {
+        *reason = ErrorText(rc);
+        Close();
+        return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
+    }
+
+    Outcome Broken(std::string why, std::string* reason) {
+        *reason = std::move(why);
+        Close();
+        return Outcome::Broken;
+    }
+
+    // Opens and checks the file at `path`, creating it if absent. With `load`, its rows replace
+    // the cache; without, the cache is kept and will be written over the file.
+    Outcome Attach(bool load, std::string* reason) {
+        Close();
+        std::error_code ec;
+        auto status = fs::status(path, ec);
+        bool existed = fs::exists(status);
+        if (existed && !fs::is_regular_file(status))
+            return Broken("there is a folder or special file in its place", reason);
+        if (existed && !NonEmptyFile(path)) {
+            // An empty file is a new save, unless a log lies next to it: SQLite would discard
+            // that log, and it may be the only copy of someone's progress.
+            for (const char* suffix : {"-wal", "-journal"})
+                if (NonEmptyFile(path + suffix))
+                    return Broken(
+                        std::string("the file is empty but its ") + suffix + " file is not",
+                        reason);
+        }
+
+        int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // Until the file has passed its checks, closing it must not write to it or remove its
+        // log: a broken save is kept exactly as it was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        std::string damage;
+        rc = RunRows("PRAGMA integrity_check(10)", [&](sqlite3_stmt* row) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            std::string line = text ? text : "";
+            if (line == "ok") return;
+            // One line per finding, under a heading for the database.
+            std::string heading = "*** in database main ***\n";
+            if (line.compare(0, heading.size(), heading) == 0) line.erase(0, heading.size());
+            for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
+            damage += (damage.empty() ? "" : "; ") + line;
+        });
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!damage.empty()) return Broken("integrity check failed: " + damage, reason);
+
+        // The one table this file may hold, as SQLite describes it back.
+        const std::string expected = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
+        std::string found;
+        rc = RunRows("PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            auto type = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            std::string upperType = type ? type : "";
+            for (char& c : upperType) c = char(std::toupper(static_cast<unsigned char>(c)));
+            std::string column = std::string(name ? name : "") + " " + upperType;
+            if (sqlite3_column_int(row, 5) != 0) column += " PRIMARY KEY";
+            if (sqlite3_column_int(row, 3) != 0) column += " NOT NULL";
+            found += (found.empty() ? "" : ", ") + column;
+        });
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!found.empty() && found != expected)
+            return Broken(
+                "its prefs table has columns (" + found + ") instead of (" + expected + ")",
+                reason);
+        bool haveTable = !found.empty();
+        int others = 0;
+        rc = RunRows("SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'",
+                     [&](sqlite3_stmt* row) { others = sqlite3_column_int(row, 0); });
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (others > 0 && !haveTable) return Broken("it is a database of something else", reason);
+
+        decltype(cache) loaded;
+        int skipped = 0;
+        if (load) {
+            if (haveTable)
+                rc = RunRows("SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+                    // Check the type before reading: reading converts the value in place.
+                    bool whole = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+                    auto key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+                    int keyBytes = sqlite3_column_bytes(row, 0);
+                    sqlite3_int64 value = sqlite3_column_int64(row, 1);
+                    if (!key || !whole || value < INT_MIN || value > INT_MAX) {
+                        ++skipped;
+                        return;
+                    }
+                    loaded[std::string(key, size_t(keyBytes))] = int(value);
+                });
+            if (rc != SQLITE_OK) return Fail(rc, reason);
+            // Kept even if the file then turns out to be read-only: the session still starts
+            // with the player's progress.
+            cache = std::move(loaded);
+        }
+
+        std::string mode;
+        rc = RunRows("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            mode = text ? text : "";
+        });
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
+            Log::Warning("Save file " + path + " stays in '" + mode +
+                         "' journal mode instead of write-ahead logging");
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!haveTable) {
+            rc = sqlite3_exec(db,
+                              "CREATE TABLE IF NOT EXISTS prefs("
+                              "key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                              nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, reason);
+        }
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } statements[] = {
+            {&upsert,
+             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+             "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+            {&remove, "DELETE FROM prefs WHERE key = ?1"},
+            {&clear, "DELETE FROM prefs"},
+            {&checkpoint, "PRAGMA wal_checkpoint(FULL)"},
+        };
+        for (auto& s : statements) {
+            rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, reason);
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (!existed) SyncDirectory(fs::path(path).parent_path());
+
+        if (skipped > 0)
+            Log::Warning("Save file " + path + ": skipped " + std::to_string(skipped) +
+                         " entries that do not hold a whole number");
+        return Outcome::Ok;
+    }
+
+    // Steps a constant statement to the end, handing each row to `onRow`.
+    int RunRows(const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            onRow(stmt);
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Renames the file and its companions to the first free `<path>.broken-<time>[-n]`.
+    bool MoveAside(std::string* aside, std::string* error) {
+        std::string base = path + ".broken-" + TimeStamp();
+        std::string target = base;
+        auto taken = [](const std::string& name) {
+            if (Exists(name)) return true;
+            for (const char* suffix : kCompanions)
+                if (Exists(name + suffix)) return true;
+            return false;
+        };
+        for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+
+        // Companions first: a stale log must never end up next to the fresh save.
+        std::error_code ec;
+        for (const char* suffix : kCompanions) {
+            if (!Exists(path + suffix)) continue;
+            fs::rename(path + suffix, target + suffix, ec);
+            if (ec) {
+                *error = "cannot rename " + path + suffix + ": " + ec.message();
+                return false;
+            }
+        }
+        fs::rename(path, target, ec);
+        if (ec) {
+            *error = "cannot rename " + path + " to " + target + ": " + ec.message();
+            return false;
+        }
+        SyncDirectory(fs::path(path).parent_path());
+        *aside = target;
+        return true;
+    }
+
+    // Opens the save at `path`, setting a broken one aside; on failure the session runs from
+    // memory. Returns where a broken file went, or empty.
+    std::string OpenOrRecover(bool load) {
+        const std::string memoryOnly = "; progress is kept in memory for this session only";
+        std::error_code ec;
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec)) {
+            fs::create_directories(parent, ec);
+            if (ec) {
+                Log::Error("Cannot create the save folder " + parent.string() + " (" +
+                           ec.message() + ")" + memoryOnly);
+                return {};
+            }
+        }
+        std::string reason;
+        Outcome outcome = Attach(load, &reason);
+        if (outcome == Outcome::Ok) return {};
+        if (outcome == Outcome::Unavailable) {
+            Log::Error("Cannot use the save file " + path + " (" + reason + ")" + memoryOnly);
+            return {};
+        }
+        std::string aside, error;
+        if (!MoveAside(&aside, &error)) {
+            Log::Error("The save file " + path + " cannot be read (" + reason +
+                       ") and could not be moved aside (" + error + "); it is left as it is" +
+                       memoryOnly);
+            return {};
+        }
+        Log::Error("The save file " + path + " cannot be read (" + reason + "); it was kept as " +
+                   aside + " and a new save is started");
+        if (Attach(load, &reason) != Outcome::Ok)
+            Log::Error("Cannot create a new save file at " + path + " (" + reason + ")" +
+                       memoryOnly);
+        return aside;
+    }
+
+    void Write(sqlite3_stmt* stmt, std::string_view key, const int* value) {
+        if (!db) return;
+        if (key.data())
+            sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(stmt, 1, "", 0, SQLITE_STATIC);
+        if (value) sqlite3_bind_int(stmt, 2, *value);
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc == SQLITE_DONE) {
+            dirty = true;
+            return;
+        }
+        WriteFailed(ErrorText(rc));
+    }
+
+    void WriteFailed(const std::string& error) {
+        resync = true;
+        Report(kWriteFailed, "Cannot write to the save file " + path + " (" + error +
+                                 "); changes are kept in memory and written again on the "
+                                 "next save");
+    }
+
+    // Rewrites the whole table from the cache in one transaction.
+    void Resync() {
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(clear);
+            sqlite3_reset(clear);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        for (auto it = cache.begin(); rc == SQLITE_OK && it != cache.end(); ++it) {
+            sqlite3_bind_text(upsert, 1, it->first.data(), int(it->first.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, it->second);
+            rc = sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+            sqlite3_clear_bindings(upsert);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string error = ErrorText(rc);
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            WriteFailed(error);
+            return;
+        }
+        resync = false;
+        dirty = true;
+    }
+
+    void Commit() {
+        if (!db) return;
+        int moved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+            moved) {
+            Report(kFileMoved, "The save file " + path +
+                                   " was removed or replaced while the game ran; writing it "
+                                   "again from memory");
+            // Whatever now lies at `path` is not ours to checkpoint into or clean up after.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            Close();
+            OpenOrRecover(/*load=*/false);
+            if (!db) return;
+            resync = true;
+        }
+        if (resync) Resync();
+        if (!dirty) return;
+        int rc = sqlite3_step(checkpoint);
+        bool busy = rc == SQLITE_ROW && sqlite3_column_int(checkpoint, 0) != 0;
+        sqlite3_reset(checkpoint);
+        if (rc == SQLITE_ROW && !busy) {
+            dirty = false;
+            return;
+        }
+        Report(kCommitFailed,
+               "Cannot save to " + path + " (" +
+                   (busy ? std::string("the file is busy") : ErrorText(rc)) +
+                   "); the game keeps its progress in memory and tries again on the next save");
+    }
+};
+
+SqliteStore::SqliteStore(std::string path, std::unique_ptr<Impl> impl)
+    : path_(std::move(path)), impl_(std::move(impl)) {}
+
+SqliteStore::~SqliteStore() {
+    if (impl_->dirty || impl_->resync) impl_->Commit();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    std::string aside = impl->OpenOrRecover(/*load=*/true);
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(impl)));
+    store->setAsidePath_ = std::move(aside);
+    return store;
+}
+
+int SqliteStore::GetInt(std::string_view key) const {
+    auto it = impl_->cache.find(key);
+    return it == impl_->cache.end() ? 0 : it->second;
+}
+
+bool SqliteStore::HasKey(std::string_view key) const {
+    return impl_->cache.find(key) != impl_->cache.end();
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) {
+    auto it = impl_->cache.find(key);
+    if (it != impl_->cache.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        impl_->cache.emplace(std::string(key), value);
+    }
+    impl_->Write(impl_->upsert, key, &value);
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return;
+    impl_->cache.erase(it);
+    impl_->Write(impl_->remove, key, nullptr);
+}
+
+void SqliteStore::DeleteAll() {
+    impl_->cache.clear();
+    if (!impl_->db) return;
+    int rc = sqlite3_step(impl_->clear);
+    sqlite3_reset(impl_->clear);
+    if (rc == SQLITE_DONE) {
+        impl_->dirty = true;
+        return;
+    }
+    impl_->WriteFailed(impl_->ErrorText(rc));
+}
+
+void SqliteStore::Commit() {
+    impl_->Commit();
+}

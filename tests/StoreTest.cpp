@@ -1,0 +1,472 @@
+// The save store: values and their limits, restarts, a writer killed mid-write, broken save
+// files kept aside, disk trouble while playing, and the Prefs facade the game talks to.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// What lies at a path, contents included, so a moved file or folder can be compared.
+std::string Snapshot(const fs::path& path) {
+    if (fs::is_directory(path)) {
+        std::vector<fs::path> entries(fs::directory_iterator(path), fs::directory_iterator{});
+        std::sort(entries.begin(), entries.end());
+        std::string text = "folder:";
+        for (const auto& entry : entries)
+            text += entry.filename().string() + "=" + Snapshot(entry) + ";";
+        return text;
+    }
+    if (fs::is_regular_file(path)) return "file:" + ReadBytes(path);
+    return "nothing";
+}
+
+class StoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        // The save folder does not exist yet: opening must create it.
+        path_ = (dir_ / "saves" / "prefs.db").string();
+        Log::SetListener([this](LogLevel level, std::string_view message) {
+            if (level == LogLevel::Error) errors_.emplace_back(message);
+        });
+    }
+
+    void TearDown() override {
+        Log::SetListener(nullptr);
+        fs::remove_all(dir_);
+    }
+
+    bool LoggedErrorMentioning(const std::string& a, const std::string& b) const {
+        return std::any_of(errors_.begin(), errors_.end(), [&](const std::string& e) {
+            return e.find(a) != std::string::npos && e.find(b) != std::string::npos;
+        });
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::vector<std::string> errors_;
+};
+
+using StoreDeathTest = StoreTest;
+
+TEST_F(StoreTest, BothStoresReadWriteAndDelete) {
+    MemoryStore memory;
+    auto sqlite = SqliteStore::Open(path_);
+    for (KeyValueStore* store :
+         {static_cast<KeyValueStore*>(&memory), static_cast<KeyValueStore*>(sqlite.get())}) {
+        SCOPED_TRACE(store == &memory ? "memory" : "sqlite");
+        EXPECT_EQ(store->GetInt("coins"), 0);
+        EXPECT_FALSE(store->HasKey("coins"));
+
+        store->SetInt("coins", 5);
+        EXPECT_EQ(store->GetInt("coins"), 5);
+        EXPECT_TRUE(store->HasKey("coins"));
+        store->SetInt("coins", 12);
+        EXPECT_EQ(store->GetInt("coins"), 12);
+
+        store->SetInt("lowest", INT_MIN);
+        store->SetInt("highest", INT_MAX);
+        store->SetInt("debt", -3);
+        store->SetInt("zero", 0);
+        EXPECT_EQ(store->GetInt("lowest"), INT_MIN);
+        EXPECT_EQ(store->GetInt("highest"), INT_MAX);
+        EXPECT_EQ(store->GetInt("debt"), -3);
+        EXPECT_TRUE(store->HasKey("zero"));  // a stored 0 is still a key
+
+        store->DeleteKey("coins");
+        EXPECT_EQ(store->GetInt("coins"), 0);
+        EXPECT_FALSE(store->HasKey("coins"));
+        EXPECT_EQ(store->GetInt("debt"), -3);
+
+        store->DeleteAll();
+        for (const char* key : {"lowest", "highest", "debt", "zero"}) {
+            EXPECT_FALSE(store->HasKey(key)) << key;
+            EXPECT_EQ(store->GetInt(key), 0) << key;
+        }
+        store->SetInt("coins", 1);
+        EXPECT_EQ(store->GetInt("coins"), 1);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, CommittedValuesSurviveARestart) {
+    // Keys go to SQLite as bound text, so quotes and SQL in a key are just characters.
+    const std::vector<std::pair<std::string, int>> values = {
+        {"coins", 250}, {"lowest", INT_MIN}, {"highest", INT_MAX},
+        {"debt", -41},  {"it's", 1},         {"x'); DROP TABLE prefs; --", 2},
+        {"", 3},        {"m\xC3\xBCnze", 4},
+    };
+    {
+        auto store = SqliteStore::Open(path_);
+        for (const auto& [key, value] : values) store->SetInt(key, value);
+        store->SetInt("coins", 999);
+        store->SetInt("coins", 250);
+        store->SetInt("gone", 7);
+        store->DeleteKey("gone");
+        store->Commit();
+    }
+    {
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->setAsidePath(), "");
+        for (const auto& [key, value] : values) EXPECT_EQ(store->GetInt(key), value) << key;
+        EXPECT_FALSE(store->HasKey("gone"));
+        store->DeleteAll();
+        store->Commit();
+    }
+    auto store = SqliteStore::Open(path_);
+    for (const auto& [key, value] : values) EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, CommitPutsEverythingInTheMainFile) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("gems", 9);
+    store->SetInt("level", 4);
+    store->Commit();
+    // The main file alone, without the write-ahead log beside it, must hold what was committed.
+    std::string copy = (dir_ / "copy.db").string();
+    fs::copy_file(path_, copy);
+    auto fromCopy = SqliteStore::Open(copy);
+    EXPECT_EQ(fromCopy->setAsidePath(), "");
+    EXPECT_EQ(fromCopy->GetInt("gems"), 9);
+    EXPECT_EQ(fromCopy->GetInt("level"), 4);
+}
+
+TEST_F(StoreTest, WriterKilledMidWriteLeavesAReadableConsistentSave) {
+    // The writer sets a then b to the same counter, commits every few rounds and reports each
+    // committed counter through a pipe. After SIGKILL the save must open without being set
+    // aside, keep every committed value, and show whole writes in order: a == b or a == b + 1.
+    int next = 1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int commitsBeforeKill = 3 + 2 * round;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            fcntl(fds[1], F_SETFL, O_NONBLOCK);  // never stall the writer on the pipe
+            signal(SIGPIPE, SIG_IGN);
+            auto store = SqliteStore::Open(path_);
+            if (!store->setAsidePath().empty()) _exit(3);
+            for (int i = next;; ++i) {
+                store->SetInt("a", i);
+                store->SetInt("b", i);
+                if (i % 20 == 0) {
+                    store->Commit();
+                    [[maybe_unused]] ssize_t sent = write(fds[1], &i, sizeof i);
+                }
+            }
+        }
+        close(fds[1]);
+        int committed = 0, reported = 0, value = 0;
+        while (reported < commitsBeforeKill && read(fds[0], &value, sizeof value) == sizeof value) {
+            committed = value;
+            ++reported;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, exit status "
+                                         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        ASSERT_EQ(reported, commitsBeforeKill);
+
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->setAsidePath(), "");
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        int a = store->GetInt("a"), b = store->GetInt("b");
+        EXPECT_GE(b, committed);
+        EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
+        next = a + 1;
+    }
+}
+
+TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes with a log beside them",
+         [](const std::string& path) {
+             WriteBytes(path, std::string("coins=250\n") + std::string(3000, '\x7f'));
+             WriteBytes(path + "-wal", "not a log either");
+         }},
+        {"a real save cut in half",
+         [](const std::string& path) {
+             {
+                 auto store = SqliteStore::Open(path);
+                 for (int i = 0; i < 300; ++i)
+                     store->SetInt("level-" + std::to_string(i) + "-stars", i % 4);
+                 store->SetInt("coins", 250);
+             }
+             std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"a save failing its integrity check",
+         [](const std::string& path) {
+             SqliteStore::Open(path)->SetInt("coins", 250);
+             // Pages of a table that the schema no longer lists: every read works, but the
+             // file is not sound.
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE junk(x);"
+                          "INSERT INTO junk VALUES(zeroblob(20000));"
+                          "PRAGMA writable_schema=ON;"
+                          "DELETE FROM sqlite_schema WHERE name = 'junk';",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a folder in its place",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             WriteBytes(fs::path(path) / "note.txt", "somebody's files");
+         }},
+        {"a prefs table of another shape",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(key TEXT, value TEXT);"
+                          "INSERT INTO prefs VALUES('coins', 'lots');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"somebody else's database",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(coins INTEGER); INSERT INTO scores VALUES(9);",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    const std::regex asideName(R"(.*/prefs\.db\.broken-\d{8}-\d{6}(-\d+)?)");
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir_ / ("case" + std::to_string(index++));
+        fs::create_directories(folder);
+        std::string path = (folder / "prefs.db").string();
+        c.make(path);
+        const std::string before = Snapshot(path);
+        const std::string logBefore = Snapshot(path + "-wal");
+        errors_.clear();
+
+        std::string aside;
+        {
+            auto store = SqliteStore::Open(path);
+            aside = store->setAsidePath();
+            ASSERT_FALSE(aside.empty());
+            EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+            EXPECT_EQ(Snapshot(aside), before);
+            // Opening may leave an empty log of its own beside the old file; a log that was
+            // there before must travel with it unchanged.
+            if (logBefore != "nothing") {
+                EXPECT_EQ(Snapshot(aside + "-wal"), logBefore);
+            }
+            EXPECT_TRUE(LoggedErrorMentioning(path, aside));
+            EXPECT_FALSE(store->HasKey("coins"));
+            store->SetInt("coins", 3);
+            store->Commit();
+        }
+        // The new save is a working one.
+        errors_.clear();
+        auto store = SqliteStore::Open(path);
+        EXPECT_EQ(store->setAsidePath(), "");
+        EXPECT_EQ(store->GetInt("coins"), 3);
+        EXPECT_TRUE(errors_.empty());
+        EXPECT_EQ(Snapshot(aside), before);
+    }
+}
+
+TEST_F(StoreTest, EmptyFileIsANewSave) {
+    fs::create_directories(fs::path(path_).parent_path());
+    WriteBytes(path_, "");
+    {
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->setAsidePath(), "");
+        EXPECT_FALSE(store->HasKey("coins"));
+        store->SetInt("coins", 8);
+        store->Commit();
+    }
+    auto store = SqliteStore::Open(path_);
+    EXPECT_EQ(store->GetInt("coins"), 8);
+    EXPECT_TRUE(errors_.empty());
+    for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
+        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreTest, EachBrokenSaveKeepsItsOwnCopy) {
+    fs::create_directories(fs::path(path_).parent_path());
+    std::vector<std::string> asides;
+    for (const char* bytes : {"first broken save", "second broken save"}) {
+        WriteBytes(path_, bytes);
+        asides.push_back(SqliteStore::Open(path_)->setAsidePath());
+    }
+    ASSERT_NE(asides[0], asides[1]);
+    EXPECT_EQ(ReadBytes(asides[0]), "first broken save");
+    EXPECT_EQ(ReadBytes(asides[1]), "second broken save");
+}
+
+TEST_F(StoreTest, UnusableSaveFolderRunsFromMemory) {
+    // A plain file where the save folder should be: no folder, no save file can be made there.
+    WriteBytes(dir_ / "saves", "in the way");
+    auto store = SqliteStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->setAsidePath(), "");
+    EXPECT_TRUE(LoggedErrorMentioning((dir_ / "saves").string(), "memory"));
+    store->SetInt("coins", 4);
+    store->Commit();
+    EXPECT_EQ(store->GetInt("coins"), 4);
+    EXPECT_EQ(ReadBytes(dir_ / "saves"), "in the way");
+}
+
+TEST_F(StoreTest, SaveRemovedWhilePlayingIsWrittenAgain) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("coins", 5);
+    store->Commit();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
+    store->SetInt("gems", 7);
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    store->Commit();
+    EXPECT_TRUE(fs::exists(path_));
+    store->SetInt("gems", 8);
+    store->Commit();
+    EXPECT_EQ(errors_.size(), 1u);  // the loss is reported once
+    store.reset();
+
+    auto reopened = SqliteStore::Open(path_);
+    EXPECT_EQ(reopened->GetInt("coins"), 5);
+    EXPECT_EQ(reopened->GetInt("gems"), 8);
+}
+
+TEST_F(StoreDeathTest, FullDiskKeepsTheSessionAndCatchesUpLater) {
+    // A file size limit stands in for a full disk; it lives in a child process.
+    auto scenario = [this] {
+        auto fail = [](const char* what) {
+            std::fprintf(stderr, "%s\n", what);
+            std::_Exit(1);
+        };
+        signal(SIGXFSZ, SIG_IGN);
+        auto key = [](int i) { return "level-" + std::to_string(i) + std::string(100, '.'); };
+        const int count = 2000;
+        auto store = SqliteStore::Open(path_);
+        store->SetInt("coins", 1);
+        store->Commit();
+
+        rlimit normal{};
+        getrlimit(RLIMIT_FSIZE, &normal);
+        rlimit full = normal;
+        full.rlim_cur = 64 * 1024;
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) fail("cannot limit the file size");
+        for (int i = 0; i < count; ++i) store->SetInt(key(i), i);
+        store->Commit();
+        for (int i = 0; i < count; ++i)
+            if (store->GetInt(key(i)) != i) fail("a value written while full was lost");
+        // Thousands of failed writes, one line per kind of trouble (writing, saving).
+        if (errors_.empty()) fail("nothing logged while the disk was full");
+        if (errors_.size() > 2) fail("the same trouble was logged again and again");
+
+        setrlimit(RLIMIT_FSIZE, &normal);
+        store->Commit();
+        store.reset();
+        auto reopened = SqliteStore::Open(path_);
+        if (!reopened->setAsidePath().empty()) fail("the save was set aside");
+        if (reopened->GetInt("coins") != 1) fail("coins lost");
+        for (int i = 0; i < count; ++i)
+            if (reopened->GetInt(key(i)) != i) fail("a value did not reach the disk later");
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "");
+}
+
+class CountingStore : public MemoryStore {
+  public:
+    void Commit() override { ++commits; }
+    int commits = 0;
+};
+
+TEST_F(StoreTest, PrefsGoesToTheInstalledStore) {
+    // Put back whatever store the rest of the program had installed, however this test ends.
+    struct Restore {
+        KeyValueStore* previous = &Prefs::Get();
+        ~Restore() { Prefs::Install(previous); }
+    } restore;
+    CountingStore store;
+    Prefs::Install(&store);
+    EXPECT_EQ(&Prefs::Get(), &store);
+    Prefs::SetInt("coins", 30);
+    EXPECT_EQ(store.GetInt("coins"), 30);
+    store.SetInt("gems", 2);
+    EXPECT_EQ(Prefs::GetInt("gems"), 2);
+    EXPECT_TRUE(Prefs::HasKey("gems"));
+    EXPECT_EQ(Prefs::GetInt("stars"), 0);
+    Prefs::DeleteKey("gems");
+    EXPECT_FALSE(store.HasKey("gems"));
+    EXPECT_TRUE(store.HasKey("coins"));
+    Prefs::Save();
+    EXPECT_EQ(store.commits, 1);
+    Prefs::DeleteAll();
+    EXPECT_FALSE(store.HasKey("coins"));
+}
+
+TEST(PrefsFallbackDeathTest, WorksWithoutAStoreAndWarnsOnce) {
+    // Run in a freshly started copy of this program, so no earlier test has touched Prefs.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto scenario = [] {
+        int warnings = 0;
+        Log::SetListener([&](LogLevel level, std::string_view) {
+            if (level == LogLevel::Warning) ++warnings;
+        });
+        Prefs::Install(nullptr);
+        Prefs::SetInt("coins", 6);
+        KeyValueStore* first = &Prefs::Get();
+        Prefs::Install(nullptr);
+        bool same = &Prefs::Get() == first;
+        bool kept = Prefs::GetInt("coins") == 6;
+        Log::SetListener(nullptr);
+        std::fprintf(stderr, "warnings=%d same=%d kept=%d\n", warnings, same, kept);
+        std::_Exit(warnings == 1 && same && kept ? 0 : 1);
+    };
+    EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
