@@ -58,19 +58,27 @@ float SkinScale(const std::string& skin) {
 void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder) {
     World& world = root.world();
     const std::string folder = SkinFolder(skin);
-    for (const RagdollPartLayout& p : RagdollLayout::Get().parts) {
+    const auto& parts = RagdollLayout::Get().parts;
+    // Parts may be listed before their parents: make them all, then hang them up.
+    std::vector<GameObject*> made;
+    for (const RagdollPartLayout& p : parts) {
+        GameObject& part = world.CreateObject(p.name, &root.transform());
+        auto& sprite = part.AddComponent<SpriteRenderer>();
+        sprite.sprite = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
+        sprite.color = {p.tint, p.tint, p.tint, 1};
+        sprite.sortingOrder = baseOrder + p.order;
+        made.push_back(&part);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const RagdollPartLayout& p = parts[i];
         GameObject* parent = p.parent.empty() ? &root : root.FindChild(p.parent);
         if (!parent) {
             Log::Error("Ragdoll part '" + p.name + "' names a missing parent '" + p.parent + "'");
             parent = &root;
         }
-        GameObject& part = world.CreateObject(p.name, &parent->transform());
-        part.transform().SetLocalPosition({p.pos.x, p.pos.y, 0});
-        part.transform().SetLocalEulerAngles({0, 0, p.rot});
-        auto& sprite = part.AddComponent<SpriteRenderer>();
-        sprite.sprite = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
-        sprite.color = {p.tint, p.tint, p.tint, 1};
-        sprite.sortingOrder = baseOrder + p.order;
+        made[i]->transform().SetParent(&parent->transform(), false);
+        made[i]->transform().SetLocalPosition({p.pos.x, p.pos.y, 0});
+        made[i]->transform().SetLocalEulerAngles({0, 0, p.rot});
     }
     float scale = SkinScale(skin);
     root.transform().SetLocalScale({scale, scale, 1});

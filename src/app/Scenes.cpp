@@ -1,9 +1,11 @@
 #include "app/Scenes.h"
 
 #include "app/RagdollPrefab.h"
+#include "app/SoundPrefab.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
+#include "ui/SoundManager.h"
 
 namespace {
 void AddSprite(World& world, const char* name, const char* sprite, Vec3 pos, int order) {
@@ -14,6 +16,12 @@ void AddSprite(World& world, const char* name, const char* sprite, Vec3 pos, int
     r.sortingOrder = order;
 }
 
+struct ShowcaseMusic : Component {
+    void OnStart() override {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(SoundType::MainMenu, true);
+    }
+};
+
 // The pipeline at a glance: a meadow, a floating tile, a thrower standing on it, a title.
 void BuildShowcase(World& world) {
     GameObject& cam = world.CreateObject("Main Camera");
@@ -21,8 +29,8 @@ void BuildShowcase(World& world) {
     cam.AddComponent<Camera>().orthographicSize = 5;
 
     AddSprite(world, "Background", "world/bg_meadow", {0, 0, 0}, -30);
-    AddSprite(world, "Trees", "world/tree_meadow", {0, -5 + 3.5f / 2, 0}, -20);
-    AddSprite(world, "Land", "world/land_meadow", {0, -5 + 1.2f / 2, 0}, -10);
+    AddSprite(world, "Trees", "world/tree_meadow", {0, -5, 0}, -20);
+    AddSprite(world, "Land", "world/land_meadow", {0, -5, 0}, -10);
     AddSprite(world, "Tile", "world/tile_meadow", {-5, -1.8f, 0}, 0);
     AddSprite(world, "Tile", "world/tile_meadow", {4, 0.2f, 0}, 0);
 
@@ -40,7 +48,11 @@ void BuildShowcase(World& world) {
     auto& text = title.AddComponent<TextMesh>();
     text.text = "Spear Ragdoll";
     text.characterSize = 0.9f;
+    text.color = Color::FromHex("#23243a");
     text.sortingOrder = 100;
+
+    AddSoundManager(world);
+    world.CreateObject("Music").AddComponent<ShowcaseMusic>();
 }
 }  // namespace
 

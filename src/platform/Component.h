@@ -29,6 +29,10 @@ public:
     Transform& transform() const;
     World& world() const;
 
+    // A component on the same object (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -79,3 +79,8 @@ private:
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}

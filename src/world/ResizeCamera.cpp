@@ -1,0 +1,24 @@
+#include "world/ResizeCamera.h"
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "session/GameManager.h"
+#include "twoplayer/TwoPlayerManager.h"
+
+void ResizeCamera::Resize() {
+    mCamera = GetComponent<Camera>();
+    if (!mCamera || !bgResize || !bgResize->sprite) return;
+    Transform& bg = bgResize->transform();
+    const float h = bgResize->sprite->size.y * std::fabs(bg.lossyScale().y);
+    mCamera->orthographicSize = h / 2;
+    // The picture's world box is centred on its object when its pivot is centred.
+    const float centreY = bg.position().y + (0.5f - bgResize->sprite->pivot.y) * h;
+    const float b = centreY - h / 2;
+    const float s = b >= 0 ? 1.f : -1.f;
+    Vec3 pos = transform().position();
+    transform().SetPosition({bg.position().x, (std::fabs(b) - h / 2) * s, pos.z});
+    const Vec3 half{h * mCamera->aspect() / 2, h / 2, 0};
+    GameManager::screenSzie = half;
+    TwoPlayerManager::screenSzie = half;
+}

@@ -1,0 +1,17 @@
+// Fits the camera to the background's height and publishes the view's half-size as the
+// screen bounds of the game.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Graphics.h"
+
+class ResizeCamera : public Component {
+public:
+    SpriteRenderer* bgResize = nullptr;
+
+    void OnCreate() override { Resize(); }
+    void Resize();
+
+private:
+    Camera* mCamera = nullptr;
+};

@@ -1,0 +1,23 @@
+// A short floating message where something happened ("+1", "Headshot +2"): it fades for
+// about three quarters of a second, then goes back to its pool.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Graphics.h"
+
+class TextDamage : public Component {
+public:
+    TextMesh* textMesh = nullptr;
+
+    void OnEnable() override;
+    void OnUpdate() override;
+    void Init(const Vec3& position, const std::string& damage);
+
+private:
+    Color mColorText{};
+    Color mColorFadeOut{1, 1, 1, 0};
+    bool mIsFadeOut = false;
+    bool mOrderSet = false;
+};
