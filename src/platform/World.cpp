@@ -32,6 +32,8 @@ World::~World() {
     for (auto& o : objects_)
         if (!o->destroyed_) MarkDestroyed(*o);
     FlushDestroyed();
+    auto systems = systems_;  // a system may remove itself
+    for (WorldSystem* s : systems) s->OnWorldDestroyed(*this);
     if (gCurrent == this) gCurrent = nullptr;
 }
 

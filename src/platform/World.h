@@ -22,6 +22,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void PhysicsStep(World&) {}
     virtual void LateStep(World&) {}
+    // The world is going away; every object is already gone.
+    virtual void OnWorldDestroyed(World&) {}
 };
 
 class World {
