@@ -243,6 +243,12 @@ class AnimationSystem final : public WorldSystem {
         stepping_ = false;
         std::erase(members_, nullptr);
     }
+    // Its members went with the world's objects; this is only a safety net.
+    void OnWorldDestroyed(World& w) override {
+        w.RemoveSystem(this);
+        Registry().erase(&w);
+        delete this;
+    }
 
   private:
     static std::unordered_map<World*, AnimationSystem*>& Registry() {

@@ -62,6 +62,12 @@ class EffectsSystem final : public WorldSystem {
         stepping_ = false;
         std::erase(members_, nullptr);
     }
+    // Its members went with the world's objects; this is only a safety net.
+    void OnWorldDestroyed(World& w) override {
+        w.RemoveSystem(this);
+        Registry().erase(&w);
+        delete this;
+    }
 
   private:
     static std::unordered_map<World*, EffectsSystem*>& Registry() {
