@@ -1,0 +1,83 @@
+#include "platform/Ads.h"
+
+#include <utility>
+
+#include "platform/Log.h"
+
+const char* ShowResultName(ShowResult result) {
+    switch (result) {
+        case ShowResult::Failed:
+            return "Failed";
+        case ShowResult::Skipped:
+            return "Skipped";
+        case ShowResult::Finished:
+            return "Finished";
+    }
+    return "Unknown";
+}
+
+namespace {
+
+// No ad network in this build: nothing is ever ready, and a placement that asks for a result
+// hears at once that the video failed, so the game can move on.
+class NoAds : public AdsProvider {
+  public:
+    void Initialize(std::string gameId, bool testMode) override {
+        Log::Info("Ads: no provider; ignoring game id '" + gameId + "'" +
+                  (testMode ? " (test mode)" : ""));
+    }
+    bool IsReady() override { return false; }
+    void Show() override { Log::Info("Ads: no provider; the video is not shown"); }
+    void Show(std::string placement, std::function<void(ShowResult)> onResult) override {
+        Log::Info("Ads: no provider; video for '" + placement + "' failed");
+        if (onResult) onResult(ShowResult::Failed);
+    }
+    void ShowInterstitial() override {
+        Log::Info("Ads: no provider; the interstitial is not shown");
+    }
+};
+
+AdsProvider* gInstalled = nullptr;
+
+}  // namespace
+
+AdsProvider* Ads::Install(AdsProvider* provider) {
+    return std::exchange(gInstalled, provider);
+}
+
+AdsProvider& Ads::Get() {
+    static NoAds none;
+    return gInstalled ? *gInstalled : none;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScriptedAds
+
+void ScriptedAds::Initialize(std::string gameId, bool testMode) {
+    initialized_ = true;
+    gameId_ = std::move(gameId);
+    testMode_ = testMode;
+}
+
+void ScriptedAds::Show() {
+    if (ready_) ++videosShown_;
+}
+
+void ScriptedAds::Show(std::string placement, std::function<void(ShowResult)> onResult) {
+    lastPlacement_ = std::move(placement);
+    ShowResult result = ShowResult::Failed;
+    if (ready_) {
+        ++videosShown_;
+        result = defaultResult_;
+        if (!queued_.empty()) {
+            result = queued_.front();
+            queued_.pop_front();
+        }
+    }
+    // Taken from the queue first: the callback may ask for the next video.
+    if (onResult) onResult(result);
+}
+
+void ScriptedAds::ShowInterstitial() {
+    if (ready_) ++interstitialsShown_;
+}
