@@ -1,0 +1,94 @@
+#include "services/AnalyticsEvents.h"
+
+#include <mutex>
+#include <utility>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+struct AnalyticsEvents::Link {
+    std::mutex mutex;
+    AnalyticsEvents* owner = nullptr;
+};
+
+AnalyticsEvents::AnalyticsEvents() : link_(std::make_shared<Link>()) {
+    link_->owner = this;
+}
+
+AnalyticsEvents::~AnalyticsEvents() {
+    std::lock_guard lock(link_->mutex);
+    link_->owner = nullptr;
+}
+
+void AnalyticsEvents::OnCreate() {
+    SingletonTemplate<AnalyticsEvents>::OnCreate();
+}
+
+void AnalyticsEvents::OnStart() {
+    // Read here on the game thread; the completion only gets copies.
+    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    auto text = [&](const char* key) {
+        auto it = settings.find(key);
+        return it != settings.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::string signUpMethod = text("analyticsSignUpMethod");
+    std::string userId = text("analyticsUserId");
+
+    AnalyticsService& service = Analytics::Get();
+    service.CheckDependencies([link = link_, &service, signUpMethod = std::move(signUpMethod),
+                               userId = std::move(userId)](DependencyStatus status) {
+        {
+            std::lock_guard lock(link->mutex);
+            if (link->owner) link->owner->dependencyStatus = status;
+        }
+        if (status != DependencyStatus::Available) {
+            Log::Error(std::string("Could not resolve all analytics dependencies: ") +
+                       DependencyStatusName(status));
+            return;
+        }
+        Log::Info("Enabling data collection.");
+        service.SetCollectionEnabled(true);
+        Log::Info("Set user properties.");
+        if (signUpMethod.empty() || userId.empty())
+            Log::Warning(
+                "Settings lack analyticsSignUpMethod or analyticsUserId: leaving them unset");
+        if (!signUpMethod.empty()) service.SetUserProperty(kSignUpMethodProperty, signUpMethod);
+        if (!userId.empty()) service.SetUserId(userId);
+    });
+}
+
+void AnalyticsEvents::OnGameOver(int score) {
+    Analytics::Get().LogEvent("GameOver", "score", int64_t(score));
+}
+
+void AnalyticsEvents::OnGameOver2P() {
+    Analytics::Get().LogEvent("GameOver2P");
+}
+
+void AnalyticsEvents::OnPlay(std::string gameMode) {
+    Analytics::Get().LogEvent("Play", "mode", gameMode);
+}
+
+void AnalyticsEvents::OnLevelCompleted(int level) {
+    Analytics::Get().LogEvent("LevelCompleted", "level", std::to_string(level));
+}
+
+void AnalyticsEvents::OnClickButton(std::string btnName) {
+    Analytics::Get().LogEvent("ClickButton", "button", btnName);
+}
+
+void AnalyticsEvents::OnClickRateUs(std::string btnName) {
+    Analytics::Get().LogEvent("RateUs", "button", btnName);
+}
+
+void AnalyticsEvents::OnClickPromotion(std::string btnName) {
+    Analytics::Get().LogEvent("Promotion", "button", btnName);
+}
+
+void AnalyticsEvents::WatchVideoAds() {
+    Analytics::Get().LogEvent("WatchVideoAds");
+}
+
+void AnalyticsEvents::OnBuyEvent(std::string eventName, std::string itemName) {
+    Analytics::Get().LogEvent(eventName, "item", itemName);
+}
