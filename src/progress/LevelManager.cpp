@@ -1,0 +1,163 @@
+#include "progress/LevelManager.h"
+
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+void RefreshGoalText() {
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateLevelInGame();
+}
+
+}  // namespace
+
+void LevelManager::OnCreate() {
+    if (m_Instance && m_Instance.get() != this)
+        world().Destroy(gameObject());
+    else
+        m_Instance = this;
+    LoadProperties();
+    LoadLevel();
+}
+
+void LevelManager::OnDestroy() {
+    if (m_Instance.get() == this) m_Instance = nullptr;
+}
+
+void LevelManager::LoadProperties() {
+    for (LevelProperty& prop : listProps) prop.LoadValue();
+}
+
+void LevelManager::LoadLevel() {
+    curLevel = std::make_unique<Level>(Prefs::GetInt(GameConfig::TextLevel));
+}
+
+Level& LevelManager::getCurrentLevel() {
+    if (!curLevel) LoadLevel();
+    return *curLevel;
+}
+
+const std::vector<ConditionLevel>& LevelManager::getListCurrentCondition() {
+    return getCurrentLevel().conditions;
+}
+
+LevelProperty* LevelManager::GetProperty(PropertyType type) {
+    for (LevelProperty& prop : listProps)
+        if (prop.type == type) return &prop;
+    return nullptr;
+}
+
+void LevelManager::SetValue(PropertyType type, int value) {
+    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(value);
+    RefreshGoalText();
+}
+
+void LevelManager::AddValue(PropertyType type, int value) {
+    // Summed from the store, which is always current, not from the count in memory.
+    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(value + prop->GetValue());
+    RefreshGoalText();
+}
+
+void LevelManager::ResetAllPropertiesLevel() {
+    SetValue(PropertyType::NumberKillArcher, 0);
+    SetValue(PropertyType::NumberKillRunner, 0);
+    SetValue(PropertyType::NumberKillMagic, 0);
+}
+
+void LevelManager::CheckLevel() {
+    Level& level = getCurrentLevel();
+    if (level.unclocked) return;
+    size_t met = 0;
+    for (const ConditionLevel& goal : level.conditions)
+        if (goal.IsActive()) ++met;
+    if (met < level.conditions.size()) return;
+
+    GameManager* game = GameManager::Instance();
+    if (game) game->canInitBoss = true;
+    ResetAllPropertiesLevel();
+    if (game) game->InitBoss();
+}
+
+void LevelManager::UnLockLevel() {
+    // Copied first: a handler may attach or detach handlers while it runs.
+    if (!onUnlockAchievement.empty()) {
+        auto handlers = onUnlockAchievement;
+        for (auto& handler : handlers)
+            if (handler) handler(getCurrentLevel());
+    }
+    Level& finished = getCurrentLevel();
+
+    GameManager* game = GameManager::Instance();
+    if (game) game->gameState = GAME_STATE::PAUSE;
+    if (finished.bonusType != LevelBonusType::Gold) {
+        // The reward box pays and resumes (or ends) the run when it closes.
+        if (UIManager* ui = UIManager::Instance()) ui->showReward();
+    } else {
+        if (game) {
+            if (game->gameState == GAME_STATE::PAUSE)
+                game->gameState = GAME_STATE::PLAYING;
+            else
+                game->GameOver();
+            game->AddCoin(finished.bonus);
+        }
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::CoinDrop);
+    }
+    if (game) {
+        game->canInitBoss = false;
+        game->mIsHaveBoss = false;
+    }
+
+    const int newLevel = Prefs::GetInt(GameConfig::TextLevel) + 1;
+    Prefs::SetInt(GameConfig::TextLevel, newLevel);
+
+    // `finished` is gone from here on.
+    curLevel = std::make_unique<Level>(newLevel);
+    if (game) {
+        game->level = newLevel;
+        game->SetListEnemyRandom();
+        game->mIsFinishLevel = false;
+    }
+}
+
+std::vector<TYPE_ENEMY> LevelManager::GetListEnemyCurLevel() {
+    std::vector<TYPE_ENEMY> kinds;
+    for (const ConditionLevel& goal : getListCurrentCondition()) {
+        switch (goal.type) {
+            case PropertyType::NumberKillArcher:
+                kinds.push_back(TYPE_ENEMY::ARCHER);
+                break;
+            case PropertyType::NumberKillRunner:
+                kinds.push_back(TYPE_ENEMY::TANKER);
+                break;
+            case PropertyType::NumberKillMagic:
+                kinds.push_back(TYPE_ENEMY::MAGIC);
+                break;
+            default:
+                break;
+        }
+    }
+    return kinds;
+}
+
+TYPE_ENEMY LevelManager::GetBossCurrentLevel() {
+    const std::vector<TYPE_ENEMY> kinds = GetListEnemyCurLevel();
+    if (kinds.empty()) return TYPE_ENEMY::ARCHER;  // a level always has a goal; just in case
+    return kinds[size_t(Random::Range(0, int(kinds.size())))];
+}
+
+std::string LevelManager::getCurrentLevelDesc() {
+    std::string text;
+    for (const ConditionLevel& goal : getListCurrentCondition())
+        text += goal.txtDescription + " " + goal.getProgressProp() + "\n";
+    return text;
+}
+
+void LevelManager::ClearData() {
+    Prefs::DeleteAll();
+}
