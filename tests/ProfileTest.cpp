@@ -19,11 +19,16 @@ struct LogCapture {
 
 struct ProfileTest : testing::Test {
     MemoryStore store;
+    KeyValueStore* previous = nullptr;
     void SetUp() override {
+        previous = &Prefs::Get();
         Prefs::Install(&store);
         Singleton<Profile>::ResetForNewGame();
     }
-    void TearDown() override { Singleton<Profile>::ResetForNewGame(); }
+    void TearDown() override {
+        Singleton<Profile>::ResetForNewGame();
+        Prefs::Install(previous);
+    }
 };
 
 TEST_F(ProfileTest, FirstUseCreatesOneKeptObjectAndLaterUsesAreSilent) {

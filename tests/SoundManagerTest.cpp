@@ -43,7 +43,12 @@ struct SoundTest : testing::Test {
         Audio::Open();
     }
     static void TearDownTestSuite() { Audio::Close(); }
-    void SetUp() override { Prefs::Install(&store); }
+    KeyValueStore* previous = nullptr;
+    void SetUp() override {
+        previous = &Prefs::Get();
+        Prefs::Install(&store);
+    }
+    void TearDown() override { Prefs::Install(previous); }
 
     SoundManager& Make(const char* name = "SoundManager") {
         GameObject& o = world.CreateObject(name);

@@ -1,6 +1,10 @@
 #include "app/RagdollPrefab.h"
 
+#include "characters/CharacterBase.h"
+#include "characters/CharacterCollider.h"
+#include "config/GameConfig.h"
 #include "platform/Assets.h"
+#include "platform/Physics.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -82,4 +86,108 @@ void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder)
     }
     float scale = SkinScale(skin);
     root.transform().SetLocalScale({scale, scale, 1});
+}
+
+namespace {
+TYPE_COLLISION HitType(const std::string& name) {
+    for (int i = 0; i <= int(TYPE_COLLISION::NULL_); ++i)
+        if (EnumName(TYPE_COLLISION(i)) == name) return TYPE_COLLISION(i);
+    Log::Warning("ragdoll_physics.json: unknown hit type '" + name + "'");
+    return TYPE_COLLISION::NULL_;
+}
+
+void AddShape(GameObject& part, const nlohmann::json& spec) {
+    if (spec.contains("circle")) {
+        auto& c = part.AddComponent<CircleCollider2D>();
+        c.offset = ReadVec2(spec["circle"].value("offset", nlohmann::json()), {});
+        c.radius = spec["circle"].value("radius", 0.1f);
+    } else if (spec.contains("capsule")) {
+        auto& c = part.AddComponent<CapsuleCollider2D>();
+        c.offset = ReadVec2(spec["capsule"].value("offset", nlohmann::json()), {});
+        c.size = ReadVec2(spec["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
+    } else if (spec.contains("box")) {
+        auto& c = part.AddComponent<BoxCollider2D>();
+        c.offset = ReadVec2(spec["box"].value("offset", nlohmann::json()), {});
+        c.size = ReadVec2(spec["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
+    }
+}
+}  // namespace
+
+std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
+    const std::string folder = SkinFolder(skin, frozen);
+    // The part drawn for each body index: head, upper arms, forearms, torso, thighs, shins, feet.
+    const char* byIndex[] = {"head",      "leftArm",   "leftHand",   "rightArm",
+                             "rightHand", "body",      "leftLeg",    "leftLegBot",
+                             "leftFoot",  "rightLeg",  "rightLegBot", "rightFoot"};
+    std::vector<const Sprite*> sprites;
+    for (const char* name : byIndex) {
+        const Sprite* s = nullptr;
+        for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
+            if (p.name == name) s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
+        sprites.push_back(s);
+    }
+    return sprites;
+}
+
+void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
+                  CharacterBase& character) {
+    BuildRagdollParts(root, skin, baseOrder);
+    static const nlohmann::json physics =
+        Assets::LoadJson("prefabs/ragdoll_physics.json").value_or(nlohmann::json::object());
+    const int layer = physics.value("layer", 8);
+    const nlohmann::json parts = physics.value("parts", nlohmann::json::object());
+    for (auto& [name, spec] : parts.items()) {
+        GameObject* part = root.FindChild(name);
+        if (!part) continue;
+        part->layer = layer;
+        part->AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+        AddShape(*part, spec);
+        auto& hit = part->AddComponent<CharacterCollider>();
+        hit.type = HitType(spec.value("hit", "NULL"));
+        hit.character = &character;
+    }
+    for (auto& [name, spec] : parts.items()) {
+        GameObject* part = root.FindChild(name);
+        if (!part || !spec.contains("hinge")) continue;
+        const auto& h = spec["hinge"];
+        GameObject* to = root.FindChild(h.value("to", ""));
+        auto& joint = part->AddComponent<HingeJoint2D>();
+        joint.connectedBody = to ? to->GetComponent<Rigidbody2D>() : nullptr;
+        joint.breakForce = float(GameConfig::HingeForceBreak);
+        if (h.contains("limits")) {
+            joint.useLimits = true;
+            joint.lowerAngle = h["limits"][0];
+            joint.upperAngle = h["limits"][1];
+        }
+    }
+
+    auto part = [&](const char* name) { return root.FindChild(name); };
+    auto bodyOf = [&](const char* name) {
+        GameObject* o = part(name);
+        return o ? o->GetComponent<Rigidbody2D>() : nullptr;
+    };
+    auto hingeOf = [&](const char* name) {
+        GameObject* o = part(name);
+        return Ref<HingeJoint2D>(o ? o->GetComponent<HingeJoint2D>() : nullptr);
+    };
+    CharacterBase& c = character;
+    c.head = part("head"), c.leftHand = part("leftHand"), c.leftHand1 = part("leftHand1");
+    c.leftFinger = part("leftFinger"), c.rightHand = part("rightHand");
+    c.rightHand1 = part("rightHand1"), c.rightFinger = part("rightFinger");
+    c.leftArm = part("leftArm"), c.rightArm = part("rightArm"), c.body = part("body");
+    c.rightLeg = part("rightLeg"), c.leftLeg = part("leftLeg"), c.leftLegBot = part("leftLegBot");
+    c.leftFoot = part("leftFoot"), c.rightLegBot = part("rightLegBot");
+    c.rightFoot = part("rightFoot");
+    c.rig = c.rigBody = bodyOf("body");
+    c.rigHead = bodyOf("head"), c.rigLeftArm = bodyOf("leftArm"), c.rigLeftHand = bodyOf("leftHand");
+    c.rigRightArm = bodyOf("rightArm"), c.rigRightHand = bodyOf("rightHand");
+    c.rigRightLeg = bodyOf("rightLeg"), c.rigLeftLeg = bodyOf("leftLeg");
+    c.rigLeftLegBot = bodyOf("leftLegBot"), c.rigRightLegBot = bodyOf("rightLegBot");
+    c.hingeLeftHand = hingeOf("leftHand"), c.hingeRightHand = hingeOf("rightHand");
+    c.hingeRightLeg = hingeOf("rightLeg"), c.hingeRightLegBot = hingeOf("rightLegBot");
+    c.hingeLeftLeg = hingeOf("leftLeg"), c.hingeLeftLegBot = hingeOf("leftLegBot");
+    c.hingeHead = hingeOf("head"), c.hingeLeftArm = hingeOf("leftArm");
+    c.hingeRightArm = hingeOf("rightArm");
+    c.arraySpriteCharDefault = SkinSprites(skin, false);
+    c.arraySpriteChar = SkinSprites(skin, true);
 }

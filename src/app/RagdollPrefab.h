@@ -30,5 +30,14 @@ struct RagdollLayout {
 std::string SkinFolder(const std::string& skin, bool frozen = false);
 float SkinScale(const std::string& skin);
 
+class CharacterBase;
+
 // Adds the parts under root, drawn from baseOrder upwards.
 void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder);
+
+// The whole ragdoll: the parts, their static bodies and hit shapes on the body layer, the
+// nine hinges (as in assets/prefabs/ragdoll_physics.json), all wired into the character.
+void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
+                  CharacterBase& character);
+// The twelve pictures of a skin by body index (the frozen twin when asked).
+std::vector<const class Sprite*> SkinSprites(const std::string& skin, bool frozen);

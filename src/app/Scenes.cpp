@@ -1,6 +1,8 @@
 #include "app/Scenes.h"
 
+#include "app/DemoScene.h"
 #include "app/RagdollPrefab.h"
+#include "app/WorldPrefabs.h"
 #include "app/SoundPrefab.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -56,4 +58,8 @@ void BuildShowcase(World& world) {
 }
 }  // namespace
 
-void RegisterGameContent() { World::RegisterScene("Showcase", BuildShowcase); }
+void RegisterGameContent() {
+    RegisterWorldPrefabs();
+    World::RegisterScene("Showcase", BuildShowcase);
+    RegisterDemoScene();
+}

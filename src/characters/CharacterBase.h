@@ -1,27 +1,117 @@
 // The base of every ragdoll character (the player's thrower, archers, runners, casters and
-// the duel throwers). The hit model and the body live here.
+// the duel throwers): the body of sixteen parts on eleven rigid bodies and nine hinges, its
+// rest pose, and the hit model that turns a projectile on a part into damage and effects.
+//
+// While alive the bodies are static (posed by code and animation); on death they turn
+// dynamic and the ragdoll collapses, or flies apart when the hinges are switched off.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "config/Enums.h"
 #include "platform/Component.h"
+#include "platform/Graphics.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class ArrowControl;
+class GameObject;
+class HealthBar;
+class HingeJoint2D;
+class LandControl;
+class Rigidbody2D;
 
 class CharacterBase : public Component {
 public:
+    GameObject *head = nullptr, *leftHand = nullptr, *leftHand1 = nullptr, *leftFinger = nullptr,
+               *rightHand = nullptr, *rightHand1 = nullptr, *rightFinger = nullptr,
+               *leftArm = nullptr, *rightArm = nullptr, *body = nullptr, *rightLeg = nullptr,
+               *leftLeg = nullptr, *leftLegBot = nullptr, *leftFoot = nullptr,
+               *rightLegBot = nullptr, *rightFoot = nullptr;
+    Rigidbody2D* rig = nullptr;
+    Rigidbody2D *rigHead = nullptr, *rigLeftArm = nullptr, *rigLeftHand = nullptr,
+                *rigRightArm = nullptr, *rigRightHand = nullptr, *rigBody = nullptr,
+                *rigRightLeg = nullptr, *rigLeftLeg = nullptr, *rigLeftLegBot = nullptr,
+                *rigRightLegBot = nullptr;
+    Ref<HingeJoint2D> hingeLeftHand, hingeRightHand, hingeRightLeg, hingeRightLegBot,
+        hingeLeftLeg, hingeLeftLegBot, hingeHead, hingeLeftArm, hingeRightArm;
+    HealthBar* health = nullptr;
+    Vec2 anchorLeftHand{}, anchorRightHand{}, anchorRightLeg{}, anchorRightLegBot{},
+        anchorLeftLeg{}, anchorLeftLegBot{}, anchorHead{}, anchorLeftArm{}, anchorRightArm{};
+    Vec3 mPosHead{}, mPosRightHand{}, mPosLeftHand{}, mPosRightArm{}, mPosLeftArm{},
+        mPosBody{}, mPosLeftLeg{}, mPosRightLeg{}, mPosLeftLegBot{}, mPosRightLegBot{},
+        mPosLeftFoot{}, mPosRightFoot{};
+    Quat mRotHead{1, 0, 0, 0}, mRotRightHand{1, 0, 0, 0}, mRotLeftHand{1, 0, 0, 0},
+        mRotRightArm{1, 0, 0, 0}, mRotLeftArm{1, 0, 0, 0}, mRotBody{1, 0, 0, 0},
+        mRotLeftLeg{1, 0, 0, 0}, mRotRightLeg{1, 0, 0, 0}, mRotRightBotLeg{1, 0, 0, 0},
+        mRotLeftBotLeg{1, 0, 0, 0}, mRotLeftFoot{1, 0, 0, 0}, mRotRightFoot{1, 0, 0, 0};
+    std::vector<const Sprite*> arraySpriteChar;         // frozen look, by BodyIndex
+    std::vector<const Sprite*> arraySpriteCharDefault;  // normal look, by BodyIndex
+    int playerNum = 0;
+    int lifeCur = 0;
+    int life = 0;
+    TYPE_COLLISION typeCollision = TYPE_COLLISION::NULL_;
+    LandControl* land = nullptr;
     CHAR_STATE state = CHAR_STATE::IDLE;
-    bool IsAlive() const { return state != CHAR_STATE::DEAD; }
+    GameObject *effectFire = nullptr, *effectExplosion = nullptr, *effectPosion = nullptr;
+    bool isImortal = false;
+    std::vector<ArrowControl*> lstArrow;
+    int mNumBeHit = 0;
+    float mTimeEffect = 0;
+    float mTimeSubEffect = 0;
+    bool mAttackEffect = false;
+    bool mIsBoss = false;
+    CHAR_TYPE mCharType = CHAR_TYPE::ENEMY;
+    CHAR_STATE subState = CHAR_STATE::IDLE;
 
-    virtual void Reset() {}
-    virtual void Dead() {}
-    virtual void GetOrgData() {}
-    virtual void GetOrgValue() {}
-    virtual void Freeze(bool /*isSubState*/) {}
-    virtual void PlayAnimation(const std::string& /*nameAnim*/) {}
+    CharacterBase();
+    bool IsAlive() const { return state != CHAR_STATE::DEAD; }
+    bool IsFrozen() const { return state == CHAR_STATE::FREEZE || subState == CHAR_STATE::FREEZE; }
+
+    virtual void Reset();
+    virtual void Dead();
+    virtual void GetOrgData();
+    virtual void GetOrgValue();
+    virtual void Freeze(bool isSubState);
+    virtual void PlayAnimation(const std::string& nameAnim);
     virtual void SetCanShoot() {}
     virtual void ShootSpear() {}
     virtual void AddHealth() {}
     virtual void AddItem(ItemType /*item*/) {}
     virtual void SetBoss(bool /*isBoss*/) {}
     virtual void SetArrowType(TYPE_ARROW /*type*/) {}
+
+    void DisableAllHinge();
+    void DeadAnimation();
+    CHAR_TYPE GetCharType() const { return mCharType; }
+
+    // One projectile hit on a part; velocity is the projectile's at contact.
+    void SetCollisionHead(const Vec3& velocity, ArrowControl* arrow);
+    void SetCollisionBody(const Vec3& velocity, ArrowControl* arrow);
+    void SetCollisionHandLeft(const Vec3& velocity, ArrowControl* arrow);
+    void SetCollisionHandRight(const Vec3& velocity, ArrowControl* arrow);
+    void SetCollisionLegLeft(const Vec3& velocity, ArrowControl* arrow);
+    void SetCollisionLegRight(const Vec3& velocity, ArrowControl* arrow);
+
+    void Posion(bool isSubState);
+    void Explostion(bool isDie);
+    void SubExploision() {}
+    void AddForceToFall();
+
+protected:
+    void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
+                    Vec2 angle, Vec2 anchor, bool useLimit);
+    void SetdefaultSkin();
+    void CheckTypeArrow(ArrowControl* arrow);
+    // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts; false
+    // (and the message) if a part, the set or a renderer is missing.
+    bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
+
+private:
+    void Fire(bool isSubState);
+    Vec3 RandomVelocity();
+    void HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
+                 ArrowControl* arrow);
+    static void AddForce(Rigidbody2D* rig, const Vec3& force);
 };

@@ -43,7 +43,10 @@ public:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
-    virtual void OnAnimationEvent(std::string_view name) { CallOperation(name); }
+    // An event reaches every component of its target; those without the operation let it pass.
+    virtual void OnAnimationEvent(std::string_view name) {
+        if (HasOperation(name)) CallOperation(name);
+    }
     virtual void OnDestroy() {}
 
     void DefineOperation(std::string name, std::function<void()> operation);

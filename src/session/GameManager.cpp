@@ -1,7 +1,36 @@
 #include "session/GameManager.h"
 
+#include <algorithm>
+
+#include "characters/CharacterBase.h"
+#include "config/GameConfig.h"
+#include "platform/Effects.h"
 #include "platform/GameObject.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
 #include "platform/World.h"
+#include "progress/LevelManager.h"
+#include "progress/Profile.h"
+#include "session/Tutorial.h"
+#include "ui/PanelInGame.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
+#include "world/LandControl.h"
+
+namespace {
+PanelInGame* InGamePanel() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->panelInGame : nullptr;
+}
+
+void ResetLevelCounters() {
+    if (LevelManager* lm = LevelManager::Instance())
+        for (PropertyType t : {PropertyType::NumberKillArcher, PropertyType::NumberKillRunner,
+                               PropertyType::NumberKillMagic})
+            lm->SetValue(t, 0);
+}
+}  // namespace
 
 void GameManager::OnCreate() {
     colorZeroAlpha = {127, 127, 127, 0};
@@ -18,4 +47,178 @@ void GameManager::OnCreate() {
 
 void GameManager::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;
+}
+
+void GameManager::OnStart() {
+    if (Prefs::GetInt(GameConfig::TextFirstTime) != 0) {
+        MainMenuState();
+    } else {
+        Prefs::SetInt(GameConfig::ArrowSelect1, 5);
+        Prefs::SetInt(GameConfig::ArrowSelect2, 5);
+        Prefs::SetInt(GameConfig::TextFirstTime, 1);
+        Prefs::SetInt(EnumName(BowType::Default), 1);
+        Prefs::SetInt(EnumName(SkinType::Char1), 1);
+        Prefs::SetInt(GameConfig::TextLevel, 1);
+        gameState = GAME_STATE::TUTORIAL;
+        if (tutorial) tutorial->Init();
+        MainMenuState();
+        if (UIManager* ui = UIManager::Instance()) ui->Tutorial();
+    }
+    LoadData();
+}
+
+void GameManager::LoadData() {
+    if (Profile* profile = Profile::Instance()) highScore = profile->GetBestScore();
+    level = Prefs::GetInt(GameConfig::TextLevel);
+    coin = Prefs::GetInt(GameConfig::TextCoin);
+    ResetLevelCounters();
+}
+
+void GameManager::PutThrowerBack() {}
+
+void GameManager::MainMenuState() {
+    gameState = GAME_STATE::IDLE;
+    mNumberEnemy = 1;
+    score = 0;
+    for (GameObject* p : arrPosMagicUse) arrayPositionMagic.push_back(p);
+    arrPosMagicUse.clear();
+    for (auto it = lstEnemy.rbegin(); it != lstEnemy.rend(); ++it) {
+        CharacterBase* enemy = it->get();
+        if (!enemy) continue;
+        enemy->Reset();
+        enemy->gameObject().SetActive(false);
+        if (enemy->land) enemy->land->gameObject().SetActive(false);
+    }
+    lstEnemy.clear();
+    mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;
+    mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
+    PutThrowerBack();
+    if (UIManager* ui = UIManager::Instance()) ui->MainMenu();
+}
+
+void GameManager::Play() {
+    coinInRound = 0;
+    gameState = GAME_STATE::PLAYING;
+    if (UIManager* ui = UIManager::Instance()) ui->InGame();
+    mTimeShoot = 2.0f;
+    mPerentTarget = 10.0f;
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->StopMusic();
+        sound->PlayMusic(SoundType::bg, true);
+    }
+    SetListEnemyRandom();
+}
+
+void GameManager::SetListEnemyRandom() {
+    if (LevelManager* lm = LevelManager::Instance()) lstEnemyType = lm->GetListEnemyCurLevel();
+}
+
+void GameManager::OnUpdate() {
+    if (gameState != GAME_STATE::PLAYING) return;
+    std::erase_if(lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
+    if (mIsFinishLevel && lstEnemy.empty()) {
+        if (LevelManager* lm = LevelManager::Instance()) lm->UnLockLevel();
+        return;
+    }
+    if (!mIsHaveBoss && !canInitBoss) InitEnemy(false);
+}
+
+bool GameManager::HasEnemy(const CharacterBase* enemy) const {
+    return std::any_of(lstEnemy.begin(), lstEnemy.end(),
+                       [enemy](const Ref<CharacterBase>& e) { return e.get() == enemy; });
+}
+
+void GameManager::RemoveEnemy(const CharacterBase* enemy) {
+    std::erase_if(lstEnemy, [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
+}
+
+void GameManager::SpawnArcher(bool) {}
+
+void GameManager::InitEnemy(bool isBoss) {
+    if (int(lstEnemy.size()) >= mNumberEnemy) return;
+    mTime += world().time.deltaTime;
+    if (mTime < mTimeSpawnEnemy || lstEnemyType.empty()) return;
+    switch (lstEnemyType[Random::Range(0, int(lstEnemyType.size()))]) {
+        case TYPE_ENEMY::ARCHER: SpawnArcher(isBoss); break;
+        default: break;  // runners and casters join with their own prefabs
+    }
+    mTime = 0;
+    mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);
+}
+
+void GameManager::AddScore(int add) {
+    score += add;
+    if (PanelInGame* panel = InGamePanel()) panel->SetScore(score);
+    if (score < 6) return;
+    mNumberEnemy = 2;
+    if (score <= 20) {
+        mMaxTimeSpawnEnemy = 4.0f, mTimeShoot = 2.0f, mPerentTarget = 10;
+    } else if (score <= 30) {
+        mMaxTimeSpawnEnemy = 3.5f, mTimeShoot = 1.5f, mPerentTarget = 20;
+    } else if (score <= 40) {
+        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 30;
+    } else {
+        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 40;
+    }
+}
+
+void GameManager::AddCoin(int add) {
+    coin += add;
+    coinInRound += add;
+    if (PanelInGame* panel = InGamePanel()) panel->SetCoin(coinInRound);
+    Prefs::SetInt(GameConfig::TextCoin, coin);
+}
+
+void GameManager::InitBoss() {
+    if (gameState == GAME_STATE::LOSE) return;
+    if (PanelInGame* panel = InGamePanel()) panel->ShowNoti("BOSS");
+    mTime = 99;
+    gameState = GAME_STATE::PAUSE;
+    ++mNumberEnemy;
+    InitEnemy(true);
+    canInitBoss = false;
+    mIsHaveBoss = true;
+}
+
+void GameManager::RestoreMagicPos(GameObject* position) {
+    arrayPositionMagic.push_back(position);
+    std::erase(arrPosMagicUse, position);
+}
+
+void GameManager::SetArrowType(TYPE_ARROW type) {
+    (void)type;
+}
+
+void GameManager::ShowPanelRevive() {
+    if (mIsRivive || true) {
+        GameOver();
+        if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
+        return;
+    }
+    gameState = GAME_STATE::PAUSE;
+    if (UIManager* ui = UIManager::Instance()) ui->SetActivePanelRivie();
+}
+
+void GameManager::Rivive() {
+    mIsRivive = true;
+    PutThrowerBack();
+    gameState = GAME_STATE::PLAYING;
+}
+
+void GameManager::GameOver() {
+    gameState = GAME_STATE::LOSE;
+    mIsRivive = false;
+    mIsHaveBoss = false;
+    if (Profile* profile = Profile::Instance()) {
+        highScore = profile->GetBestScore();
+        if (highScore < score) profile->SaveBestScore(score);
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->Result();
+    if (countGameOver < 3) {
+        ++countGameOver;
+    } else {
+        countGameOver = 0;
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
+    ResetLevelCounters();
 }

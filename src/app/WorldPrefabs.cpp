@@ -1,0 +1,112 @@
+#include "app/WorldPrefabs.h"
+
+#include "config/GameConfig.h"
+#include "platform/Assets.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/World.h"
+#include "player/SpearControl.h"
+#include "session/GameManager.h"
+#include "world/LandControl.h"
+#include "world/TextDamage.h"
+
+namespace {
+const nlohmann::json& ProjectileData() {
+    static const nlohmann::json data =
+        Assets::LoadJson("prefabs/projectiles.json").value_or(nlohmann::json::object());
+    return data;
+}
+
+Vec2 Vec2Of(const nlohmann::json& j, Vec2 fallback) {
+    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
+}
+
+GameObject* Effect(GameObject& parent, const char* name, const char* preset) {
+    GameObject& o = parent.world().CreateObject(name, &parent.transform());
+    o.AddComponent<ParticleSystem>().preset = preset;
+    o.SetActive(false);
+    return &o;
+}
+
+// What spears and arrows share: picture, swept body, hit box near the tip, trail, effects.
+void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
+    const nlohmann::json spec = ProjectileData().value(key, nlohmann::json::object());
+    o.tag = GameConfig::TEXT_TAG_ARROW;
+    o.layer = GameConfig::LayerArrow;
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Get(spec.value("sprite", "projectiles/spear_default"));
+    sprite.sortingOrder = spec.value("order", 30);
+    auto& rig = o.AddComponent<Rigidbody2D>();
+    rig.SetGravityScale(spec.value("gravityScale", 1.f));
+    rig.SetMass(spec.value("mass", 0.2f));
+    rig.SetSwept(true);
+    auto& box = o.AddComponent<BoxCollider2D>();
+    box.isTrigger = true;
+    const nlohmann::json hit = spec.value("hitBox", nlohmann::json::object());
+    box.offset = Vec2Of(hit.value("offset", nlohmann::json()), {});
+    box.size = Vec2Of(hit.value("size", nlohmann::json()), {0.4f, 0.06f});
+    auto& trail = o.AddComponent<TrailRenderer>();
+    const nlohmann::json t = spec.value("trail", nlohmann::json::object());
+    trail.time = t.value("time", 0.2f);
+    trail.startWidth = t.value("startWidth", 0.06f);
+    trail.endWidth = t.value("endWidth", 0.f);
+    trail.startColor = Color::FromHex(t.value("startColor", "#ffffffb0").c_str());
+    trail.endColor = Color::FromHex(t.value("endColor", "#ffffff00").c_str());
+    control.rig = &rig;
+    control.spriteRender = &sprite;
+    control.trail = &trail;
+    control.particleBlood = Effect(o, "Blood", "blood");
+    control.particlePosion = Effect(o, "Poison", "poison");
+    control.effectFire = Effect(o, "Fire", "fire");
+    control.effectFreeze = Effect(o, "Freeze", "ice");
+}
+
+void BuildLand(GameObject& o) {
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Get("world/tile_meadow");
+    sprite.sortingOrder = 0;
+    o.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+    o.AddComponent<BoxCollider2D>().size = {1.2f, 0.3f};
+    auto& land = o.AddComponent<LandControl>();
+    land.spriteRender = &sprite;
+}
+
+void BuildTextCoin(GameObject& o) {
+    auto& text = o.AddComponent<TextMesh>();
+    text.characterSize = 0.45f;
+    o.AddComponent<TextDamage>().textMesh = &text;
+}
+
+std::vector<const Sprite*> Pictures(const char* key) {
+    std::vector<const Sprite*> table;
+    for (auto& name : ProjectileData().value(key, nlohmann::json::array()))
+        table.push_back(Sprites::Get(name.get<std::string>()));
+    return table;
+}
+}  // namespace
+
+void RegisterWorldPrefabs() {
+    Prefabs::Register(GameConfig::TextLand, BuildLand);
+    Prefabs::Register(GameConfig::TextSpear, [](GameObject& o) {
+        BuildProjectile(o, o.AddComponent<SpearControl>(), GameConfig::TextSpear);
+    });
+    Prefabs::Register(GameConfig::TextArrow, [](GameObject& o) {
+        BuildProjectile(o, o.AddComponent<ArrowControl>(), GameConfig::TextArrow);
+    });
+    Prefabs::Register(GameConfig::TextKill, BuildTextCoin);
+}
+
+void FillProjectileTables(GameManager& gm) {
+    gm.arrSpriteSpear = Pictures("spearPictures");
+    gm.arrSpriteSpearCol = Pictures("spearPictures");
+    gm.arrSpriteArrow = Pictures("arrowPictures");
+}
+
+std::vector<const Sprite*> ThemeSprites(const char* layer) {
+    return {Sprites::Get(std::string("world/") + layer + "_meadow"),
+            Sprites::Get(std::string("world/") + layer + "_canyon")};
+}

@@ -1,0 +1,49 @@
+#include "characters/CharacterCollider.h"
+
+#include "characters/CharacterBase.h"
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "player/ArrowControl.h"
+
+CharacterCollider::CharacterCollider() {
+    DefineOperation("SetCharacterCanShot", [this] { SetCharacterCanShot(); });
+    DefineOperation("CharacterShootSpear", [this] { CharacterShootSpear(); });
+}
+
+void CharacterCollider::SetCharacterCanShot() {
+    if (character) character->SetCanShoot();
+}
+
+void CharacterCollider::CharacterShootSpear() {
+    if (character) character->ShootSpear();
+}
+
+void CharacterCollider::OnTriggerEnter(GameObject& other) {
+    if (!character || !other.CompareTag(GameConfig::TEXT_TAG_ARROW)) return;
+    ArrowControl* arrow = other.GetComponent<ArrowControl>();
+    // A projectile still in a hand, or one that already struck something, cannot hit.
+    if (!arrow || arrow->isCollision || !arrow->isReleaseBow) return;
+    arrow->isCollision = true;
+    character->typeCollision = type;
+    other.transform().SetParent(&transform());
+    arrow->SetCollider(transform(), false);
+
+    using Hit = void (CharacterBase::*)(const Vec3&, ArrowControl*);
+    Hit hit = nullptr;
+    switch (type) {
+        case TYPE_COLLISION::HEAD: hit = &CharacterBase::SetCollisionHead; break;
+        case TYPE_COLLISION::LEFT_HAND: hit = &CharacterBase::SetCollisionHandLeft; break;
+        case TYPE_COLLISION::RIGHT_HAND: hit = &CharacterBase::SetCollisionHandRight; break;
+        case TYPE_COLLISION::BODY: hit = &CharacterBase::SetCollisionBody; break;
+        case TYPE_COLLISION::RIGHT_LEG: hit = &CharacterBase::SetCollisionLegRight; break;
+        case TYPE_COLLISION::LEFT_LEG: hit = &CharacterBase::SetCollisionLegLeft; break;
+        default: return;  // upper arms, shins, feet and the rest only hold the projectile
+    }
+    if (character->isImortal) {
+        other.SetActive(false);
+        return;
+    }
+    Vec2 v = arrow->rig ? arrow->rig->velocity() : Vec2{};
+    (character->*hit)({v.x, v.y, 0}, arrow);
+}
