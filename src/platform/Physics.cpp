@@ -291,12 +291,8 @@ struct PhysicsWorld::Impl final : WorldSystem,
             for (Collider2D* c : colliders)
                 for (void* f : c->fixtures_) static_cast<b2Fixture*>(f)->Refilter();
         }
-        for (Collider2D* c : colliders) {
-            int layer = c->gameObject().layer;
-            if (layer == c->layer_) continue;
-            c->layer_ = layer;
-            for (void* f : c->fixtures_) static_cast<b2Fixture*>(f)->Refilter();
-        }
+        for (Collider2D* c : colliders)
+            if (int layer = c->gameObject().layer; layer != c->layer_) SetLayer(*c, layer);
         if (changedBodies.empty() && changedColliders.empty() && changedJoints.empty() &&
             massChanged.empty())
             return;
@@ -510,6 +506,8 @@ struct PhysicsWorld::Impl final : WorldSystem,
         def.density = c.density;
         def.isSensor = c.isTrigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.layer_ = c.gameObject().layer;
+        def.filter.groupIndex = int16(LayerIndex(c.layer_));
         for (const auto& poly : polygons) {
             if (poly.empty()) continue;
             scratch.clear();
@@ -542,7 +540,6 @@ struct PhysicsWorld::Impl final : WorldSystem,
             c.fixtures_.push_back(b->CreateFixture(&def));
         }
         c.body_ = &rb;
-        c.layer_ = c.gameObject().layer;
         colliders.push_back(&c);
         MarkMass(rb);
     }
@@ -686,10 +683,16 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     // ---- Box2D callbacks (inside the step: they only read and queue) ----
 
+    // The layer rides in the fixture's filter (Box2D's own group rule is not used), so the
+    // broad phase decides without looking at the collider.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Collider2D* ca = ColliderOf(a);
-        const Collider2D* cb = ColliderOf(b);
-        return ca && cb && LayersMeet(ca->layer_, cb->layer_);
+        return LayersMeet(a->GetFilterData().groupIndex, b->GetFilterData().groupIndex);
+    }
+    static void SetLayer(Collider2D& c, int layer) {
+        c.layer_ = layer;
+        b2Filter filter;
+        filter.groupIndex = int16(LayerIndex(layer));
+        for (void* f : c.fixtures_) static_cast<b2Fixture*>(f)->SetFilterData(filter);  // refilters
     }
 
     // Another touching contact between the same two colliders (a capsule is three shapes).
@@ -716,8 +719,11 @@ struct PhysicsWorld::Impl final : WorldSystem,
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b || !LayersMeet(a->layer_, b->layer_)) return;
+        // Look through the contacts of the moving body: the ground may touch hundreds.
+        const b2Body* mover =
+            fa->GetBody()->GetType() == b2_staticBody ? fb->GetBody() : fa->GetBody();
         if ((a->fixtures_.size() > 1 || b->fixtures_.size() > 1) &&
-            OtherTouching(fa->GetBody(), contact, a, b))
+            OtherTouching(mover, contact, a, b))
             return;
         if (SweptRecently(a, b, stepIndex - 1)) return;
         contacts.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b)});

@@ -1,0 +1,367 @@
+// What our physics layer costs on top of Box2D: N ragdolls (a static body on the character
+// and 10 dynamic parts under it, 9 hinges, built from GameObjects and our components, half of
+// them facing left) fall from staggered heights
+// onto a row of ground boxes (parts meet the ground, not each other, as in the game). The same
+// bodies, shapes, joints and starting poses are built once more straight in Box2D, and both worlds
+// are stepped in turns, so each size prints our full step (posing, step, sweep, contacts,
+// write-back) against the bare step:
+//   ragdolls N: ours X ms, raw Y ms, ratio R
+// Heap allocations during our steps once warm go to stderr.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/Physics.h"
+#include "platform/World.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kPartLayer = 8, kRootLayer = 9;
+
+enum class Shape { Box, Circle, Capsule };
+
+struct PartSpec {
+    const char* name;
+    int parent;  // index into kParts, -1: the character root
+    Vec2 pos;
+    float rot;
+    Shape shape;
+    Vec2 size;  // box and capsule size, or (radius, 0)
+    Vec2 offset;
+    bool hinge;
+    bool limits;
+    float lower, upper;
+};
+
+// The game's figure: origins at the joints, limbs hanging down, limits as the game has them.
+const PartSpec kParts[] = {
+    {"body", -1, {0, -0.03f}, 0, Shape::Box, {0.28f, 0.48f}, {0, 0}, false, false, 0, 0},
+    {"head", 0, {0, 0.23f}, 0, Shape::Circle, {0.2f, 0}, {0, 0.18f}, true, true, 0, 45},
+    {"leftArm",
+     0,
+     {0.025f, 0.18f},
+     15,
+     Shape::Capsule,
+     {0.09f, 0.22f},
+     {0, -0.08f},
+     true,
+     false,
+     0,
+     0},
+    {"rightArm",
+     0,
+     {-0.01f, 0.17f},
+     7,
+     Shape::Capsule,
+     {0.09f, 0.22f},
+     {0, -0.08f},
+     true,
+     false,
+     0,
+     0},
+    {"leftHand",
+     2,
+     {0, -0.16f},
+     10,
+     Shape::Capsule,
+     {0.09f, 0.25f},
+     {0, -0.11f},
+     true,
+     true,
+     45,
+     -45},
+    {"rightHand",
+     3,
+     {0, -0.16f},
+     8,
+     Shape::Capsule,
+     {0.09f, 0.25f},
+     {0, -0.11f},
+     true,
+     true,
+     45,
+     -45},
+    {"leftLeg",
+     0,
+     {-0.03f, -0.212f},
+     -7,
+     Shape::Capsule,
+     {0.12f, 0.29f},
+     {0, -0.115f},
+     true,
+     false,
+     0,
+     0},
+    {"rightLeg",
+     0,
+     {0.015f, -0.212f},
+     6,
+     Shape::Capsule,
+     {0.12f, 0.29f},
+     {0, -0.115f},
+     true,
+     false,
+     0,
+     0},
+    {"leftLegBot",
+     6,
+     {0, -0.23f},
+     3,
+     Shape::Capsule,
+     {0.11f, 0.33f},
+     {0, -0.14f},
+     true,
+     true,
+     -70,
+     -110},
+    {"rightLegBot",
+     7,
+     {0, -0.23f},
+     -3,
+     Shape::Capsule,
+     {0.11f, 0.33f},
+     {0, -0.14f},
+     true,
+     true,
+     -70,
+     -110},
+};
+constexpr int kPartCount = sizeof(kParts) / sizeof(kParts[0]);
+constexpr Vec2 kRootBox{0.1f, 0.1f};
+constexpr Vec2 kGroundBox{1.2f, 0.3f};
+
+Vec2 StartOf(int i) {
+    return {(i % 40) * 0.5f, 1.5f + (i / 40) * 1.6f + (i % 3) * 0.35f};
+}
+float GroundX(int i) {
+    return -1 + i * kGroundBox.x;
+}
+constexpr int kGroundCount = 19;
+
+void AddShape(GameObject& o, Shape shape, Vec2 size, Vec2 offset) {
+    if (shape == Shape::Box) {
+        auto& c = o.AddComponent<BoxCollider2D>();
+        c.size = size, c.offset = offset;
+    } else if (shape == Shape::Circle) {
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.radius = size.x, c.offset = offset;
+    } else {
+        auto& c = o.AddComponent<CapsuleCollider2D>();
+        c.size = size, c.offset = offset;
+    }
+}
+
+// A body of the bare world, built from the same object: its pose and its shapes.
+struct Part {
+    GameObject* object;
+    Shape shape;
+    Vec2 size, offset;
+    int layer;
+    int connected = -1;  // index of the part it hangs from
+    const PartSpec* spec = nullptr;
+};
+
+void BuildOurs(World& world, int n, std::vector<Part>& parts) {
+    Physics2D::ResetLayerCollisions();
+    // The game's matrix: parts meet neither each other nor the root bodies.
+    Physics2D::IgnoreLayerCollision(kPartLayer, kPartLayer);
+    Physics2D::IgnoreLayerCollision(kPartLayer, kRootLayer);
+    for (int g = 0; g < kGroundCount; ++g) {
+        GameObject& ground = world.CreateObject("ground");
+        ground.transform().SetPosition({GroundX(g), 0, 0});
+        ground.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+        ground.AddComponent<BoxCollider2D>().size = kGroundBox;
+    }
+    for (int i = 0; i < n; ++i) {
+        GameObject& root = world.CreateObject("character");
+        Vec2 at = StartOf(i);
+        root.transform().SetPosition({at.x, at.y, 0});
+        if (i % 2) root.transform().SetEulerAngles({0, 180, 0});  // facing left
+        root.layer = kRootLayer;
+        // The character's own body stays where the game puts it (posed every step); the
+        // parts under it are the ones that fall.
+        root.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+        root.AddComponent<BoxCollider2D>().size = kRootBox;
+        size_t first = parts.size();
+        parts.push_back({&root, Shape::Box, kRootBox, {}, kRootLayer});
+        for (const PartSpec& spec : kParts) {
+            GameObject* parent = spec.parent < 0 ? &root : parts[first + 1 + spec.parent].object;
+            GameObject& o = world.CreateObject(spec.name, &parent->transform());
+            o.transform().SetLocalPosition({spec.pos.x, spec.pos.y, 0});
+            o.transform().SetLocalEulerAngles({0, 0, spec.rot});
+            o.layer = kPartLayer;
+            o.AddComponent<Rigidbody2D>();
+            AddShape(o, spec.shape, spec.size, spec.offset);
+            Part part{&o, spec.shape, spec.size, spec.offset, kPartLayer};
+            part.spec = &spec;
+            if (spec.hinge) {
+                part.connected = int(first + 1 + spec.parent);
+                auto& hinge = o.AddComponent<HingeJoint2D>();
+                hinge.connectedBody = parts[part.connected].object->GetComponent<Rigidbody2D>();
+                hinge.useLimits = spec.limits;
+                hinge.lowerAngle = spec.lower;
+                hinge.upperAngle = spec.upper;
+                hinge.breakForce = 1e6f;  // checked every step, never reached
+            }
+            parts.push_back(part);
+        }
+    }
+}
+
+b2Filter FilterFor(int layer) {
+    b2Filter f;
+    f.categoryBits = layer == kPartLayer ? 0x2 : (layer == kRootLayer ? 0x4 : 0x1);
+    f.maskBits = layer == kPartLayer ? 0x1 : (layer == kRootLayer ? 0x5 : 0xffff);
+    return f;
+}
+
+void AddRawFixture(b2Body* body, const b2Shape& shape, int layer) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = 0.4f;
+    def.density = 1;
+    def.filter = FilterFor(layer);
+    body->CreateFixture(&def);
+}
+
+// The same world straight in Box2D: bodies at the objects' starting poses, shapes where the
+// objects show them (mirrored ones mirrored), hinges with sorted (and mirrored) limits.
+void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
+    for (int g = 0; g < kGroundCount; ++g) {
+        b2BodyDef def;
+        def.position.Set(GroundX(g), 0);
+        b2PolygonShape box;
+        box.SetAsBox(kGroundBox.x / 2, kGroundBox.y / 2);
+        AddRawFixture(raw.CreateBody(&def), box, 0);
+    }
+    std::vector<b2Body*> bodies;
+    std::vector<bool> mirrored;
+    for (const Part& p : parts) {
+        Mat4 w = p.object->transform().WorldMatrix();
+        b2BodyDef def;
+        def.type = p.spec ? b2_dynamicBody : b2_staticBody;
+        def.position.Set(w[3][0], w[3][1]);
+        def.angle = std::atan2(w[0][1], w[0][0]);
+        b2Body* body = raw.CreateBody(&def);
+        b2Transform frame(def.position, b2Rot(def.angle));
+        auto local = [&](Vec2 q) {
+            glm::vec4 at = w * glm::vec4(q.x + p.offset.x, q.y + p.offset.y, 0, 1);
+            return b2MulT(frame, b2Vec2(at.x, at.y));
+        };
+        auto box = [&](Vec2 half) {
+            b2Vec2 v[4] = {local({-half.x, -half.y}), local({half.x, -half.y}),
+                           local({half.x, half.y}), local({-half.x, half.y})};
+            b2PolygonShape shape;
+            shape.Set(v, 4);
+            AddRawFixture(body, shape, p.layer);
+        };
+        auto circle = [&](Vec2 centre, float r) {
+            b2CircleShape shape;
+            shape.m_p = local(centre);
+            shape.m_radius = r;
+            AddRawFixture(body, shape, p.layer);
+        };
+        if (p.shape == Shape::Box) {
+            box(p.size * 0.5f);
+        } else if (p.shape == Shape::Circle) {
+            circle({0, 0}, p.size.x);
+        } else {  // upright capsules: two circles and the box between them
+            float r = p.size.x / 2, half = p.size.y / 2 - r;
+            circle({0, half}, r);
+            circle({0, -half}, r);
+            box({r, half});
+        }
+        bodies.push_back(body);
+        mirrored.push_back(w[0][0] * w[1][1] - w[1][0] * w[0][1] < 0);
+        if (!p.spec) continue;
+        // Mass 1 with the shapes' centre and spread, as our bodies have by default.
+        b2MassData md;
+        body->GetMassData(&md);
+        float c2 = b2Dot(md.center, md.center);
+        md.I = (md.I - md.mass * c2) / md.mass + c2;
+        md.mass = 1;
+        body->SetMassData(&md);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& p = parts[i];
+        if (p.connected < 0) continue;
+        b2RevoluteJointDef def;
+        def.Initialize(bodies[p.connected], bodies[i], bodies[i]->GetPosition());
+        float lo = std::min(p.spec->lower, p.spec->upper) * kDegToRad;
+        float hi = std::max(p.spec->lower, p.spec->upper) * kDegToRad;
+        if (mirrored[i]) std::swap(lo, hi), lo = -lo, hi = -hi;
+        def.enableLimit = p.spec->limits;
+        def.lowerAngle = lo;
+        def.upperAngle = hi;
+        raw.CreateJoint(&def);
+    }
+}
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+int main() {
+    const int steps = 300;
+    for (int n : {10, 25, 50, 100, 200}) {
+        World world;
+        std::vector<Part> parts;
+        parts.reserve(size_t(n) * (kPartCount + 1));
+        BuildOurs(world, n, parts);
+        b2World raw(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
+        BuildRaw(raw, parts);
+        const float dt = world.time.deltaTime;
+        world.Step();  // makes every body, fixture and hinge
+        raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+
+        using Clock = std::chrono::steady_clock;
+        Clock::duration ours{}, bare{};
+        long long allocations = 0;
+        for (int s = 0; s < steps; ++s) {
+            // In turns, so both see the same state of the machine.
+            auto t0 = Clock::now();
+            long long before = gAllocations.load();
+            world.Step();
+            allocations += gAllocations.load() - before;
+            auto t1 = Clock::now();
+            raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+            auto t2 = Clock::now();
+            ours += t1 - t0;
+            bare += t2 - t1;
+        }
+        double x = Ms(ours) / steps, y = Ms(bare) / steps;
+        std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f\n", n, x, y, x / y);
+        std::fflush(stdout);
+        std::fprintf(stderr, "ragdolls %d: %lld heap allocations in %d steps of ours (%d bodies)\n",
+                     n, allocations, steps, PhysicsWorld::Of(world).bodyCount());
+    }
+    Physics2D::ResetLayerCollisions();
+    return 0;
+}
