@@ -5,7 +5,9 @@
 // children) after every step. Contacts found during the step (and by sweeping fast bodies
 // along their path) are queued and handed to OnTriggerEnter of both objects' components
 // after the step, once per entry. Changes asked for while Box2D is stepping are applied
-// between steps.
+// between steps. Bodies, shapes and hinges are made at the start of the next physics step, so
+// their fields can be set right after AddComponent; later changes to a collider's or hinge's
+// fields take effect with Refresh().
 //
 // Objects turned 180 degrees about y (characters facing left) are mirrored: their shapes
 // and hinge limits are mirrored too, so a left-facing ragdoll falls like a right-facing one.
