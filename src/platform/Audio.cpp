@@ -58,8 +58,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return clip;
 }
 
+// Clips may outlive the device (the game keeps them in a cache until exit); freeing the
+// sample memory needs no open device.
 AudioClip::~AudioClip() {
-    if (chunk_ && gOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 AudioSource::~AudioSource() { Stop(); }
