@@ -202,74 +202,16 @@ GameObject* FindByPath(GameObject& root, const std::vector<std::string>& names) 
     return at;
 }
 
-// Steps every animator of a world after physics and delayed calls. It joins the world with
-// its first animator and leaves with its last.
-class AnimationSystem final : public WorldSystem {
-  public:
-    static void Join(Animator& a, World*& slot) {
-        if (slot) return;
-        World& w = a.world();
-        AnimationSystem*& sys = Registry()[&w];
-        if (!sys) {
-            sys = new AnimationSystem();
-            w.AddSystem(sys);
-        }
-        sys->members_.push_back(&a);
-        slot = &w;
-    }
-    static void Leave(Animator& a, World*& slot) {
-        if (!slot) return;
-        World* w = slot;
-        slot = nullptr;
-        auto it = Registry().find(w);
-        if (it == Registry().end()) return;
-        AnimationSystem* sys = it->second;
-        auto m = std::find(sys->members_.begin(), sys->members_.end(), &a);
-        if (m != sys->members_.end()) *m = nullptr;
-        if (sys->stepping_) return;
-        std::erase(sys->members_, nullptr);
-        if (sys->members_.empty()) {
-            w->RemoveSystem(sys);
-            Registry().erase(it);
-            delete sys;
-        }
-    }
-    void LateStep(World&) override {
-        stepping_ = true;
-        for (size_t i = 0; i < members_.size(); ++i) {
-            Animator* a = members_[i];
-            if (a && a->IsAlive() && a->isActiveAndEnabled()) a->LateStep();
-        }
-        stepping_ = false;
-        std::erase(members_, nullptr);
-    }
-    // Its members went with the world's objects; this is only a safety net.
-    void OnWorldDestroyed(World& w) override {
-        w.RemoveSystem(this);
-        Registry().erase(&w);
-        delete this;
-    }
-
-  private:
-    static std::unordered_map<World*, AnimationSystem*>& Registry() {
-        static std::unordered_map<World*, AnimationSystem*> registry;
-        return registry;
-    }
-    std::vector<Animator*> members_;
-    bool stepping_ = false;
-};
 }  // namespace
 
-Animator::~Animator() {
-    AnimationSystem::Leave(*this, stepper_);
-}
+Animator::~Animator() = default;
 
 void Animator::OnCreate() {
     Resolve();
 }
 
 void Animator::OnEnable() {
-    AnimationSystem::Join(*this, stepper_);
+    world().JoinLateStep(*this);
     defaultPending_ = state_.empty() && clipSet.empty();
     if (state_.empty() && Resolve() && !clips_->defaultState.empty()) Play(clips_->defaultState);
 }
@@ -416,7 +358,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     }
 }
 
-void Animator::LateStep() {
+void Animator::OnLateUpdate() {
     if (defaultPending_ && !clipSet.empty()) {
         // Added in code and given its clips just after: start the default state now.
         defaultPending_ = false;

@@ -57,7 +57,7 @@ class Animator : public Component {
     static bool DefineClipSet(std::string_view name, std::string_view json);
 
     // Run by the world once per fixed step.
-    void LateStep();
+    void OnLateUpdate() override;
 
   private:
     struct Binding {
@@ -80,5 +80,4 @@ class Animator : public Component {
     bool playing_ = false;
     bool defaultPending_ = false;  // enabled before its clip set was named
     unsigned serial_ = 0;          // changes on every Play, so events stop when a handler replays
-    World* stepper_ = nullptr;
 };

@@ -42,6 +42,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
+    // After physics and delayed calls, for components that joined World::JoinLateStep.
+    virtual void OnLateUpdate() {}
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
     // An event reaches every component of its target; those without the operation let it pass.
     virtual void OnAnimationEvent(std::string_view name) {
@@ -68,5 +70,6 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool lateStep_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };

@@ -16,67 +16,6 @@
 
 namespace {
 using nlohmann::json;
-
-// Steps the trails and particle systems of a world after physics and delayed calls. It joins the
-// world with its first member and leaves with its last.
-class EffectsSystem final : public WorldSystem {
-  public:
-    static void Join(Component& c, World*& slot) {
-        if (slot) return;
-        World& w = c.world();
-        EffectsSystem*& sys = Registry()[&w];
-        if (!sys) {
-            sys = new EffectsSystem();
-            w.AddSystem(sys);
-        }
-        sys->members_.push_back(&c);
-        slot = &w;
-    }
-    static void Leave(Component& c, World*& slot) {
-        if (!slot) return;
-        World* w = slot;
-        slot = nullptr;
-        auto it = Registry().find(w);
-        if (it == Registry().end()) return;
-        EffectsSystem* sys = it->second;
-        auto m = std::find(sys->members_.begin(), sys->members_.end(), &c);
-        if (m != sys->members_.end()) *m = nullptr;
-        if (sys->stepping_) return;
-        std::erase(sys->members_, nullptr);
-        if (sys->members_.empty()) {
-            w->RemoveSystem(sys);
-            Registry().erase(it);
-            delete sys;
-        }
-    }
-    void LateStep(World&) override {
-        stepping_ = true;
-        for (size_t i = 0; i < members_.size(); ++i) {
-            Component* c = members_[i];
-            if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<TrailRenderer*>(c))
-                t->LateStep();
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c))
-                p->LateStep();
-        }
-        stepping_ = false;
-        std::erase(members_, nullptr);
-    }
-    // Its members went with the world's objects; this is only a safety net.
-    void OnWorldDestroyed(World& w) override {
-        w.RemoveSystem(this);
-        Registry().erase(&w);
-        delete this;
-    }
-
-  private:
-    static std::unordered_map<World*, EffectsSystem*>& Registry() {
-        static std::unordered_map<World*, EffectsSystem*> registry;
-        return registry;
-    }
-    std::vector<Component*> members_;
-    bool stepping_ = false;
-};
 }  // namespace
 
 // ---- Lines ---------------------------------------------------------------------------------
@@ -91,12 +30,8 @@ void LineRenderer::SetPosition(int i, const Vec3& p) {
 
 // ---- Trails --------------------------------------------------------------------------------
 
-TrailRenderer::~TrailRenderer() {
-    EffectsSystem::Leave(*this, stepper_);
-}
-
 void TrailRenderer::OnEnable() {
-    EffectsSystem::Join(*this, stepper_);
+    world().JoinLateStep(*this);
     Clear();
     size_t wanted = size_t(std::ceil(std::max(time, 0.f) / world().time.deltaTime)) + 4;
     if (points_.capacity() < wanted) points_.reserve(wanted);
@@ -107,7 +42,7 @@ float TrailRenderer::AgeFraction(const Point& p) const {
     return Clamp01(float(world().time.time - p.born) / time);
 }
 
-void TrailRenderer::LateStep() {
+void TrailRenderer::OnLateUpdate() {
     const double now = world().time.time;
     if (emitting) points_.push_back({transform().position(), now});
     // A little slack so a point exactly `time` old (in float steps) is still kept.
@@ -267,12 +202,10 @@ bool ParticleSystem::DefinePreset(std::string_view name, std::string_view text) 
 
 // ---- Particle systems ----------------------------------------------------------------------
 
-ParticleSystem::~ParticleSystem() {
-    EffectsSystem::Leave(*this, stepper_);
-}
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::OnEnable() {
-    EffectsSystem::Join(*this, stepper_);
+    world().JoinLateStep(*this);
     // Added in code and named just after: play once the name is there.
     playWhenNamed_ = playOnEnable && preset.empty();
     if (playOnEnable && !playWhenNamed_) Play();
@@ -404,7 +337,7 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::LateStep() {
+void ParticleSystem::OnLateUpdate() {
     if (playWhenNamed_ && !preset.empty()) {
         playWhenNamed_ = false;
         if (playOnEnable) Play();

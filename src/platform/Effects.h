@@ -42,7 +42,6 @@ class TrailRenderer : public Component {
     int sortingOrder = 0;
     bool emitting = true;
 
-    ~TrailRenderer() override;
     void OnEnable() override;
 
     // Forgets every point (a pooled spear reused elsewhere must not streak across the
@@ -60,11 +59,10 @@ class TrailRenderer : public Component {
     float AgeFraction(const Point& p) const;
 
     // Run by the world once per fixed step.
-    void LateStep();
+    void OnLateUpdate() override;
 
   private:
     std::vector<Point> points_;
-    World* stepper_ = nullptr;
 };
 
 // One emitter of a particle preset (see assets/config/particles.json for the fields).
@@ -156,7 +154,7 @@ class ParticleSystem : public Component {
     static bool DefinePreset(std::string_view name, std::string_view json);
 
     // Run by the world once per fixed step.
-    void LateStep();
+    void OnLateUpdate() override;
 
   private:
     struct EmitterState {
@@ -181,5 +179,4 @@ class ParticleSystem : public Component {
     bool playWhenNamed_ = false;  // enabled before its preset was set
     bool hasLastPosition_ = false;
     Vec3 lastPosition_{};
-    World* stepper_ = nullptr;
 };

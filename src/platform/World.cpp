@@ -124,6 +124,7 @@ void World::FlushDestroyed() {
         }
     }
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(late_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingCreate_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }
@@ -193,6 +194,12 @@ ObjectPool* World::FindPool(std::string_view name) const {
     return nullptr;
 }
 
+void World::JoinLateStep(Component& component) {
+    if (component.lateStep_) return;
+    component.lateStep_ = true;
+    late_.push_back(&component);
+}
+
 void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
@@ -243,6 +250,10 @@ void World::Step() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this);
     RunDelayedCalls();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep(*this);
+    for (size_t i = 0; i < late_.size(); ++i) {
+        Component* c = late_[i];
+        if (c->IsAlive() && c->isActiveAndEnabled()) c->OnLateUpdate();
+    }
     if (destroyedSome_) {
         destroyedSome_ = false;
         FlushDestroyed();

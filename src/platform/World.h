@@ -83,6 +83,10 @@ public:
     // Pools register themselves by their object's name.
     ObjectPool* FindPool(std::string_view name) const;
 
+    // Components that step after physics and delayed calls (animation, trails, particles)
+    // join once; OnLateUpdate then runs for them, in join order, while they are active.
+    void JoinLateStep(Component& component);
+
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
@@ -123,6 +127,7 @@ private:
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<DelayedCall> delayed_;
     std::vector<WorldSystem*> systems_;
+    std::vector<Component*> late_;
     std::vector<Ref<ObjectPool>> pools_;
     std::vector<GameObject*> persistent_;
     std::string sceneName_;
