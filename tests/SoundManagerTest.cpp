@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,24 @@
 
 namespace {
 
+// Tests run in parallel processes: each writes its tones in a folder of its own.
+struct ToneFolder {
+    std::string path;
+    ToneFolder() {
+        std::string templ = testing::TempDir() + "tones-XXXXXX";
+        path = std::string(mkdtemp(templ.data())) + "/";
+    }
+    ~ToneFolder() { std::filesystem::remove_all(path); }
+};
+
+const std::string& ToneDir() {
+    static const ToneFolder folder;
+    return folder.path;
+}
+
 // A short 16-bit mono tone, written the way any WAV file is.
 std::string WriteTone(const std::string& name, float seconds) {
-    std::string path = testing::TempDir() + name;
+    std::string path = ToneDir() + name;
     const int rate = 44100, n = int(rate * seconds);
     std::vector<int16_t> samples(n);
     for (int i = 0; i < n; ++i) samples[i] = int16_t(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
@@ -92,7 +108,7 @@ TEST_F(SoundTest, EffectsStartEvenWhenSilentAndOverlapInOneFrame) {
     }
     sm.PlaySfx(SoundType::Fire);  // no clip for this kind: nothing
     EXPECT_EQ(sm.mSfxSource.startedCount(), 2);
-    EXPECT_EQ(sm.GetSoundByType(SoundType::Click)->path(), testing::TempDir() + "click.wav");
+    EXPECT_EQ(sm.GetSoundByType(SoundType::Click)->path(), ToneDir() + "click.wav");
 }
 
 TEST_F(SoundTest, MusicWithoutAClipLeavesTheCurrentMusicPlaying) {
