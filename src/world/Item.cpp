@@ -1,0 +1,99 @@
+#include "world/Item.h"
+
+#include "characters/CharacterBase.h"
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "player/Lancor.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+
+namespace {
+bool IsHelmet(ItemType t) {
+    return t >= ItemType::ArmorHead1 && t <= ItemType::ArmorHead6;
+}
+}  // namespace
+
+void Item::Init(const Vec3& position) {
+    mNumBeHit = 0;
+    const Transform* parent = transform().parent();
+    transform().SetRotation(parent ? parent->rotation() : Quat(1, 0, 0, 0));
+    transform().SetPosition(position);
+    if (rig) rig->SetBodyType(BodyType::Static);
+}
+
+void Item::Release() {
+    transform().SetParent(nullptr);
+    if (rig) rig->SetBodyType(BodyType::Dynamic);
+}
+
+void Item::Reset() {
+    if (!gameObject().activeSelf()) return;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) {
+        transform().SetParent(&pool->root().transform());
+        pool->Despawn(gameObject());
+    }
+    gameObject().SetActive(false);
+}
+
+void Item::SetOwner(CharacterBase* character) {
+    mCharacter = character;
+}
+
+void Item::OnUpdate() {
+    if (transform().position().y < -GameManager::screenSzie.y) Reset();
+}
+
+void Item::OnTriggerEnter(GameObject& other) {
+    if (other.layer != GameConfig::LayerArrow) return;
+    ArrowControl* arrow = other.GetComponent<ArrowControl>();
+    // Like a body part, an item cannot be struck by a projectile still on its bow or in a
+    // hand, nor by one that already hit something.
+    if (!arrow || arrow->isCollision || !arrow->isReleaseBow) return;
+
+    if (type == ItemType::Apple) {
+        // Whoever shot it, the apple feeds the player's thrower. In the duel there is no
+        // single thrower: the one who owns the projectile gets the life back.
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->spear)
+            gm->spear->AddHealth();
+        else if (!gm && arrow->owner)
+            arrow->owner->AddHealth();
+        arrow->Reset();
+        ObjectPool* texts = world().FindPool(GameConfig::TextPoolText);
+        if (texts && Prefabs::Find(GameConfig::TextRecovery))
+            if (GameObject* text = texts->Spawn(GameConfig::TextRecovery))
+                text->transform().SetPosition(transform().position());
+        gameObject().SetActive(false);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::Recovery);
+        return;
+    }
+    if (type == ItemType::Shield || IsHelmet(type)) TakeHit(*arrow);
+}
+
+void Item::TakeHit(ArrowControl& arrow) {
+    if (arrow.mType == TYPE_ARROW::Explosion || arrow.mSubType == TYPE_ARROW::Explosion) {
+        // The blast goes through: the wearer blows up, the projectile flies on.
+        if (CharacterBase* wearer = mCharacter.get()) wearer->Explostion(false);
+        return;
+    }
+    if (++mNumBeHit == numberAttack) {
+        CharacterBase* wearer = mCharacter.get();
+        const bool knockedOff =
+            IsHelmet(type) || (wearer && wearer->GetCharType() == CHAR_TYPE::ENEMY);
+        if (knockedOff) {
+            Release();
+            if (rig) rig->SetVelocity({float(Random::Range(-2, 2)), 5});
+            if (type == ItemType::Shield && wearer) wearer->PlayAnimation(GameConfig::TextAnimRun);
+        } else {
+            gameObject().SetActive(false);  // a shield on the player's side just breaks
+        }
+    }
+    // The projectile glances off and can no longer hurt anyone.
+    if (arrow.rig) arrow.rig->SetVelocity(arrow.rig->velocity() * -0.1f);
+    arrow.isCollision = true;
+}
