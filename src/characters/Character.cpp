@@ -1,0 +1,484 @@
+#include "characters/Character.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "characters/BowControl.h"
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "progress/LevelManager.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/LandControl.h"
+#include "world/TextDamage.h"
+
+namespace {
+// The ground tile's centre below the archer, and an apple's height over it.
+constexpr float kLandBelow = 0.88f;
+constexpr float kAppleAbove = 0.8f;
+// A helmet's place above the head's centre.
+constexpr float kHelmetAboveHead = 0.275f;
+// Limb pictures hang straight down at 0°, so 90° on screen swings a limb out to the right.
+// The bow arm is posed with 90° meaning "held out level at the player", who is to the left
+// of the archer: half a turn further round.
+constexpr float kBowArmHalfTurn = 180.f;
+
+void Sfx(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
+}
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetType(Rigidbody2D* r, BodyType t) {
+    if (r) r->SetBodyType(t);
+}
+
+void Switch(const Ref<HingeJoint2D>& h, bool on) {
+    if (h) h->SetEnabled(on);
+}
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.f);
+    return d < 0 ? d + 360.f : d;
+}
+
+bool IsPlaying() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->gameState == GAME_STATE::PLAYING;
+}
+}  // namespace
+
+void Character::OnCreate() {
+    if (bowControl) mBowRotOrg = bowControl->transform().localRotation();
+    lstArrow.clear();
+    lstItem.clear();
+    mVertLimit = GameManager::screenSzie.y + 0.5f;
+    mHorzLimit = GameManager::screenSzie.x + 0.5f;
+}
+
+// ---- A new life ----
+
+void Character::Init(CHAR_TYPE charType) {
+    subState = CHAR_STATE::IDLE;
+    state = CHAR_STATE::IDLE;
+    GetOrgData();
+    Reset();
+    Show(effectFire, false);
+    Show(effectExplosion, false);
+    Show(effectPosion, false);
+    ResetListArrowItem();
+    SetSkin(false);
+    typeCollision = TYPE_COLLISION::NULL_;
+    mCharType = charType;
+    mNumBeHit = 0;
+    for (Rigidbody2D* r : {rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg, rigLeftLeg,
+                           rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
+        SetType(r, BodyType::Static);
+    // Only the drawing forearm stays hinged while alive; the right upper arm is left as it is.
+    Switch(hingeLeftArm, false);
+    Switch(hingeHead, false);
+    Switch(hingeLeftHand, false);
+    Switch(hingeLeftLeg, false);
+    Switch(hingeRightHand, true);
+    Switch(hingeRightLeg, false);
+    Switch(hingeLeftLegBot, false);
+    Switch(hingeRightLegBot, false);
+
+    const Vec3 at = transform().position();
+    land = nullptr;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
+        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
+            land = tile->GetComponent<LandControl>();
+            if (land) land->Init({at.x, at.y - kLandBelow, 0}, true);
+        }
+    if (bowControl) bowControl->Init(charType);
+    lifeCur = life = GameConfig::HPEnemy;
+    if (health) {
+        health->SetCurrentPercent(1);
+        health->gameObject().SetActive(true);
+    }
+    gameObject().SetActive(true);
+}
+
+// ---- Looks ----
+
+void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
+                                   const char* message) {
+    // Archer skins are laid out by hit-part value.
+    using T = TYPE_COLLISION;
+    const std::pair<GameObject*, T> all[] = {{head, T::HEAD},
+                                             {leftArm, T::LEFT_ARM},
+                                             {leftHand, T::LEFT_HAND},
+                                             {leftHand1, T::LEFT_HAND1},
+                                             {rightArm, T::RIGHT_ARM},
+                                             {rightHand, T::RIGHT_HAND},
+                                             {rightHand1, T::RIGHT_HAND1},
+                                             {body, T::BODY},
+                                             {leftLeg, T::LEFT_LEG},
+                                             {leftLegBot, T::LEFT_LEG_BOT},
+                                             {leftFoot, T::LEFT_FOOT},
+                                             {rightLeg, T::RIGHT_LEG},
+                                             {rightLegBot, T::RIGHT_LEG_BOT},
+                                             {rightFoot, T::RIGHT_FOOT}};
+    for (auto [part, index] : all) {
+        if (!secondHands && (index == T::LEFT_HAND1 || index == T::RIGHT_HAND1)) continue;
+        SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
+        const size_t i = size_t(index);
+        if (!r || i >= sprites.size() || !sprites[i]) {
+            Log::Info(message);
+            return;
+        }
+        r->sprite = sprites[i];
+    }
+}
+
+void Character::SetSkin(bool isBoss) {
+    mIndexSkin = isBoss ? 1 : 0;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (size_t(mIndexSkin) < gm->arrSpriteArcher.size())
+        ApplyArcherSprites(gm->arrSpriteArcher[mIndexSkin].arrSprite, true,
+                           "Null exception SetSkin");
+    if (size_t(mIndexSkin) < gm->arrSkinFreeze.size())
+        arraySpriteChar = gm->arrSkinFreeze[mIndexSkin].arrSprite;
+}
+
+void Character::Freeze(bool isSubState) {
+    Sfx(SoundType::Freeze);
+    if (isSubState) {
+        mTimeSubEffect = GameConfig::timeEffect;
+        subState = state;
+    }
+    state = CHAR_STATE::FREEZE;
+    mTimeEffect = GameConfig::timeFreeze;
+    GameManager* gm = GameManager::Instance();
+    if (!gm || size_t(mIndexSkin) >= gm->arrSpriteArcherFreeze.size()) {
+        Log::Info("Null exception");
+        return;
+    }
+    ApplyArcherSprites(gm->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false, "Null exception");
+}
+
+// ---- Every frame ----
+
+void Character::OnUpdate() {
+    // A fallen body (or a live archer pushed aside) that has left the screen goes home.
+    const Vec3 p = body ? body->transform().position() : transform().position();
+    if (p.y < -(GameManager::screenSzie.y + mVertLimit) ||
+        p.x > GameManager::screenSzie.x + mHorzLimit)
+        GoBackToPool();
+    if (!IsPlaying()) return;
+    const float dt = world().time.deltaTime;
+    if (TickMain(dt)) TickSub(dt);
+}
+
+bool Character::TickMain(float dt) {
+    switch (state) {
+        case CHAR_STATE::POSION:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Scream_Posion);
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0) {
+                state = CHAR_STATE::IDLE;
+                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
+                    Dead();
+                    DisableAllHinge();
+                    return false;
+                }
+                SetdefaultSkin();
+            }
+            break;
+        case CHAR_STATE::FIRE:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Scream_Fire);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void Character::TickSub(float dt) {
+    switch (subState) {
+        case CHAR_STATE::POSION:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Scream_Posion);
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0) {
+                subState = CHAR_STATE::IDLE;
+                if (lifeCur > 0) {
+                    SetdefaultSkin();
+                } else {
+                    Dead();
+                    DisableAllHinge();
+                }
+            }
+            break;
+        case CHAR_STATE::FIRE:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Scream_Fire);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Character::GoBackToPool() {
+    ResetListArrowItem();
+    Reset();
+    // A live archer's tile would otherwise float on alone, and the session would keep
+    // waiting for an enemy that is gone.
+    if (IsAlive() && land && !land->isHiding()) land->HideLand();
+    if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+    // It waits in the pool as a live archer: a character that reads as dead also reads as
+    // missing to a component lookup, and the spawner must find this one again.
+    state = subState = CHAR_STATE::IDLE;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
+    gameObject().SetActive(false);
+}
+
+// ---- Pose ----
+
+void Character::Reset() {
+    CharacterBase::Reset();
+    if (rightHand && rightHandNeo)
+        rightHand->transform().SetPosition(rightHandNeo->transform().position());
+    if (leftHand)
+        leftHand->transform().SetRotation(ScreenTurn(GameConfig::rotEnemy.z + kBowArmHalfTurn));
+    if (bowControl && leftArm) {
+        Transform& bow = bowControl->transform();
+        bow.SetParent(&leftArm->transform());
+        bow.SetLocalPosition(bowPosOrg);
+        bow.SetLocalRotation(mBowRotOrg);
+    }
+    if (!IsPlaying()) ResetListArrowItem();
+}
+
+void Character::ResetListArrowItem() {
+    // Only what is still ours: a projectile that left this body (a spear that went home on
+    // its own) or an item handed back to the pool may already serve someone else.
+    for (ArrowControl* a : lstArrow)
+        if (a && a->transform().IsChildOf(&transform())) a->Reset();
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    for (Item* item : lstItem) {
+        if (!item || item->owner() != this) continue;
+        if (item->gameObject().activeSelf()) {
+            item->Reset();
+        } else if (pool && pool->IsSpawned(item->gameObject())) {
+            pool->Despawn(item->gameObject());  // a shot apple, switched off where it hung
+            item->SetOwner(nullptr);
+        }
+    }
+    lstArrow.clear();
+    lstItem.clear();
+}
+
+// ---- Death ----
+
+void Character::Dead() {
+    CancelInvoke();
+    Reset();  // the body snaps back to its rest pose before it falls
+    Show(rightArm, true);
+    if (rightHand && rightHandNeo)
+        rightHand->transform().SetPosition(rightHandNeo->transform().position());
+    CharacterBase::Dead();
+    SetType(rig, BodyType::Dynamic);
+    for (const Ref<HingeJoint2D>* h :
+         {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg,
+          &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
+        Switch(*h, true);
+    if (bowControl) bowControl->ReleaseBow();
+    if (land) land->HideLand();
+    for (Item* item : lstItem)
+        if (item && item->owner() == this) item->Release();
+    if (IsAlive()) PayForKill();  // once: a second death pays nothing
+}
+
+void Character::PayForKill() {
+    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->AddScore(1);
+        gm->AddCoin(1);
+        if (headshot) {
+            gm->AddScore(1);
+            gm->AddCoin(1);
+        }
+    }
+    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
+        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
+            if (auto* text = o->GetComponent<TextDamage>())
+                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+    if (LevelManager* lm = LevelManager::Instance()) {
+        if (!mIsBoss) lm->AddValue(PropertyType::NumberKillArcher, 1);
+        lm->CheckLevel();
+    }
+    if (gm) gm->RemoveEnemy(this);
+    typeCollision = TYPE_COLLISION::NULL_;
+    state = CHAR_STATE::DEAD;
+}
+
+// ---- Items, health, boss ----
+
+void Character::AddItem(ItemType type) {
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    if (!pool) return;
+    Item* item = nullptr;
+    if (type == ItemType::Apple) {
+        GameObject* o = pool->Spawn(GameConfig::TextApple);
+        item = o ? o->GetComponent<Item>() : nullptr;
+        if (!item) return;
+        item->SetOwner(this);  // so that only this archer clears it away
+        item->Init(transform().position() + Vec3(0, kAppleAbove, 0));
+    } else if (type >= ItemType::ArmorHead1 && type <= ItemType::ArmorHead6) {
+        GameObject* o = pool->Spawn(EnumName(type));
+        item = o ? o->GetComponent<Item>() : nullptr;
+        if (!item || !head) return;
+        o->transform().SetParent(&head->transform());
+        item->SetOwner(this);
+        // The helmet sits over the head's middle (the centre of its round hit shape).
+        Vec3 centre = head->transform().position();
+        if (auto* skull = head->GetComponent<CircleCollider2D>())
+            centre = head->transform().TransformPoint({skull->offset.x, skull->offset.y, 0});
+        item->Init({centre.x, centre.y + kHelmetAboveHead, 0});
+        // The helmet faces the way its wearer looks. The head's half turn already mirrors
+        // everything hung on it, so its picture is drawn the way it was painted.
+        if (item->spriteRender) item->spriteRender->flipX = false;
+    } else {
+        return;
+    }
+    lstItem.push_back(item);
+}
+
+void Character::RandomItemArmor() {
+    if (!lstItem.empty()) return;
+    AddItem(mIsBoss
+                ? ItemType(Random::Range(int(ItemType::ArmorHead1), int(ItemType::ArmorHead5) + 1))
+                : ItemType::ArmorHead1);
+}
+
+void Character::AddHealth() {
+    mNumBeHit = 0;
+    for (ArrowControl* a : lstArrow)
+        if (a && a->transform().IsChildOf(&transform())) a->Reset();
+    lstArrow.clear();  // they are gone: nothing is left to clear later
+    if (health) health->SetCurrentPercent(1);
+    Show(effectRecovery, true);
+}
+
+void Character::AddShield() {
+    if (!shield) return;
+    shield->SetOwner(this);
+    shield->transform().SetParent(&transform());  // it may have been knocked off last life
+    shield->Init(transform().position());
+    shield->gameObject().SetActive(true);
+}
+
+void Character::SetBoss(bool isBoss) {
+    mIsBoss = isBoss;
+    if (!isBoss) return;
+    const int level = Prefs::GetInt(GameConfig::TextLevel);
+    lifeCur = life = std::min(GameConfig::BossHealMax, level);
+    RandomItemArmor();
+    int step, slowest;
+    if (level >= GameConfig::HashValueLevel) {
+        if (bowControl) bowControl->SetArrowType(TYPE_ARROW(Random::Range(0, 5)));
+        step = Random::Range(2, 5);
+        slowest = 1;
+    } else {
+        step = Random::Range(1, 4);
+        slowest = 2;
+    }
+    const float time = float(Random::Range(slowest, 5));
+    if (bowControl) bowControl->SetPercentTarget(float(step * 10), time);
+    SetSkin(true);
+}
+
+void Character::SetArrowType(TYPE_ARROW type) {
+    if (bowControl) bowControl->SetArrowType(type);
+}
+
+void Character::SetHardMode(float percent, float timeShoot) {
+    if (bowControl) bowControl->SetPercentTarget(percent, timeShoot);
+}
+
+// ---- Poses for the bow ----
+
+Quat Character::ScreenTurn(float degrees) const {
+    const Transform* figure =
+        body && body->transform().parent() ? body->transform().parent() : &transform();
+    const Quat f = figure->rotation();
+    const Vec3 x = f * Vec3(1, 0, 0), y = f * Vec3(0, 1, 0);
+    const bool mirrored = x.x * y.y - x.y * y.x < 0;
+    return mirrored ? QuatFromEuler({0, 180, -degrees}) : QuatFromEuler({0, 0, degrees});
+}
+
+float Character::ScreenAngle(const Quat& rotation) {
+    const Vec3 up = rotation * Vec3(0, 1, 0);
+    return std::atan2(-up.x, up.y) * kRadToDeg;
+}
+
+void Character::RotationLeftHand(const Vec3& eurlerAngle) {
+    if (!leftArm) return;
+    const float t = std::clamp(mSpeed * world().time.deltaTime, 0.f, 1.f);
+    const float from = Wrap360(ScreenAngle(leftArm->transform().rotation()));
+    const float to = Wrap360(eurlerAngle.z + 90 + kBowArmHalfTurn);
+    leftArm->transform().SetRotation(ScreenTurn(from + (to - from) * t));
+}
+
+void Character::RotationHead(const Vec3& eurlerAngle) {
+    if (head) head->transform().SetRotation(ScreenTurn(eurlerAngle.z));
+}
+
+void Character::RotationRightHand(const Quat& rotation, const Vec3& position) {
+    const float t = std::clamp(mSpeed * world().time.deltaTime, 0.f, 1.f);
+    if (rightArm) {
+        // The upper arm hangs from the shoulder towards where the forearm goes.
+        const Vec3 d = position - rightArm->transform().position();
+        mRotationTmp = ScreenTurn(AngleOf({d.x, d.y}) + 90);
+        rightArm->transform().SetRotation(
+            glm::slerp(rightArm->transform().rotation(), mRotationTmp, t));
+    }
+    if (rightHand) {
+        const Quat hand = ScreenTurn(ScreenAngle(rotation) + 90);
+        rightHand->transform().SetPosition(position);
+        rightHand->transform().SetRotation(glm::slerp(rightHand->transform().rotation(), hand, t));
+    }
+}
