@@ -1,0 +1,234 @@
+#include "app/EnemyPrefabs.h"
+
+#include <string>
+#include <vector>
+
+#include "app/RagdollPrefab.h"
+#include "characters/BowControl.h"
+#include "characters/Character.h"
+#include "config/GameConfig.h"
+#include "platform/Assets.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/StarControl.h"
+
+namespace {
+using nlohmann::json;
+
+const json& Data(const char* file) {
+    static const json archer = Assets::LoadJson("prefabs/archer.json").value_or(json::object());
+    static const json items = Assets::LoadJson("prefabs/items.json").value_or(json::object());
+    return std::string(file) == "archer" ? archer : items;
+}
+
+Vec2 V2(const json& j, Vec2 fallback) {
+    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
+}
+
+json Section(const json& j, const char* key) {
+    return j.value(key, json::object());
+}
+
+// A trigger shape from {"circle": {...}} or {"box": {...}}.
+void AddTrigger(GameObject& o, const json& spec) {
+    if (spec.contains("circle")) {
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.radius = spec["circle"].value("radius", 0.2f);
+        c.offset = V2(spec["circle"].value("offset", json()), {});
+        c.isTrigger = true;
+    } else {
+        auto& b = o.AddComponent<BoxCollider2D>();
+        const json box = Section(spec, "box");
+        b.size = V2(box.value("size", json()), {0.4f, 0.3f});
+        b.offset = V2(box.value("offset", json()), {});
+        b.isTrigger = true;
+    }
+}
+
+void BuildItem(GameObject& o, ItemType type) {
+    const std::string name(EnumName(type));
+    const json spec = Section(Data("items"), name.c_str());
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Get(spec.value("sprite", "items/apple"));
+    sprite.sortingOrder = spec.value("order", 20);
+    auto& rig = o.AddComponent<Rigidbody2D>();
+    rig.SetBodyType(BodyType::Static);
+    AddTrigger(o, spec);
+    auto& item = o.AddComponent<Item>();
+    item.type = type;
+    item.rig = &rig;
+    item.spriteRender = &sprite;
+    item.numberAttack = spec.value("numberAttack", 1);
+}
+
+void BuildStar(GameObject& o) {
+    const json spec = Section(Data("items"), GameConfig::TextStar);
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Get(spec.value("sprite", "items/star"));
+    sprite.sortingOrder = spec.value("order", 40);
+    // Moved by code, yet it must meet the projectiles: a body that nothing pulls on.
+    auto& rig = o.AddComponent<Rigidbody2D>();
+    rig.SetGravityScale(0);
+    AddTrigger(o, spec);
+    o.AddComponent<StarControl>();
+}
+
+GameObject* Effect(GameObject& parent, const char* name, const std::string& preset) {
+    GameObject& e = parent.world().CreateObject(name, &parent.transform());
+    e.AddComponent<ParticleSystem>().preset = preset;
+    e.SetActive(false);
+    return &e;
+}
+
+GameObject* Marker(GameObject& parent, const char* name, Vec3 local) {
+    GameObject& m = parent.world().CreateObject(name, &parent.transform());
+    m.transform().SetLocalPosition(local);
+    return &m;
+}
+
+void BuildHealthBar(GameObject& root, Character& archer, const json& spec) {
+    World& world = root.world();
+    const Vec2 size = V2(spec.value("size", json()), {0.8f, 0.09f});
+    const Vec2 at = V2(spec.value("offset", json()), {0, 1});
+    const int order = spec.value("order", 40);
+    GameObject& bar = world.CreateObject("HealthBar", &root.transform());
+    bar.transform().SetLocalPosition({at.x, at.y, 0});
+    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
+    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
+    back.color = Color::FromHex(spec.value("back", "#23243acc").c_str());
+    back.sortingOrder = order;
+    GameObject& fill = world.CreateObject("Fill", &bar.transform());
+    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
+    auto& picture = fill.AddComponent<SpriteRenderer>();
+    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
+    picture.color = Color::FromHex(spec.value("fill", "#e05a4f").c_str());
+    picture.sortingOrder = order + 1;
+    auto& health = bar.AddComponent<HealthBar>();
+    health.percentHealth = &fill.transform();
+    archer.health = &health;
+}
+
+// The bow in the left upper arm, its grip at the left hand.
+void BuildBow(Character& archer, const json& spec, int baseOrder) {
+    GameObject* arm = archer.leftArm;
+    GameObject* hand = archer.leftHand1 ? archer.leftHand1 : archer.leftHand;
+    if (!arm || !hand) return;
+    World& world = arm->world();
+    GameObject& o = world.CreateObject("Bow", &arm->transform());
+    auto& rig = o.AddComponent<Rigidbody2D>();
+    rig.SetBodyType(BodyType::Static);
+    auto& bow = o.AddComponent<BowControl>();
+    bow.character = &archer;
+    bow.rig = &rig;
+
+    const Vec2 grip = V2(spec.value("grip", json()), {-0.59f, -0.025f});
+    GameObject& picture = world.CreateObject("Picture", &o.transform());
+    picture.transform().SetLocalPosition({grip.x, grip.y, 0});
+    auto& sprite = picture.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Make(spec.value("sprite", "items/bow_default"),
+                                  V2(spec.value("pictureSize", json()), {0.25f, 0.85f}),
+                                  V2(spec.value("pivot", json()), {0.8f, 0.5f}));
+    sprite.flipX = true;  // painted with its belly to the right; this bow shoots left
+    sprite.sortingOrder = baseOrder + spec.value("order", 3);
+    auto& line = world.CreateObject("String", &o.transform()).AddComponent<LineRenderer>();
+    line.color = Color::FromHex(spec.value("stringColor", "#1d1b26").c_str());
+    bow.bowStringLinerenderer = &line;
+
+    // Level on screen, whatever the arm's turn, with the grip in the hand.
+    o.transform().SetRotation(Quat(1, 0, 0, 0));
+    o.transform().SetPosition(hand->transform().position() - Vec3(grip.x, grip.y, 0));
+    archer.bowControl = &bow;
+    archer.bowPosOrg = o.transform().localPosition();
+}
+
+void BuildArcher(GameObject& o) {
+    const json& spec = Data("archer");
+    World& world = o.world();
+    auto& archer = o.AddComponent<Character>();
+    GameObject& figure = world.CreateObject("Figure", &o.transform());
+    figure.transform().SetLocalEulerAngles({0, 180, 0});  // faces the player on the left
+    const int baseOrder = spec.value("baseOrder", 1);
+    BuildRagdoll(figure, spec.value("skin", "archer"), baseOrder, archer);
+
+    const json pose = Section(spec, "pose");
+    for (auto& [name, degrees] : pose.items())
+        if (GameObject* part = figure.FindChild(name))
+            part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
+    if (archer.rightArm && archer.rightHand)
+        archer.rightHandNeo =
+            Marker(*archer.rightArm, "RightHandNeo", archer.rightHand->transform().localPosition());
+    if (archer.body && archer.rightArm)
+        archer.rightArmyNeo =
+            Marker(*archer.body, "RightArmNeo", archer.rightArm->transform().localPosition());
+    if (archer.head) {  // where a helmet's pivot goes: 0.275 over the middle of the head
+        Vec2 centre{};
+        if (auto* skull = archer.head->GetComponent<CircleCollider2D>()) centre = skull->offset;
+        archer.positionArmor =
+            Marker(*archer.head, "PositionArmor", {centre.x, centre.y + 0.275f, 0});
+    }
+
+    BuildBow(archer, Section(spec, "bow"), baseOrder);
+    BuildHealthBar(o, archer, Section(spec, "healthBar"));
+
+    const json effects = Section(spec, "effects");
+    GameObject& torso = archer.body ? *archer.body : o;
+    archer.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
+    archer.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));
+    archer.effectPosion = Effect(torso, "Poison", effects.value("poison", "poison"));
+    archer.effectRecovery = Effect(o, "Recovery", effects.value("recovery", "getitem"));
+
+    GameObject& shield =
+        world.CreateObject(std::string(EnumName(ItemType::Shield)), &o.transform());
+    BuildItem(shield, ItemType::Shield);
+    shield.SetActive(false);
+    archer.shield = shield.GetComponent<Item>();
+}
+
+// Sixteen pictures of a skin by hit-part value (head, arms, hands and their second pieces,
+// fingers, torso, legs, feet).
+std::vector<const Sprite*> ArcherSprites(const std::string& skin, bool frozen) {
+    static const char* const kParts[] = {"head",        "leftArm",  "leftHand",   "leftHand1",
+                                         "leftFinger",  "rightArm", "rightHand",  "rightHand1",
+                                         "rightFinger", "body",     "rightLeg",   "rightLegBot",
+                                         "rightFoot",   "leftLeg",  "leftLegBot", "leftFoot"};
+    const std::string folder = SkinFolder(skin, frozen);
+    std::vector<const Sprite*> sprites;
+    for (const char* name : kParts) {
+        const Sprite* s = nullptr;
+        for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
+            if (p.name == name) s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
+        sprites.push_back(s);
+    }
+    return sprites;
+}
+}  // namespace
+
+void RegisterEnemyPrefabs() {
+    Prefabs::Register(GameConfig::TextArchers, BuildArcher);
+    for (int i = int(ItemType::Apple); i <= int(ItemType::Shield); ++i) {
+        const ItemType type = ItemType(i);
+        Prefabs::Register(std::string(EnumName(type)),
+                          [type](GameObject& o) { BuildItem(o, type); });
+    }
+    Prefabs::Register(GameConfig::TextStar, BuildStar);
+}
+
+void FillArcherSkins(GameManager& gm) {
+    const std::string skins[2] = {Data("archer").value("skin", "archer"),
+                                  Data("archer").value("bossSkin", "archer_boss")};
+    gm.arrSpriteArcher.clear();
+    gm.arrSpriteArcherFreeze.clear();
+    for (const std::string& skin : skins) {
+        gm.arrSpriteArcher.push_back({ArcherSprites(skin, false), ItemType(0)});
+        gm.arrSpriteArcherFreeze.push_back({ArcherSprites(skin, true), ItemType(0)});
+    }
+    for (size_t i = gm.arrSkinFreeze.size(); i < 2; ++i)
+        gm.arrSkinFreeze.push_back({SkinSprites(skins[i], true), ItemType(0)});
+}

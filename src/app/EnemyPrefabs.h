@@ -1,0 +1,12 @@
+// Prefabs of the archer and of the things it carries or that float in the arena: "Archers",
+// "Apple", "ArmorHead1" … "ArmorHead6", "Shield" and "Star". Their tuning lives in
+// assets/prefabs/archer.json and assets/prefabs/items.json.
+#pragma once
+
+class GameManager;
+
+void RegisterEnemyPrefabs();
+// The archers' looks: normal and boss (index 0 and 1), each as sixteen pictures by hit part,
+// and their frozen twins. The archers' by-body-part frozen looks fill the first two frozen
+// skin slots only when the player's skins have not filled them.
+void FillArcherSkins(GameManager& gm);
