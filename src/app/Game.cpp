@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/Scenes.h"
+#include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -32,6 +34,15 @@ int RunGame(const Options& o) {
     auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
     for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
+    JsonLinesAnalytics analytics(dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    Analytics::Install(&analytics);
+    // Nothing may reach the save or the analytics file after they close, on any way out.
+    struct Uninstall {
+        ~Uninstall() {
+            Analytics::Install(nullptr);
+            Prefs::Install(nullptr);
+        }
+    } uninstall;
 
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
@@ -42,12 +53,22 @@ int RunGame(const Options& o) {
     World world;
     world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
     const int maxSteps = settings.value("maxStepsPerFrame", 5);
-    std::string scene = o.scene.empty() ? settings.value("startScene", "Showcase") : o.scene;
+    std::string scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
+    if (o.autoplay) {
+        scene = "SinglePlayer";
+        Log::SetStderrLevel(LogLevel::Warning);
+    }
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
     }
     world.LoadScene(scene);
+    std::unique_ptr<AutoPlayer> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<AutoPlayer>();
+        bot->spreadDegrees = o.spread;
+    }
+    const double wallStart = Engine::Now();
 
     bool screenshotPending = o.screenshotAt >= 0;
     int exitCode = 0;
@@ -62,6 +83,7 @@ int RunGame(const Options& o) {
             lag -= steps * world.time.deltaTime;
         }
         for (int i = 0; i < steps; ++i) {
+            if (bot) bot->BeforeStep();
             world.Step();
             Input::EndStep();
         }
@@ -80,5 +102,6 @@ int RunGame(const Options& o) {
         if (!o.headless && steps == 0) Engine::Sleep(0.002);
     }
     Prefs::Save();
+    if (bot) std::printf("%s\n", bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
     return exitCode;
 }

@@ -26,6 +26,8 @@ const char* Usage() {
            "  --size WxH                 window (or off-screen frame) size in pixels\n"
            "  --duration SECONDS         quit after this much game time\n"
            "  --set KEY=VALUE            store an integer key before the game starts (repeatable)\n"
+           "  --autoplay                 a bot plays single-player (headless: as fast as it can)\n"
+           "  --spread DEGREES           the bot's aiming error either way (default 3)\n"
            "  --help                     show this text\n";
 }
 
@@ -80,6 +82,14 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             }
             o.width = int(w);
             o.height = int(h);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--spread") {
+            if (!need(i, 1)) return ParseResult::Error;
+            if (!ParseFloat(argv[++i], o.spread) || o.spread < 0 || o.spread > 45) {
+                error = "--spread takes degrees from 0 to 45";
+                return ParseResult::Error;
+            }
         } else if (a == "--set") {
             if (!need(i, 1)) return ParseResult::Error;
             std::string_view v = argv[++i];

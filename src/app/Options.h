@@ -18,6 +18,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::vector<std::pair<std::string, int>> sets;
+    bool autoplay = false;
+    float spread = 3;  // the bot's aiming error, degrees
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "app/RagdollPrefab.h"
 #include "app/WorldPrefabs.h"
+#include "app/SinglePlayerScene.h"
 #include "app/SoundPrefab.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -62,4 +63,5 @@ void RegisterGameContent() {
     RegisterWorldPrefabs();
     World::RegisterScene("Showcase", BuildShowcase);
     RegisterDemoScene();
+    RegisterSinglePlayerScene();
 }

@@ -24,6 +24,8 @@ void CharacterCollider::OnTriggerEnter(GameObject& other) {
     ArrowControl* arrow = other.GetComponent<ArrowControl>();
     // A projectile still in a hand, or one that already struck something, cannot hit.
     if (!arrow || arrow->isCollision || !arrow->isReleaseBow) return;
+    // Nor can it hit its own thrower, whose body it leaves from.
+    if (arrow->bow && arrow->bow->transform().IsChildOf(&character->transform())) return;
     arrow->isCollision = true;
     character->typeCollision = type;
     other.transform().SetParent(&transform());

@@ -139,7 +139,8 @@ struct Engine::Impl {
         }
         TTF_Font* font = Font(px);
         if (!font || text.empty()) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        // Wrap length 0 breaks lines at newlines only.
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!s) return nullptr;
         TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
         SDL_FreeSurface(s);

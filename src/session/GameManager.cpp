@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
-#include "characters/CharacterBase.h"
+#include "characters/Character.h"
 #include "config/GameConfig.h"
+#include "platform/Ads.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
+#include "services/AnalyticsEvents.h"
 #include "session/Tutorial.h"
 #include "ui/PanelInGame.h"
 #include "ui/SoundManager.h"
@@ -33,6 +36,7 @@ void ResetLevelCounters() {
 }  // namespace
 
 void GameManager::OnCreate() {
+    if (spear) mPosOrgPlayer = spear->transform().position();
     colorZeroAlpha = {127, 127, 127, 0};
     colorActivated = {47, 47, 47, 255};
     // The camera fit runs first (its object is built before this one), so this agrees with it.
@@ -74,7 +78,14 @@ void GameManager::LoadData() {
     ResetLevelCounters();
 }
 
-void GameManager::PutThrowerBack() {}
+void GameManager::PutThrowerBack() {
+    if (!spear) return;
+    spear->transform().SetPosition(mPosOrgPlayer);
+    spear->transform().SetEulerAngles({0, 0, 0});
+    spear->lifeCur = spear->life = GameConfig::health;
+    spear->Init(CHAR_TYPE::PLAYER);
+    if (spear->land) spear->land->Init(spear->land->transform().position(), true);
+}
 
 void GameManager::MainMenuState() {
     gameState = GAME_STATE::IDLE;
@@ -132,7 +143,20 @@ void GameManager::RemoveEnemy(const CharacterBase* enemy) {
     std::erase_if(lstEnemy, [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
 }
 
-void GameManager::SpawnArcher(bool) {}
+void GameManager::SpawnArcher(bool isBoss) {
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(GameConfig::TextArchers) : nullptr;
+    Character* archer = o ? o->GetComponent<Character>() : nullptr;
+    if (!archer) return;
+    const float playerY = spear ? spear->transform().position().y : 0.f;
+    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, GameConfig::limitRightX),
+                                Random::Range(playerY, screenSzie.y - 1.5f), 0});
+    archer->Init(CHAR_TYPE::ENEMY);
+    archer->SetBoss(isBoss);
+    if (spear && spear->lifeCur <= 2 && Random::Range(0, 11) <= 6) archer->AddItem(ItemType::Apple);
+    archer->SetHardMode(mPerentTarget, mTimeShoot);
+    if (!HasEnemy(archer)) lstEnemy.push_back(Ref<CharacterBase>(archer));
+}
 
 void GameManager::InitEnemy(bool isBoss) {
     if (int(lstEnemy.size()) >= mNumberEnemy) return;
@@ -186,11 +210,11 @@ void GameManager::RestoreMagicPos(GameObject* position) {
 }
 
 void GameManager::SetArrowType(TYPE_ARROW type) {
-    (void)type;
+    if (spear) spear->SetArrowType(type);
 }
 
 void GameManager::ShowPanelRevive() {
-    if (mIsRivive || true) {
+    if (mIsRivive || !Ads::Get().IsReady()) {
         GameOver();
         if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
         return;
@@ -202,6 +226,7 @@ void GameManager::ShowPanelRevive() {
 void GameManager::Rivive() {
     mIsRivive = true;
     PutThrowerBack();
+    if (spear) spear->AddHealth();
     gameState = GAME_STATE::PLAYING;
 }
 
@@ -216,9 +241,12 @@ void GameManager::GameOver() {
     if (UIManager* ui = UIManager::Instance()) ui->Result();
     if (countGameOver < 3) {
         ++countGameOver;
+        Ads::Get().ShowInterstitial();
     } else {
+        Ads::Get().Show();
         countGameOver = 0;
     }
+    if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnGameOver(score);
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
     ResetLevelCounters();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/GameConfig.h"
+#include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -11,6 +12,7 @@
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
+#include "session/Tutorial.h"
 #include "ui/PanelInGame.h"
 
 namespace {
@@ -72,6 +74,8 @@ void UIManager::MainMenu() {
 void UIManager::InGame() {
     mScreen = "ingame";
     ShowTitle("");
+    // The first-launch hint goes once play starts.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->tutorial) gm->tutorial->DeActive();
     UpdateLevelInGame();
     if (GameManager* gm = GameManager::Instance(); gm && panelInGame) {
         panelInGame->SetScore(gm->score);
@@ -131,5 +135,15 @@ void UIManager::OnUpdate() {
         Play();
     } else if (mScreen == "revive") {
         ShowTitle("");
+        Ads::Get().Show("rewardedVideo", [](ShowResult result) {
+            GameManager* g = GameManager::Instance();
+            if (!g) return;
+            if (result == ShowResult::Finished) {
+                g->Rivive();
+                if (UIManager* ui = UIManager::Instance()) ui->InGame();
+            } else {
+                g->GameOver();
+            }
+        });
     }
 }

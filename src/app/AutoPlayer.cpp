@@ -1,0 +1,179 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "characters/Character.h"
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "player/Lancor.h"
+#include "session/GameManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+Vec2 ToScreen(const Vec3& world) {
+    Camera* cam = Camera::main();
+    return cam ? cam->WorldToScreenPoint(world) : Vec2{};
+}
+}  // namespace
+
+void AutoPlayer::BeforeStep() {
+    if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
+    Count();
+    GameManager* gm = GameManager::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (!gm || !ui) return;
+    if (ui->screen() != "ingame" && mPhase == Phase::Idle) {
+        TapLabel();
+        return;
+    }
+    if (gm->gameState == GAME_STATE::PLAYING || mPhase != Phase::Idle) Throw();
+}
+
+void AutoPlayer::TapLabel() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui->title || !ui->title->enabled()) return;
+    // A person takes a moment before tapping.
+    if (++mFrames < 30) return;
+    mFrames = 0;
+    Vec2 p = ToScreen(ui->title->transform().position());
+    Input::PointerDown(p);
+    Input::PointerUp(p);
+}
+
+bool AutoPlayer::PickTarget(Vec3& head) const {
+    GameManager* gm = GameManager::Instance();
+    float best = 1e9f;
+    bool found = false;
+    for (auto& ref : gm->lstEnemy) {
+        CharacterBase* e = ref.get();
+        if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
+        Vec3 p = e->head->transform().TransformPoint({0, 0.28f, 0});
+        float d = std::fabs(p.x - gm->spear->transform().position().x);
+        if (d < best) best = d, head = p, found = true;
+    }
+    return found;
+}
+
+void AutoPlayer::Throw() {
+    GameManager* gm = GameManager::Instance();
+    Lancor* thrower = gm->spear;
+    if (!thrower) return;
+    switch (mPhase) {
+        case Phase::Idle: {
+            Vec3 head, press, pull;
+            if (!thrower->IsAlive() || !thrower->mIsHaveArrow || !thrower->mIsCanShot ||
+                thrower->state == CHAR_STATE::FREEZE || !PickTarget(head))
+                return;
+            if (!PlanThrow(*thrower, head, Random::Range(-spreadDegrees, spreadDegrees),
+                           1 + Random::Range(-speedSpread, speedSpread), press, pull))
+                return;
+            mPress = ToScreen(press);
+            mDrag = ToScreen(pull);
+            Input::PointerDown(mPress);
+            mPhase = Phase::Pressed;
+            mFrames = 0;
+            break;
+        }
+        case Phase::Pressed:
+            Input::PointerMove(mDrag);
+            mPhase = Phase::Dragging;
+            mFrames = 0;
+            break;
+        case Phase::Dragging:
+            // A finger is never perfectly still: small moves keep the aim turning to the drag.
+            ++mFrames;
+            if (mFrames < 14) {
+                Input::PointerMove(mDrag + Vec2(mFrames % 2 ? 0.5f : -0.5f, 0));
+            } else {
+                Input::PointerUp(mDrag);
+                mPhase = Phase::Idle;
+            }
+            break;
+    }
+}
+
+// A lob that comes down on the target from above, over a raised arm or bow.
+Vec2 AutoPlayer::LobVelocity(const Vec3& from, const Vec3& to) {
+    const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
+    const float apex = std::max(from.y, to.y) + lobHeight;
+    const float vy = std::sqrt(2 * g * (apex - from.y));
+    const float t = vy / g + std::sqrt(2 * (apex - to.y) / g);
+    return {(to.x - from.x) / t, vy};
+}
+
+bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
+                           float speedScale, Vec3& press, Vec3& pull) {
+    if (!thrower.posInitArrow || !thrower.body1) return false;
+    // The spear leaves from the holding point, turned with the upper body to the aim: find
+    // the aim and the launch point together.
+    const Transform& torso = thrower.body1->transform();
+    const Vec3 pivot = torso.position();
+    const Vec3 hold = thrower.posInitArrow->position() - pivot;
+    const float current = AngleOf(Vec2(torso.right()));
+    float angle = 0, speed = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float turn = (angle - current) * kDegToRad;
+        const Vec3 start = pivot + Vec3(hold.x * std::cos(turn) - hold.y * std::sin(turn),
+                                        hold.x * std::sin(turn) + hold.y * std::cos(turn), 0);
+        const Vec2 v = LobVelocity(start, target);
+        angle = AngleOf(v);
+        speed = glm::length(v);
+    }
+    angle = std::clamp(angle + angleError, -85.f, 85.f);
+    const float drag = std::clamp(speed * speedScale / 5.f, 0.25f, 5.f);
+    // Slingshot: the finger goes back from the press point, away from the target.
+    const float a = angle * kDegToRad;
+    press = thrower.transform().position() + Vec3(1.5f, 0.5f, 0);
+    pull = press - Vec3(std::cos(a), std::sin(a), 0) * drag;
+    return true;
+}
+
+void AutoPlayer::Count() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const int level = Prefs::GetInt(GameConfig::TextLevel);
+    mStats.levelsCompleted = std::max(0, level - mStartLevel);
+    const bool dead = gm->spear && !gm->spear->IsAlive();
+    if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
+    mPlayerWasDead = dead;
+    for (auto& e : gm->lstEnemy)
+        if (e && std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
+            mWatched.push_back({e, int(TYPE_ENEMY::ARCHER)});
+    const int scoreGain = gm->score - mLastScore;
+    mLastScore = gm->score;
+    if (scoreGain > 0) mStats.score += scoreGain;
+    for (auto it = mWatched.begin(); it != mWatched.end();) {
+        CharacterBase* e = it->first.get();
+        if (e && e->IsAlive()) {
+            ++it;
+            continue;
+        }
+        if (e && scoreGain > 0) {
+            ++mStats.kills;
+            if (scoreGain >= 2) ++mStats.headshots;
+            if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
+        }
+        it = mWatched.erase(it);
+    }
+}
+
+std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
+    GameManager* gm = GameManager::Instance();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "autoplay: levels completed %d, kills %d (archers %d, runners %d, casters %d), "
+                  "headshots %d, player deaths %d, score %d (best %d), coins %d, frames %lld, "
+                  "wall seconds %.2f",
+                  mStats.levelsCompleted, mStats.kills, mStats.killsArcher, mStats.killsRunner,
+                  mStats.killsMagic, mStats.headshots, mStats.playerDeaths, mStats.score,
+                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, frames, wallSeconds);
+    return line;
+}

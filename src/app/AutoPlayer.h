@@ -1,0 +1,56 @@
+// A bot that plays single-player as a person would: it taps the play and revive labels,
+// and throws by pressing, dragging and releasing at screen points, aiming at an enemy's
+// head by the ballistic solution plus a random spread. It counts what happened for the
+// summary line of soak runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class CharacterBase;
+class Lancor;
+
+struct AutoPlayStats {
+    int levelsCompleted = 0, kills = 0, headshots = 0, playerDeaths = 0;
+    int killsArcher = 0, killsRunner = 0, killsMagic = 0;
+    int score = 0;  // summed over every run
+};
+
+// Like a finger, it acts between frames: call BeforeStep() before every world step.
+class AutoPlayer {
+public:
+    float spreadDegrees = 3;    // random error of the aim, either way
+    float speedSpread = 0.04f;  // random error of the throw's strength, as a fraction
+
+    void BeforeStep();
+
+    // Where to press and where to pull back to (world points) so that the thrower's spear
+    // flies at target along the ballistic arc, turned by angleError degrees and scaled in
+    // strength by speedScale. False when the thrower has no hand or torso to aim with.
+    static bool PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
+                          float speedScale, Vec3& press, Vec3& pull);
+    const AutoPlayStats& stats() const { return mStats; }
+    std::string Summary(long long frames, double wallSeconds) const;
+
+    static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
+    static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
+
+private:
+    enum class Phase { Idle, Pressed, Dragging };
+    void TapLabel();
+    void Throw();
+    void Count();
+    bool PickTarget(Vec3& head) const;
+
+    Phase mPhase = Phase::Idle;
+    int mFrames = 0;
+    Vec2 mPress{}, mDrag{};
+    int mStartLevel = -1;
+    bool mPlayerWasDead = false;
+    int mLastScore = 0;
+    std::vector<std::pair<Ref<CharacterBase>, int>> mWatched;  // enemy, its kind
+    AutoPlayStats mStats;
+};

@@ -1,0 +1,278 @@
+#include "app/SinglePlayerScene.h"
+
+#include "app/EnemyPrefabs.h"
+#include "app/RagdollPrefab.h"
+#include "app/SoundPrefab.h"
+#include "app/WorldPrefabs.h"
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/Assets.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/World.h"
+#include "player/Lancor.h"
+#include "progress/LevelManager.h"
+#include "services/AnalyticsEvents.h"
+#include "session/GameManager.h"
+#include "session/Tutorial.h"
+#include "ui/PanelInGame.h"
+#include "ui/UIManager.h"
+#include "world/BackGround.h"
+#include "world/HealthBar.h"
+#include "world/ResizeCamera.h"
+
+namespace {
+const nlohmann::json& ThrowerData() {
+    static const nlohmann::json data =
+        Assets::LoadJson("prefabs/thrower.json").value_or(nlohmann::json::object());
+    return data;
+}
+
+Vec2 Vec2Of(const nlohmann::json& j, Vec2 fallback) {
+    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
+}
+
+Color ColorOf(const nlohmann::json& spec, const char* key, const char* fallback) {
+    return Color::FromHex(spec.value(key, std::string(fallback)).c_str());
+}
+
+GameObject* EffectChild(GameObject& parent, const char* name, const char* preset, Vec3 at = {}) {
+    GameObject& o = parent.world().CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(at);
+    o.AddComponent<ParticleSystem>().preset = preset;
+    o.SetActive(false);
+    return &o;
+}
+
+GameObject& Dot(World& world, const char* name, float size, Color color, int order) {
+    GameObject& o = world.CreateObject(name);
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = Sprites::Make("effects/dot", {size, size}, {0.5f, 0.5f});
+    r.color = color;
+    r.sortingOrder = order;
+    return o;
+}
+
+TextMesh& Label(World& world, const char* name, Vec3 at, Vec2 anchor, float size, int order = 100) {
+    GameObject& o = world.CreateObject(name);
+    o.transform().SetPosition(at);
+    auto& t = o.AddComponent<TextMesh>();
+    t.anchor = anchor;
+    t.characterSize = size;
+    t.sortingOrder = order;
+    t.color = Color::FromHex("#ffffff");
+    return t;
+}
+
+HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& spec) {
+    World& world = owner.world();
+    const Vec2 offset = Vec2Of(spec.value("offset", nlohmann::json()), {0, 0.95f});
+    const Vec2 size = Vec2Of(spec.value("size", nlohmann::json()), {0.8f, 0.09f});
+    GameObject& bar = world.CreateObject("HealthBar", &owner.transform());
+    bar.transform().SetLocalPosition({offset.x, offset.y, 0});
+    auto& back = bar.AddComponent<SpriteRenderer>();
+    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
+    back.color = ColorOf(spec, "back", "#23243acc");
+    back.sortingOrder = 60;
+    GameObject& fill = world.CreateObject("Fill", &bar.transform());
+    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
+    auto& f = fill.AddComponent<SpriteRenderer>();
+    f.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0.f, 0.5f});
+    f.color = ColorOf(spec, "fill", "#5fd35f");
+    f.sortingOrder = 61;
+    auto& hb = bar.AddComponent<HealthBar>();
+    hb.percentHealth = &fill.transform();
+    return hb;
+}
+
+// The player's skins: pictures by hit-part index (normal) and by body index (frozen).
+void FillPlayerSkins(GameManager& gm) {
+    static const char* kSkins[] = {"char1", "char2", "char3", "char4", "char5", "char6"};
+    for (const char* skin : kSkins) {
+        const auto normal = SkinSprites(skin, false);  // by body index
+        Skin s;
+        s.arrSprite.assign(17, nullptr);
+        const std::pair<int, BodyIndex> map[] = {
+            {0, BodyIndex::Head},      {1, BodyIndex::LeftArm},     {2, BodyIndex::LeftHand},
+            {5, BodyIndex::RightArm},  {6, BodyIndex::RightHand},   {9, BodyIndex::Body},
+            {10, BodyIndex::RightLeg}, {11, BodyIndex::RightLegBot}, {12, BodyIndex::FootRight},
+            {13, BodyIndex::LefLeg},   {14, BodyIndex::LeftLegBot}, {15, BodyIndex::FootLeft}};
+        for (auto [i, b] : map) s.arrSprite[i] = normal[size_t(b)];
+        s.arrSprite[3] = s.arrSprite[7] =
+            Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
+        gm.arrSkin.push_back(s);
+        Skin frozen;
+        frozen.arrSprite = SkinSprites(skin, true);
+        gm.arrSkinFreeze.push_back(frozen);
+    }
+}
+
+Lancor& BuildThrower(World& world) {
+    const nlohmann::json& spec = ThrowerData();
+    GameObject& o = world.CreateObject("Player");
+    const Vec2 at = Vec2Of(spec.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    o.transform().SetPosition({at.x, at.y, 0});
+    auto& lancor = o.AddComponent<Lancor>();
+    BuildRagdoll(o, spec.value("skin", "char1"), 20, lancor);
+    const nlohmann::json pose = spec.value("pose", nlohmann::json::object());
+    for (auto& [part, deg] : pose.items())
+        if (GameObject* p = o.FindChild(part)) p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
+    auto animate = [&](GameObject* part, const char* clips) {
+        if (part) part->AddComponent<Animator>().clipSet = clips;
+    };
+    animate(lancor.body, "thrower_body");
+    animate(lancor.leftLeg, "thrower_leg_left");
+    animate(lancor.rightLeg, "thrower_leg_right");
+    // The spear rests level in the hand, whatever the throwing pose.
+    // The hand grips the shaft a little behind the head of the spear.
+    GameObject& hold = world.CreateObject("SpearHold", &lancor.rightHand->transform());
+    const Vec3 wrist = lancor.rightHand->transform().TransformPoint({0, -0.16f, 0});
+    const float grip = spec.value("spearGrip", 0.3f);
+    hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
+    hold.transform().SetRotation(Quat(1, 0, 0, 0));
+    lancor.posInitArrow = &hold.transform();
+    lancor.body1 = lancor.body;
+    GameObject& armor = world.CreateObject("PositionArmor", &lancor.head->transform());
+    const Vec2 armorAt = Vec2Of(spec.value("armorOffset", nlohmann::json()), {0, 0.435f});
+    armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
+    lancor.positionArmor = &armor;
+    lancor.health = &AddHealthBar(o, spec.value("healthBar", nlohmann::json::object()));
+    lancor.effectFire = EffectChild(o, "Fire", "fire");
+    lancor.effectPosion = EffectChild(o, "Poison", "poison");
+    lancor.effectExplosion = EffectChild(o, "Explosion", "explosion");
+    lancor.effectRecovery = EffectChild(o, "Recovery", "getitem");
+    lancor.particleBlood = EffectChild(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
+    lancor.lifeCur = lancor.life = GameConfig::health;
+    return lancor;
+}
+
+void BuildScenery(World& world) {
+    GameObject& bgObject = world.CreateObject("Background");
+    auto& bg = bgObject.AddComponent<SpriteRenderer>();
+    bg.sprite = Sprites::Get("world/bg_meadow");
+    bg.sortingOrder = -30;
+    auto& trees = world.CreateObject("Trees").AddComponent<SpriteRenderer>();
+    trees.transform().SetPosition({0, -5, 0});
+    trees.sortingOrder = -20;
+    auto& ground = world.CreateObject("Ground").AddComponent<SpriteRenderer>();
+    ground.transform().SetPosition({0, -5, 0});
+    ground.sortingOrder = -10;
+    auto& theme = bgObject.AddComponent<BackGround>();
+    theme.arrSpriteBG = ThemeSprites("bg");
+    theme.arrSpriteTree = ThemeSprites("tree");
+    theme.arrSpriteLand = ThemeSprites("land");
+    theme.background = &bg, theme.tree = &trees, theme.land = &ground;
+
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();
+    cam.AddComponent<ResizeCamera>().bgResize = &bg;
+}
+
+void BuildOverlay(World& world) {
+    const float sx = GameManager::screenSzie.x, sy = GameManager::screenSzie.y;
+    GameObject& o = world.CreateObject("UIManager");
+    auto& ui = o.AddComponent<UIManager>();
+    auto& panel = o.AddComponent<PanelInGame>();
+    ui.panelInGame = &panel;
+    // The corners follow the view; the camera fit has set the bounds by now.
+    struct Corner : Component {
+        TextMesh *level, *score, *coin, *noti, *title;
+        void OnStart() override {
+            const float x = GameManager::screenSzie.x, y = GameManager::screenSzie.y;
+            level->transform().SetPosition({-x + 0.3f, y - 0.3f, 0});
+            score->transform().SetPosition({0, y - 0.3f, 0});
+            coin->transform().SetPosition({x - 0.3f, y - 0.3f, 0});
+        }
+    };
+    ui.levelText = &Label(world, "LevelText", {-sx + 0.3f, sy - 0.3f, 0}, {0, 1}, 0.32f);
+    panel.txtScore = &Label(world, "Score", {0, sy - 0.3f, 0}, {0.5f, 1}, 0.42f);
+    panel.txtCoin = &Label(world, "Coins", {sx - 0.3f, sy - 0.3f, 0}, {1, 1}, 0.42f);
+    panel.txtNoti = &Label(world, "Noti", {0, 2.2f, 0}, {0.5f, 0.5f}, 1.1f);
+    panel.txtNoti->color = Color::FromHex("#ff4b3a");
+    panel.txtNoti->SetEnabled(false);
+    ui.title = &Label(world, "Title", {0, 0.8f, 0}, {0.5f, 0.5f}, 0.6f);
+    ui.title->color = Color::FromHex("#23243a");
+    auto& corner = o.AddComponent<Corner>();
+    corner.level = ui.levelText, corner.score = panel.txtScore, corner.coin = panel.txtCoin;
+    corner.noti = panel.txtNoti, corner.title = ui.title;
+}
+
+void BuildSinglePlayer(World& world) {
+    Physics2D::ResetLayerCollisions();
+    Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
+    Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
+    Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, 0);
+
+    BuildScenery(world);
+    world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
+    world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
+    AddSoundManager(world);
+    world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+
+    GameObject& levels = world.CreateObject("LevelManager");
+    auto& lm = levels.AddComponent<LevelManager>();
+    for (PropertyType t : {PropertyType::NumberKillArcher, PropertyType::NumberKillRunner,
+                           PropertyType::NumberKillMagic}) {
+        LevelProperty p;
+        p.type = t;
+        lm.listProps.push_back(p);
+    }
+
+    BuildOverlay(world);
+    Lancor& thrower = BuildThrower(world);
+
+    const nlohmann::json& spec = ThrowerData();
+    GameObject& gmObject = world.CreateObject("GameManager");
+    auto& gm = gmObject.AddComponent<GameManager>();
+    gm.spear = &thrower;
+    FillProjectileTables(gm);
+    FillPlayerSkins(gm);
+    FillArcherSkins(gm);
+    const nlohmann::json marker = spec.value("marker", nlohmann::json::object());
+    for (int i = 0; i < 2; ++i) {
+        GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
+                            ColorOf(marker, "color", "#ffffffe0"), 45);
+        m.SetActive(false);
+        gm.arrPosOfLine[i] = &m;
+    }
+    GameObject& lineObject = world.CreateObject("DragLine");
+    auto& line = lineObject.AddComponent<LineRenderer>();
+    const nlohmann::json drag = spec.value("dragLine", nlohmann::json::object());
+    line.width = drag.value("width", 0.02f);
+    line.color = ColorOf(drag, "color", "#ffffffa0");
+    line.sortingOrder = 44;
+    line.SetEnabled(false);
+    gm.line = &line;
+    GameObject& gold = world.CreateObject("GoldBoss");
+    gold.AddComponent<ParticleSystem>().preset = "coin";
+    gold.SetActive(false);
+    gm.particleGoldBoss = &gold;
+    GameObject& hint = world.CreateObject("Tutorial");
+    auto& hintText = hint.AddComponent<TextMesh>();
+    hintText.text = "Press anywhere, drag back and release to throw";
+    hintText.characterSize = 0.34f;
+    hintText.sortingOrder = 100;
+    hint.transform().SetPosition({0, -0.2f, 0});
+    gm.tutorial = &hint.AddComponent<Tutorial>();
+    hint.SetActive(false);
+}
+}  // namespace
+
+void RegisterSinglePlayerScene() {
+    const nlohmann::json& spec = ThrowerData();
+    const nlohmann::json dot = spec.value("previewDot", nlohmann::json::object());
+    const float size = dot.value("size", 0.07f);
+    const Color color = ColorOf(dot, "color", "#ffffffd0");
+    Prefabs::Register(GameConfig::TextPoint, [size, color](GameObject& o) {
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = Sprites::Make("effects/dot", {size, size}, {0.5f, 0.5f});
+        r.color = color;
+        r.sortingOrder = 40;
+    });
+    RegisterEnemyPrefabs();
+    World::RegisterScene("SinglePlayer", BuildSinglePlayer);
+}

@@ -1,0 +1,486 @@
+#include "player/Lancor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "progress/LevelManager.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/LandControl.h"
+#include "world/TextDamage.h"
+
+namespace {
+void Sfx(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
+}
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+ObjectPool* MainPool(World& world) { return world.FindPool(GameConfig::TextPool); }
+
+Vec3 PointerWorld() {
+    Camera* cam = Camera::main();
+    Vec3 p = cam ? cam->ScreenToWorldPoint(Input::mousePosition()) : Vec3(0);
+    p.z = 0;
+    return p;
+}
+
+bool IsHelmet(ItemType t) { return int(t) >= 2 && int(t) <= 7; }
+}  // namespace
+
+Lancor::Lancor() {
+    mCharType = CHAR_TYPE::PLAYER;
+    DefineOperation("ShootSpear", [this] { ShootSpear(); });
+    DefineOperation("SetCanShoot", [this] { SetCanShoot(); });
+}
+
+void Lancor::OnCreate() { GetOrgValue(); }
+
+void Lancor::GetOrgValue() {
+    if (ObjectPool* pool = MainPool(world())) {
+        lineObjectList.clear();
+        for (int i = 0; i < GameConfig::NumberObjectLine; ++i)
+            if (GameObject* p = pool->Spawn(GameConfig::TextPoint)) lineObjectList.push_back(p);
+    }
+    HideProjectileMotion();
+    if (posInitArrow) {
+        mRotInitSpear = posInitArrow->localRotation();
+        Vec3 p = posInitArrow->localPosition();
+        mPosInitSpear = {p.x, p.y};
+    }
+    if (body) mAnimator = body->GetComponent<Animator>();
+    if (leftLeg) mAnimatorLeftLeg = leftLeg->GetComponent<Animator>();
+    if (rightLeg) mAnimatorRightLeg = rightLeg->GetComponent<Animator>();
+    CharacterBase::GetOrgValue();
+    // The feet's pose is the thrower's own to keep.
+    if (leftFoot) mPosLeftFoot = leftFoot->transform().localPosition(), mRotLeftFoot = leftFoot->transform().localRotation();
+    if (rightFoot) mPosRightFoot = rightFoot->transform().localPosition(), mRotRightFoot = rightFoot->transform().localRotation();
+    GetOrgData();  // hinge anchors for rebuilding torn joints
+}
+
+void Lancor::Init(CHAR_TYPE type) {
+    Show(particleBlood, false);
+    for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg, rigLeftLeg,
+                           rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
+        if (r) r->SetBodyType(BodyType::Static);
+    Reset();
+    for (auto* h : {&hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg, &hingeRightLeg,
+                    &hingeLeftLegBot, &hingeRightLegBot})
+        if (*h) (*h)->SetEnabled(false);
+    if (hingeRightHand) hingeRightHand->SetEnabled(true);
+    if (ObjectPool* pool = MainPool(world()))
+        if (GameObject* o = pool->Spawn(GameConfig::TextLand)) {
+            land = o->GetComponent<LandControl>();
+            Vec3 p = transform().position();
+            if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
+        }
+    mIsCanShot = true;
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->SetEnabled(true);
+    mCharType = type;
+    if (type == CHAR_TYPE::PLAYER)
+        SetSkin();
+    else
+        SetdefaultSkin();
+    gameObject().SetActive(true);
+    CreateSpear();
+    if (GameManager* gm = GameManager::Instance()) lineRender = gm->line;
+    if (lineRender) lineRender->width = 0.02f;
+    SetArrowType(TYPE_ARROW(Prefs::GetInt(GameConfig::TextBowUse)));
+    Show(effectFire, false);
+    Show(effectPosion, false);
+    if (health) {
+        health->gameObject().SetActive(true);
+        health->SetCurrentPercent(1);
+    }
+    ResetTouch();
+}
+
+void Lancor::Reset() {
+    CharacterBase::Reset();
+    ReInitAnimationDefault();
+    ResetListArrowItem();
+}
+
+void Lancor::ReInitAnimationDefault() {
+    if (posInitArrow) {
+        posInitArrow->SetLocalPosition({mPosInitSpear.x, mPosInitSpear.y, 0});
+        posInitArrow->SetLocalRotation(mRotInitSpear);
+    }
+    auto restore = [](GameObject* p, const Vec3& pos, const Quat& rot) {
+        if (!p) return;
+        p->transform().SetLocalPosition(pos);
+        p->transform().SetLocalRotation(rot);
+    };
+    restore(head, mPosHead, mRotHead), restore(body, mPosBody, mRotBody);
+    restore(rightArm, mPosRightArm, mRotRightArm), restore(leftArm, mPosLeftArm, mRotLeftArm);
+    restore(rightHand, mPosRightHand, mRotRightHand), restore(leftHand, mPosLeftHand, mRotLeftHand);
+    restore(rightLeg, mPosRightLeg, mRotRightLeg), restore(rightLegBot, mPosRightLegBot, mRotRightBotLeg);
+    restore(leftLeg, mPosLeftLeg, mRotLeftLeg), restore(leftLegBot, mPosLeftLegBot, mRotLeftBotLeg);
+    restore(leftFoot, mPosLeftFoot, mRotLeftFoot), restore(rightFoot, mPosRightFoot, mRotRightFoot);
+    subState = state = CHAR_STATE::IDLE;
+    // CharacterBase::Reset has already rebuilt every hinge the engine tore off, with the
+    // same parts, bodies, limits and anchors; nothing is left missing here.
+}
+
+void Lancor::ResetListArrowItem() {
+    for (ArrowControl* a : lstArrow)
+        if (a) a->Reset();
+    for (Item* item : lstItem)
+        if (item && item->gameObject().activeSelf()) item->Reset();
+    lstArrow.clear();
+    lstItem.clear();
+}
+
+void Lancor::AddHealth() {
+    mNumBeHit = 0;
+    lifeCur = life = GameConfig::health;
+    for (ArrowControl* a : lstArrow)
+        if (a) a->Reset();
+    lstArrow.clear();
+    if (health) health->SetCurrentPercent(1);
+    Show(effectRecovery, true);
+}
+
+void Lancor::AddItem(ItemType type) {
+    ObjectPool* pool = MainPool(world());
+    if (!pool) return;
+    const Vec3 p = transform().position();
+    if (type == ItemType::Apple) {
+        if (GameObject* o = pool->Spawn(GameConfig::TextApple))
+            if (Item* apple = o->GetComponent<Item>()) {
+                apple->Init({p.x, p.y + 1.2f, p.z});
+                lstItem.push_back(apple);
+            }
+        return;
+    }
+    if (!IsHelmet(type)) return;
+    for (auto it = lstItem.begin(); it != lstItem.end(); ++it)
+        if (*it && IsHelmet((*it)->type)) {
+            (*it)->Reset();
+            lstItem.erase(it);
+            break;
+        }
+    GameObject* o = pool->Spawn(EnumName(type));
+    Item* item = o ? o->GetComponent<Item>() : nullptr;
+    if (!item) return;
+    item->SetOwner(this);
+    if (mCharType == CHAR_TYPE::ENEMY) {
+        item->Init({p.x, p.y + 0.65f, p.z});
+        if (item->spriteRender) item->spriteRender->flipX = true;
+    } else {
+        item->Init({p.x, p.y + 1.5f, p.z});
+        if (positionArmor) {
+            o->transform().SetPosition(positionArmor->transform().position());
+            o->transform().SetRotation(positionArmor->transform().rotation());
+        }
+        if (item->spriteRender) item->spriteRender->flipX = false;
+    }
+    if (head) o->transform().SetParent(&head->transform());
+    lstItem.push_back(item);
+}
+
+void Lancor::SetSkin() {
+    GameManager* gm = GameManager::Instance();
+    const int i = Prefs::GetInt(GameConfig::TextSkinUse);
+    if (gm && i >= 0 && size_t(i) < gm->arrSkin.size()) {
+        const Skin& skin = gm->arrSkin[i];
+        const auto& s = skin.arrSprite;
+        auto apply = [&](GameObject* part, size_t index) {
+            SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
+            if (r && index < s.size() && s[index]) r->sprite = s[index];
+        };
+        apply(head, 0), apply(leftArm, 1), apply(leftHand, 2), apply(leftHand1, 3);
+        apply(rightArm, 5), apply(rightHand, 6), apply(rightHand1, 7), apply(body, 9);
+        apply(rightLeg, 10), apply(rightLegBot, 11), apply(rightFoot, 12), apply(leftLeg, 13);
+        apply(leftLegBot, 14), apply(leftFoot, 15);
+        if (helmet && s.size() > 16) helmet->sprite = s[16];
+        if (shawls) {
+            if (s.size() > 17)
+                shawls->sprite = s[17];
+            else
+                shawls->gameObject().SetActive(false);
+        }
+        const int equipped = Prefs::GetInt(GameConfig::TextArmorUse);
+        AddItem(equipped < int(skin.helmetType) ? skin.helmetType : ItemType(equipped));
+    }
+}
+
+void Lancor::Freeze(bool isSubState) {
+    Sfx(SoundType::Freeze);
+    state = CHAR_STATE::FREEZE;
+    mTimeEffect = mCharType == CHAR_TYPE::PLAYER ? GameConfig::timeFreezePlayer : GameConfig::timeFreeze;
+    if (isSubState) {
+        mTimeSubEffect = GameConfig::timeEffect;
+        subState = CHAR_STATE::FREEZE;
+    }
+    GameManager* gm = GameManager::Instance();
+    const int i = Prefs::GetInt(GameConfig::TextSkinUse);
+    if (!gm || i < 0 || size_t(i) >= gm->arrSkinFreeze.size()) {
+        Log::Info("Null exception");
+        return;
+    }
+    const auto& s = gm->arrSkinFreeze[i].arrSprite;
+    const std::pair<GameObject*, size_t> parts[] = {
+        {head, 0},  {leftArm, 1},  {leftHand, 2},  {rightArm, 3},    {rightHand, 4},
+        {body, 5},  {rightLeg, 9}, {rightLegBot, 10}, {rightFoot, 11}, {leftLeg, 6},
+        {leftLegBot, 7}, {leftFoot, 8}};
+    for (auto [part, index] : parts) {
+        SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
+        if (!r || index >= s.size() || !s[index]) {
+            Log::Info("Null exception");
+            return;
+        }
+        r->sprite = s[index];
+    }
+    if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
+}
+
+void Lancor::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
+    const float dt = world().time.deltaTime;
+    switch (slot) {
+        case CHAR_STATE::POSION:
+        case CHAR_STATE::FIRE:
+            timer -= dt;
+            if (timer < 0 && IsAlive()) {
+                Show(slot == CHAR_STATE::FIRE ? effectFire : effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            timer -= dt;
+            if (timer < 0) {
+                state = CHAR_STATE::IDLE;
+                if (isSub) subState = CHAR_STATE::IDLE;
+                SetSkin();
+            }
+            break;
+        default: break;
+    }
+}
+
+void Lancor::CheckFall() {
+    // The torso carries the ragdoll's root body: where it is, the character is.
+    const Transform& falling = body ? body->transform() : transform();
+    if (falling.position().y >= -GameManager::screenSzie.y) return;
+    Reset();
+    if (mCharType == CHAR_TYPE::ENEMY) {
+        if (ObjectPool* pool = MainPool(world())) pool->Despawn(gameObject());
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->gameState == GAME_STATE::PLAYING) {
+        gm->ShowPanelRevive();
+        Sfx(SoundType::GameOver);
+        gameObject().SetActive(false);
+    } else {
+        gm->MainMenuState();
+    }
+}
+
+void Lancor::OnUpdate() {
+    TickEffect(state, mTimeEffect, false);
+    TickEffect(subState, mTimeSubEffect, true);
+    if (mIsHaveArrow) mTimeHold += world().time.deltaTime;
+    CheckFall();
+    if (!gameObject().activeInHierarchy()) return;
+    HandleTouch();
+}
+
+void Lancor::HandleTouch() {
+    if (state == CHAR_STATE::DEAD || state == CHAR_STATE::FREEZE) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const GAME_STATE s = gm->gameState;
+    if (s != GAME_STATE::PLAYING && s != GAME_STATE::IDLE && s != GAME_STATE::TUTORIAL) return;
+    if (stateTouch == TouchState::TouchUp) {
+        TouchDown();
+        TouchUp();
+    } else if (stateTouch == TouchState::TouchMove) {
+        TouchMove();
+        TouchUp();
+    }
+}
+
+void Lancor::CreateSpear() {
+    if (mIsHaveArrow || !posInitArrow) return;
+    ObjectPool* pool = MainPool(world());
+    GameObject* o = pool ? pool->Spawn(GameConfig::TextSpear) : nullptr;
+    if (!o) return;
+    o->transform().SetParent(posInitArrow, false);
+    o->transform().SetLocalPosition({0, 0, 0});
+    o->transform().SetLocalEulerAngles({0, 0, 0});
+    mArrow = o;
+    mArrowControl = o->GetComponent<ArrowControl>();
+    mRigArrow = o->GetComponent<Rigidbody2D>();
+    if (mRigArrow) mRigArrow->SetBodyType(BodyType::Static);
+    if (mArrowControl) mArrowControl->Init(&gameObject(), mCharType, TYPE_ARROW::Default, nullptr);
+    mIsHaveArrow = true;
+}
+
+void Lancor::ResetTouch() {
+    stateTouch = TouchState::TouchUp;
+    if (GameManager* gm = GameManager::Instance())
+        for (GameObject* m : gm->arrPosOfLine) Show(m, false);
+    if (lineRender) lineRender->SetEnabled(false);
+}
+
+void Lancor::TouchDown() {
+    if (Input::IsPointerOverUI() || !Input::GetMouseButtonDown() || !mIsHaveArrow) return;
+    mStartPos = mTouchPos = PointerWorld();
+    stateTouch = TouchState::TouchMove;
+    if (lineRender) {
+        lineRender->SetPositionCount(2);
+        lineRender->SetPosition(0, mTouchPos);
+        lineRender->SetPosition(1, mTouchPos);
+        lineRender->SetEnabled(true);
+    }
+    if (GameManager* gm = GameManager::Instance()) {
+        if (gm->arrPosOfLine[0]) gm->arrPosOfLine[0]->transform().SetPosition(mStartPos);
+        if (gm->arrPosOfLine[1]) gm->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
+        for (GameObject* m : gm->arrPosOfLine) Show(m, true);
+    }
+    mIsCanUp = true;
+    DrawProjectileMotion();
+}
+
+void Lancor::TouchMove() {
+    if (Input::IsPointerOverUI() || !Input::GetMouseButton() || !mIsCanShot) return;
+    if (mTimeHold >= GameConfig::timeHold && !mIsSetSpearType && mArrowControl) {
+        mArrowControl->SetSubType(mSpearType);
+        mIsSetSpearType = true;
+    }
+    mTouchPos = PointerWorld();
+    mFingerVector = mStartPos - mTouchPos;
+    if (lineRender) lineRender->SetPosition(1, mTouchPos);
+    if (GameManager* gm = GameManager::Instance(); gm && gm->arrPosOfLine[1])
+        gm->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
+    if (mFingerVector == mPrevFingerVector || glm::length(mFingerVector) <= 0.2f) return;
+    const float d = glm::length(Vec2(mStartPos) - Vec2(mTouchPos));
+    if (mArrow) mAngle = mArrow->transform().eulerAngles();
+    const float speed = 5 * std::min(d, 5.f);
+    mVelocity = QuatFromEuler(mAngle) * Vec3(speed, 0, 0);
+    DrawProjectileMotion();
+    // A turn about z by the slope of the drag: the thrower always faces right.
+    const float slope = mFingerVector.x != 0 ? std::atan(mFingerVector.y / mFingerVector.x)
+                                             : (mFingerVector.y > 0 ? 1.5707964f : -1.5707964f);
+    mTmpRot = glm::angleAxis(slope, Vec3(0, 0, 1));
+    if (body1) {
+        const float t = std::min(speedRot * world().time.deltaTime, 1.f);
+        body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
+    }
+    mPrevFingerVector = mFingerVector;
+}
+
+void Lancor::TouchUp() {
+    if (!Input::GetMouseButtonUp() || !mIsCanUp) return;
+    PlayAnimShot();
+    mIsCanShot = mIsHaveArrow = mIsSetSpearType = mIsCanUp = false;
+    stateTouch = TouchState::TouchUp;
+    if (GameManager* gm = GameManager::Instance())
+        for (GameObject* m : gm->arrPosOfLine) Show(m, false);
+    if (lineRender) lineRender->SetEnabled(false);
+    HideProjectileMotion();
+}
+
+void Lancor::PlayAnimShot() {
+    if (!mIsCanShot) return;
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->Play(txtAnimShoot);
+}
+
+void Lancor::ShootSpear() {
+    Sfx(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
+    if (!mArrow || !mArrowControl) return;
+    mRigArrow = mArrow->GetComponent<Rigidbody2D>();
+    mArrow->transform().SetLocalEulerAngles({0, 0, 0});
+    mArrow->transform().SetLocalPosition({0, 0, 0});
+    if (ObjectPool* pool = MainPool(world())) mArrow->transform().SetParent(&pool->root().transform());
+    if (mRigArrow) {
+        mRigArrow->SetBodyType(BodyType::Dynamic);
+        mRigArrow->SetVelocity({0, 0});
+        mRigArrow->SetAngularVelocity(0);
+        mRigArrow->SetVelocity({mVelocity.x, mVelocity.y});
+    }
+    mArrowControl->isReleaseBow = true;
+}
+
+void Lancor::SetCanShoot() {
+    mIsCanShot = true;
+    CreateSpear();
+}
+
+void Lancor::SetArrowType(TYPE_ARROW type) { mSpearType = type; }
+
+void Lancor::DrawProjectileMotion() {
+    if (mVelocity.x == 0) return;
+    float space = GameConfig::spacePoint;
+    for (GameObject* point : lineObjectList) {
+        point->transform().SetPosition(CalculatePoint(space));
+        if (!point->activeSelf()) point->SetActive(true);
+        space += GameConfig::spacePoint;
+    }
+}
+
+void Lancor::HideProjectileMotion() {
+    for (GameObject* point : lineObjectList) point->SetActive(false);
+}
+
+Vec3 Lancor::CalculatePoint(float space) const {
+    const float vx = mVelocity.x, vy = mVelocity.y;
+    const float g = glm::length(Physics2D::gravity);
+    const float t = space / vx;
+    const float x = (posInitArrow ? posInitArrow->position().x : transform().position().x) + vx * t;
+    const float y = transform().position().y + vy * t - 0.5f * g * t * t;
+    return {x, y, 0};
+}
+
+void Lancor::Dead() {
+    HideProjectileMotion();
+    ResetTouch();
+    CancelInvoke();
+    Show(rightArm, true);
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->SetEnabled(false);
+    Sfx(SoundType::dead);
+    CharacterBase::Dead();
+    if (rig) rig->SetBodyType(BodyType::Dynamic);
+    for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
+                    &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
+        if (*h) (*h)->SetEnabled(true);
+    if (land) land->HideLand();
+    for (Item* item : lstItem)
+        if (item) item->Release();
+    for (ArrowControl* a : lstArrow)
+        if (a) a->Reset();
+    lstArrow.clear();
+    if (mIsHaveArrow && mArrowControl) mArrowControl->Reset();
+    if (typeCollision == TYPE_COLLISION::HEAD) {
+        Show(particleBlood, true);
+        if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
+            if (GameObject* t = texts->Spawn(GameConfig::TextKill))
+                if (auto* damage = t->GetComponent<TextDamage>()) damage->Init(transform().position(), "Headshot");
+    }
+    state = CHAR_STATE::DEAD;
+    typeCollision = TYPE_COLLISION::NULL_;
+    mIsHaveArrow = false;
+    if (LevelManager* lm = LevelManager::Instance()) lm->CheckLevel();
+}
