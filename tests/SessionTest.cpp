@@ -11,7 +11,11 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "player/ArrowControl.h"
 #include "player/Lancor.h"
+#include "world/HealthBar.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
@@ -173,28 +177,148 @@ void Throw(World& world, const Vec3& pressAt, const Vec3& pullTo) {
     step();
 }
 
-TEST_F(SessionTest, AHeadshotOnAnArcherPaysTwoAndCountsTowardsTheLevel) {
+// The next archer on the field that stands ready, after up to eight seconds of play.
+CharacterBase* NextArcher(World& world, GameManager& gm) {
+    for (int i = 0; i < 60 * 8; ++i) {
+        for (auto& e : gm.lstEnemy)
+            if (e && e->IsAlive() && gm.gameState == GAME_STATE::PLAYING) {
+                world.StepFrames(20);  // it stands on its tile
+                return e && e->IsAlive() ? e.get() : nullptr;
+            }
+        world.Step();
+    }
+    return nullptr;
+}
+
+// A throw computed to hit a point; true when the archer died of it.
+bool ThrowAt(World& world, GameManager& gm, CharacterBase& archer, const Vec3& at) {
+    Vec3 press, pull;
+    if (!AutoPlayer::PlanThrow(*gm.spear, at, 0, 1, press, pull)) return false;
+    Throw(world, press, pull);
+    for (int i = 0; i < 240 && archer.IsAlive(); ++i) world.Step();
+    return !archer.IsAlive();
+}
+
+bool Headshot(World& world, GameManager& gm, CharacterBase& archer) {
+    // The top half of the head: the lob comes down on it past the raised bow.
+    return ThrowAt(world, gm, archer, archer.head->transform().TransformPoint({0, 0.28f, 0}));
+}
+
+bool ShowsText(World& world, const std::string& text) {
+    bool found = false;
+    world.ForEachActive<TextMesh>([&](const TextMesh& t) { found |= t.text == text; });
+    return found;
+}
+
+TEST_F(SessionTest, HeadshotsClearALevelThroughItsBoss) {
     Start();
     gm->Play();
-    CharacterBase* archer = nullptr;
-    for (int i = 0; i < 60 * 8 && !archer; ++i) {
-        world->Step();
-        for (auto& e : gm->lstEnemy)
-            if (e && e->IsAlive()) archer = e.get();
-    }
+    CharacterBase* archer = NextArcher(*world, *gm);
     ASSERT_NE(archer, nullptr);
-    world->StepFrames(20);  // it stands on its tile
-    // The top half of the head: the lob comes down on it past the raised bow.
-    const Vec3 head = archer->head->transform().TransformPoint({0, 0.28f, 0});
-    Vec3 press, pull;
-    ASSERT_TRUE(AutoPlayer::PlanThrow(*gm->spear, head, 0, 1, press, pull));
-    const int coins = gm->coin;
-    Throw(*world, press, pull);
-    for (int i = 0; i < 240 && archer->IsAlive(); ++i) world->Step();
-    EXPECT_FALSE(archer->IsAlive());
+    ASSERT_TRUE(Headshot(*world, *gm, *archer));
     EXPECT_EQ(gm->score, 2);
-    EXPECT_EQ(gm->coin, coins + 2);
+    EXPECT_EQ(gm->coin, 2);
+    EXPECT_TRUE(ShowsText(*world, "Headshot +2"));
     EXPECT_EQ(LevelManager::Instance()->GetProperty(PropertyType::NumberKillArcher)->value, 1);
+
+    for (int kill = 2; kill <= 3; ++kill) {
+        archer = NextArcher(*world, *gm);
+        ASSERT_NE(archer, nullptr) << kill;
+        ASSERT_TRUE(Headshot(*world, *gm, *archer)) << kill;
+    }
+    // Three archers were the goal: the boss is announced and comes at once.
+    EXPECT_TRUE(gm->isHaveBoss());
+    EXPECT_TRUE(ShowsText(*world, "BOSS"));
+    EXPECT_EQ(LevelManager::Instance()->GetProperty(PropertyType::NumberKillArcher)->value, 0);
+    CharacterBase* boss = NextArcher(*world, *gm);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(boss->mIsBoss);
+    const int coins = gm->coin;
+    // Its helmet turns spears away: the chest it is (a level-1 boss has one life).
+    ASSERT_TRUE(ThrowAt(*world, *gm, *boss, boss->body->transform().position()));
+    for (int i = 0; i < 120 && store.GetInt("Level") == 1; ++i) world->Step();
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_GE(gm->coin, coins + 2 + GameConfig::MinValueBonus);  // the kill and the reward
+    EXPECT_EQ(store.GetInt("Coin"), gm->coin);
+    EXPECT_FALSE(gm->isHaveBoss());
+    EXPECT_EQ(gm->gameState, GAME_STATE::PLAYING);
+}
+
+}  // namespace
+
+namespace {
+
+// The hit model on the player's thrower, with real spears from the pool.
+struct ThrowerHitTest : SessionTest {
+    Lancor* thrower = nullptr;
+    void SetUp() override {
+        SessionTest::SetUp();
+        Start();
+        gm->Play();
+        thrower = gm->spear;
+    }
+    ArrowControl* Spear(TYPE_ARROW kind) {
+        GameObject* o = world->FindPool(GameConfig::TextPool)->Spawn(GameConfig::TextSpear);
+        auto* spear = o->GetComponent<ArrowControl>();
+        spear->Init(nullptr, CHAR_TYPE::ENEMY, kind, nullptr);
+        spear->isReleaseBow = true;
+        return spear;
+    }
+};
+
+TEST_F(ThrowerHitTest, ABodyHitCostsOneLifeAndAQuarterOfTheBar) {
+    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Default));
+    EXPECT_EQ(thrower->lifeCur, 3);
+    EXPECT_FLOAT_EQ(thrower->health->GetPercent(), 0.75f);
+    EXPECT_TRUE(thrower->IsAlive());
+    thrower->SetCollisionHead({4, 0, 0}, Spear(TYPE_ARROW::Default));
+    EXPECT_FALSE(thrower->IsAlive());
+    EXPECT_EQ(thrower->health->GetPercent(), 0);
+}
+
+TEST_F(ThrowerHitTest, FireAndPoisonKillOneSecondLater) {
+    for (TYPE_ARROW kind : {TYPE_ARROW::Fire, TYPE_ARROW::Posion}) {
+        gm->MainMenuState();
+        gm->Play();
+        thrower->SetCollisionLegLeft({4, 0, 0}, Spear(kind));
+        EXPECT_EQ(thrower->lifeCur, 3);
+        world->StepSeconds(0.9f);
+        EXPECT_TRUE(thrower->IsAlive()) << int(kind);
+        world->StepSeconds(0.2f);
+        EXPECT_FALSE(thrower->IsAlive()) << int(kind);
+    }
+}
+
+TEST_F(ThrowerHitTest, AnExplodingSpearCostsThePlayerTwoLifePoints) {
+    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Explosion));
+    EXPECT_EQ(thrower->lifeCur, 2);
+    EXPECT_TRUE(thrower->IsAlive());
+    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Explosion));
+    EXPECT_FALSE(thrower->IsAlive());  // the second one leaves none
+}
+
+TEST_F(ThrowerHitTest, AFrozenPlayerThawsAfterOneSecond) {
+    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Freeze));
+    EXPECT_EQ(thrower->state, CHAR_STATE::FREEZE);
+    world->StepSeconds(0.9f);
+    EXPECT_EQ(thrower->state, CHAR_STATE::FREEZE);
+    world->StepSeconds(0.2f);
+    EXPECT_EQ(thrower->state, CHAR_STATE::IDLE);
+    EXPECT_TRUE(thrower->IsAlive());
+}
+
+TEST_F(ThrowerHitTest, ResetRebuildsTornHingesAndLeavesTheOthers) {
+    HingeJoint2D* intact = thrower->hingeHead.get();
+    ASSERT_NE(intact, nullptr);
+    ASSERT_TRUE(thrower->hingeLeftLegBot);
+    world->Destroy(*thrower->hingeLeftLegBot.get());  // torn off by a hit
+    world->Step();
+    EXPECT_FALSE(thrower->hingeLeftLegBot);
+    thrower->Reset();
+    ASSERT_TRUE(thrower->hingeLeftLegBot);
+    EXPECT_EQ(thrower->hingeLeftLegBot->breakForce, float(GameConfig::HingeForceBreak));
+    EXPECT_TRUE(thrower->hingeLeftLegBot->useLimits);
+    EXPECT_EQ(thrower->hingeHead.get(), intact);
 }
 
 }  // namespace
