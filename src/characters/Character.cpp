@@ -467,18 +467,20 @@ void Character::RotationHead(const Vec3& eurlerAngle) {
     if (head) head->transform().SetRotation(ScreenTurn(eurlerAngle.z));
 }
 
-void Character::RotationRightHand(const Quat& rotation, const Vec3& position) {
+void Character::RotationRightHand(const Quat& /*rotation*/, const Vec3& position) {
     const float t = std::clamp(mSpeed * world().time.deltaTime, 0.f, 1.f);
-    if (rightArm) {
-        // The upper arm hangs from the shoulder towards where the forearm goes.
-        const Vec3 d = position - rightArm->transform().position();
-        mRotationTmp = ScreenTurn(AngleOf({d.x, d.y}) + 90);
-        rightArm->transform().SetRotation(
-            glm::slerp(rightArm->transform().rotation(), mRotationTmp, t));
-    }
+    if (!rightArm) return;
+    // The drawing arm reaches from the shoulder for the point behind the arrow, straight. Our
+    // arms are far shorter than the draw: a forearm carried out to that point (and turned
+    // along the arrow) would float free of the body, while reaching for it brings the hand
+    // to the pulled string.
+    const Vec3 d = position - rightArm->transform().position();
+    mRotationTmp = ScreenTurn(AngleOf({d.x, d.y}) + 90);
+    rightArm->transform().SetRotation(
+        glm::slerp(rightArm->transform().rotation(), mRotationTmp, t));
     if (rightHand) {
-        const Quat hand = ScreenTurn(ScreenAngle(rotation) + 90);
-        rightHand->transform().SetPosition(position);
-        rightHand->transform().SetRotation(glm::slerp(rightHand->transform().rotation(), hand, t));
+        if (rightHandNeo) rightHand->transform().SetPosition(rightHandNeo->transform().position());
+        rightHand->transform().SetRotation(
+            glm::slerp(rightHand->transform().rotation(), mRotationTmp, t));
     }
 }

@@ -47,6 +47,8 @@ class Character : public CharacterBase {
     // positive tilts down towards it).
     void RotationLeftHand(const Vec3& eurlerAngle);
     void RotationHead(const Vec3& eurlerAngle);
+    // The drawing arm reaches for `position` (a point behind the arrow, whose turn is
+    // `rotation`).
     void RotationRightHand(const Quat& rotation, const Vec3& position);
 
     int indexSkin() const { return mIndexSkin; }
