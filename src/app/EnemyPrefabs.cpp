@@ -128,14 +128,17 @@ void BuildBow(Character& archer, const json& spec, int baseOrder) {
     bow.character = &archer;
     bow.rig = &rig;
 
-    const Vec2 grip = V2(spec.value("grip", json()), {-0.59f, -0.025f});
+    const Vec2 grip = V2(spec.value("grip", json()), {-0.62f, -0.025f});
     GameObject& picture = world.CreateObject("Picture", &o.transform());
     picture.transform().SetLocalPosition({grip.x, grip.y, 0});
     auto& sprite = picture.AddComponent<SpriteRenderer>();
-    sprite.sprite = Sprites::Make(spec.value("sprite", "items/bow_default"),
-                                  V2(spec.value("pictureSize", json()), {0.25f, 0.85f}),
-                                  V2(spec.value("pivot", json()), {0.8f, 0.5f}));
-    sprite.flipX = true;  // painted with its belly to the right; this bow shoots left
+    // Painted with its belly to the right, this bow shoots left: the picture is drawn
+    // mirrored within its box, so the grip it hangs on moves to the mirrored place too.
+    const Vec2 pivot = V2(spec.value("pivot", json()), {0.8f, 0.5f});
+    sprite.sprite =
+        Sprites::Make(spec.value("sprite", "items/bow_default"),
+                      V2(spec.value("pictureSize", json()), {0.3f, 0.96f}), {1 - pivot.x, pivot.y});
+    sprite.flipX = true;
     sprite.sortingOrder = baseOrder + spec.value("order", 3);
     auto& line = world.CreateObject("String", &o.transform()).AddComponent<LineRenderer>();
     line.color = Color::FromHex(spec.value("stringColor", "#1d1b26").c_str());
