@@ -134,6 +134,23 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
     }
 }
 
+TEST_F(ItemTest, AnAppleBackInThePoolIsNoLongerItsOldArchers) {
+    Character& a = Archer({2, 0, 0});
+    a.AddItem(ItemType::Apple);
+    Item* apple = a.lstItem.back();
+    a.Dead();  // the apple drops and falls off the screen before its archer's body does
+    world.StepSeconds(1.5f);
+    ASSERT_TRUE(pool->IsSpawned(a.gameObject()));
+    ASSERT_FALSE(pool->IsSpawned(apple->gameObject()));
+    // Hung up again by someone who does not claim it (as the player's thrower does).
+    GameObject* again = pool->Spawn(GameConfig::TextApple);
+    ASSERT_EQ(again, &apple->gameObject());
+    apple->Init({-6, 0.2f, 0});
+    a.ResetListArrowItem();
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_TRUE(pool->IsSpawned(*again));
+}
+
 TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
     for (ItemType kind : {ItemType::ArmorHead1, ItemType::ArmorHead3}) {
         SCOPED_TRACE(int(kind));
@@ -162,11 +179,20 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
             EXPECT_EQ(a.lifeCur, 2);  // the head took nothing
             arrow.Reset();
         }
-        // The fallen helmet drops below the screen and goes home.
+        // The fallen helmet drops below the screen and goes home...
         world.StepSeconds(2);
         EXPECT_FALSE(pool->IsSpawned(helmet->gameObject()));
+        // ...and from there onto another head, which its first wearer leaves alone.
+        Character& b = Archer({-1, 1, 0});
+        b.AddItem(kind);
+        ASSERT_EQ(b.lstItem.back(), helmet);
         a.ResetListArrowItem();
+        EXPECT_TRUE(pool->IsSpawned(helmet->gameObject()));
+        EXPECT_TRUE(helmet->transform().IsChildOf(&b.head->transform()));
+        b.ResetListArrowItem();
+        EXPECT_FALSE(pool->IsSpawned(helmet->gameObject()));
         pool->Despawn(a.gameObject());
+        pool->Despawn(b.gameObject());
     }
 }
 

@@ -33,6 +33,7 @@ void Item::Release() {
 
 void Item::Reset() {
     if (!gameObject().activeSelf()) return;
+    mCharacter = nullptr;  // back in the pool it belongs to no one: its last wearer lets go
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) {
         transform().SetParent(&pool->root().transform());
         pool->Despawn(gameObject());
