@@ -258,7 +258,7 @@ TEST_F(LevelTest, CreationLoadsCountersAndStoredLevelAndTheFirstInstanceStays) {
 
     LevelManager& copy = MakeLevelManager(world, "Copy");
     EXPECT_EQ(LevelManager::Instance(), &lm);
-    EXPECT_FALSE(copy.gameObject().IsAlive());
+    EXPECT_FALSE(copy.gameObject().Exists());
 
     // Without a level in hand, the current one is built from the stored number.
     store.SetInt(GameConfig::TextLevel, 3);

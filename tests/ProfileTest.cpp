@@ -100,7 +100,7 @@ TEST(SingletonTemplate, FirstPlacedInstanceWinsLaterOnesRemoveThemselves) {
     second.AddComponent<Reporter>();
     EXPECT_EQ(Reporter::Instance(), &r);
     EXPECT_TRUE(world.IsPersistent(first));
-    EXPECT_FALSE(second.IsAlive());
+    EXPECT_FALSE(second.Exists());
     world.Destroy(first);
     world.Step();
     EXPECT_EQ(Reporter::Instance(), nullptr);

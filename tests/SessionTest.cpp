@@ -322,3 +322,21 @@ TEST_F(ThrowerHitTest, ResetRebuildsTornHingesAndLeavesTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThrowerHitTest, AFreezingSpearOnAnArchersLastLifeFreezesItThenKillsIt) {
+    CharacterBase* archer = NextArcher(*world, *gm);
+    ASSERT_NE(archer, nullptr);
+    archer->lifeCur = 1;
+    archer->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Freeze));
+    EXPECT_EQ(archer->state, CHAR_STATE::FREEZE);
+    EXPECT_TRUE(archer->IsAlive());
+    world->StepSeconds(2.9f);
+    EXPECT_TRUE(archer->IsAlive());
+    world->StepSeconds(0.2f);
+    EXPECT_FALSE(archer->IsAlive());
+    EXPECT_FALSE(archer->hingeHead->enabled());  // it falls apart
+}
+
+}  // namespace

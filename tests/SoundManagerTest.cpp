@@ -131,7 +131,7 @@ TEST_F(SoundTest, ADuplicateInANewSceneRemovesItselfAndTheFirstStaysInCharge) {
     EXPECT_TRUE(world.IsPersistent(first.gameObject()));
     SoundManager& second = Make("Second");
     EXPECT_EQ(SoundManager::Instance(), &first);
-    EXPECT_FALSE(second.gameObject().IsAlive());
+    EXPECT_FALSE(second.gameObject().Exists());
     world.Step();
     EXPECT_EQ(world.FindObject("Second"), nullptr);
     EXPECT_EQ(SoundManager::Instance(), &first);

@@ -239,16 +239,19 @@ void CharacterBase::SetCollisionLegLeft(const Vec3& v, ArrowControl* a) { HitLim
 void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::RIGHT_LEG, rigRightLeg, v, a); }
 
 void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
+    // "Frozen" means frozen before this projectile: a freezing spear that takes the last life
+    // freezes the character, and only a later hit shatters it.
+    const bool frozen = IsFrozen();
     --lifeCur;
     switch (arrow->mType) {
         case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && IsFrozen()) {  // a frozen body shatters
+            if (lifeCur <= 0 && frozen) {  // a frozen body shatters
                 Explostion(false);
                 DisableAllHinge();
             }
             break;
         case TYPE_ARROW::Freeze:
-            if (lifeCur <= 0 && IsFrozen()) {
+            if (lifeCur <= 0 && frozen) {
                 Sfx(SoundType::IceCrash);
                 DisableAllHinge();
                 Explostion(false);
@@ -286,13 +289,13 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
     if (!IsAlive()) return;
     switch (arrow->mSubType) {
         case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && IsFrozen()) {
+            if (lifeCur <= 0 && frozen) {
                 Explostion(false);
                 DisableAllHinge();
             }
             break;
         case TYPE_ARROW::Freeze:
-            if (lifeCur <= 0 && IsFrozen()) {
+            if (lifeCur <= 0 && frozen) {
                 Explostion(false);
                 Sfx(SoundType::IceCrash);
                 DisableAllHinge();

@@ -192,7 +192,7 @@ GameObject* FindByPath(GameObject& root, const std::vector<std::string>& names) 
     for (const std::string& n : names) {
         GameObject* next = nullptr;
         for (Transform* child : at->transform().children())
-            if (child->gameObject().name == n && child->gameObject().IsAlive()) {
+            if (child->gameObject().name == n && child->gameObject().Exists()) {
                 next = &child->gameObject();
                 break;
             }
@@ -350,10 +350,10 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
         const auto& components = target->components();
         for (size_t c = 0; c < components.size(); ++c) {
             Component* comp = components[c].get();
-            if (!comp->IsAlive()) continue;
+            if (!comp->Exists()) continue;
             comp->OnAnimationEvent(e.name);
             // The handler played another state, or switched this animator off.
-            if (serial_ != serial || !IsAlive() || !isActiveAndEnabled()) return;
+            if (serial_ != serial || !Exists() || !isActiveAndEnabled()) return;
         }
     }
 }

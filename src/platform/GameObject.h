@@ -40,7 +40,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Exists()) return t;
         return nullptr;
     }
     // This object first, then its children depth first; inactive ones only if asked.

@@ -11,7 +11,8 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() { *life_ = false; }
 
-    bool IsAlive() const { return *life_; }
+    // Not yet destroyed (Refs to a destroyed object read empty).
+    bool Exists() const { return *life_; }
 
 protected:
     void MarkDestroyed() { *life_ = false; }

@@ -330,7 +330,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     }
 
     void SyncBody(Rigidbody2D& rb) {
-        bool active = rb.IsAlive() && rb.isActiveAndEnabled();
+        bool active = rb.Exists() && rb.isActiveAndEnabled();
         b2Body* b = BodyOf(rb);
         if (!b) {
             if (active) CreateBody(rb);
@@ -381,7 +381,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     // Colliders on the body's object and below whose nearest body this is.
     void Adopt(GameObject& o, Rigidbody2D& rb) {
         for (auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->IsAlive())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->Exists())
                 if (c->gameObject().GetComponentInParent<Rigidbody2D>() == &rb) Mark(*c);
         for (Transform* child : o.transform().children()) {
             GameObject& co = child->gameObject();
@@ -487,7 +487,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     void SyncCollider(Collider2D& c) {
         DestroyFixtures(c);
-        if (!c.IsAlive() || !c.isActiveAndEnabled()) return;
+        if (!c.Exists() || !c.isActiveAndEnabled()) return;
         Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
         if (rb && BodyOf(*rb)) BuildFixtures(c, *rb);  // otherwise it waits for its body
     }
@@ -574,7 +574,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
             c->body_ = nullptr;
             std::erase(colliders, c);
             std::erase_if(sweptPairs, [&](const SweptPair& p) { return p.a == c || p.b == c; });
-            if (c->IsAlive()) Mark(*c);  // it may belong to a body further up now
+            if (c->Exists()) Mark(*c);  // it may belong to a body further up now
         }
     }
     void LetGo(b2Joint* jt) {
@@ -593,7 +593,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     }
 
     void SyncJoint(HingeJoint2D& j) {
-        bool want = j.IsAlive() && j.isActiveAndEnabled();
+        bool want = j.Exists() && j.isActiveAndEnabled();
         if (j.waiting_) std::erase(waitingJoints, &j), j.waiting_ = false;
         if (!want) {
             DestroyJoint(j);
@@ -944,9 +944,9 @@ struct PhysicsWorld::Impl final : WorldSystem,
     static void Tell(GameObject& o, GameObject& other) {
         const auto& comps = o.components();
         for (size_t i = 0; i < comps.size(); ++i) {
-            if (!o.IsAlive() || !o.activeInHierarchy()) return;
+            if (!o.Exists() || !o.activeInHierarchy()) return;
             Component* c = comps[i].get();
-            if (c->IsAlive()) c->OnTriggerEnter(other);
+            if (c->Exists()) c->OnTriggerEnter(other);
         }
     }
 
@@ -1115,7 +1115,7 @@ void Collider2D::OnDestroy() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (body_ && body_->IsAlive()) return body_;
+    if (body_ && body_->Exists()) return body_;
     return gameObject().GetComponentInParent<Rigidbody2D>();
 }
 

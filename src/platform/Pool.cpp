@@ -70,7 +70,7 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
     while (!slot->free.empty() && !o) {
         o = slot->free.back();
         slot->free.pop_back();
-        if (!o->IsAlive()) {
+        if (!o->Exists()) {
             --slot->instances;
             o = nullptr;
         }
@@ -90,7 +90,7 @@ GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, con
 }
 
 void ObjectPool::Despawn(GameObject& object) {
-    if (object.pool != this || !object.IsAlive()) return;
+    if (object.pool != this || !object.Exists()) return;
     Slot& slot = slots_[object.prefabSlot];
     if (std::find(slot.free.begin(), slot.free.end(), &object) != slot.free.end()) return;
     object.SetActive(false);
@@ -100,7 +100,7 @@ void ObjectPool::Despawn(GameObject& object) {
 }
 
 bool ObjectPool::IsSpawned(const GameObject& object) const {
-    if (object.pool != this || !object.IsAlive()) return false;
+    if (object.pool != this || !object.Exists()) return false;
     const Slot& slot = slots_[object.prefabSlot];
     return std::find(slot.free.begin(), slot.free.end(), &object) == slot.free.end();
 }

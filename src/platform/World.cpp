@@ -58,7 +58,7 @@ void World::Register(Component& c) {
 void World::RunCreateHooks(Component& c) {
     c.created_ = true;
     c.OnCreate();
-    if (c.IsAlive() && c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+    if (c.Exists() && c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
 }
 
 void World::Destroy(GameObject& object) {
@@ -82,7 +82,7 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (!component.IsAlive()) return;
+    if (!component.Exists()) return;
     bool wasActive = component.created_ && component.isActiveAndEnabled();
     component.MarkDestroyed();
     if (wasActive) component.OnDisable();
@@ -123,9 +123,9 @@ void World::FlushDestroyed() {
             std::erase(persistent_, root);
         }
     }
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(late_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(pendingCreate_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(components_, [](Component* c) { return !c->Exists(); });
+    std::erase_if(late_, [](Component* c) { return !c->Exists(); });
+    std::erase_if(pendingCreate_, [](Component* c) { return !c->Exists(); });
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }
 
@@ -185,7 +185,7 @@ void World::BuildScene(std::string_view name) {
     auto created = std::move(pendingCreate_);
     pendingCreate_.clear();
     for (Component* c : created)
-        if (c->IsAlive() && !c->created_ && c->gameObject().activeInHierarchy()) RunCreateHooks(*c);
+        if (c->Exists() && !c->created_ && c->gameObject().activeInHierarchy()) RunCreateHooks(*c);
 }
 
 ObjectPool* World::FindPool(std::string_view name) const {
@@ -238,21 +238,21 @@ void World::Step() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->IsAlive() && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+        if (c->Exists() && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->OnStart();
         }
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->IsAlive() && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+        if (c->Exists() && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this);
     RunDelayedCalls();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep(*this);
     for (size_t i = 0; i < late_.size(); ++i) {
         Component* c = late_[i];
-        if (c->IsAlive() && c->isActiveAndEnabled()) c->OnLateUpdate();
+        if (c->Exists() && c->isActiveAndEnabled()) c->OnLateUpdate();
     }
     if (destroyedSome_) {
         destroyedSome_ = false;

@@ -53,7 +53,7 @@ public:
     template <class T>
     T* FindFirstActive() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() && t->isActiveAndEnabled())
+            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled())
                 return t;
         return nullptr;
     }
@@ -61,14 +61,14 @@ public:
     std::vector<T*> FindAllActive() const {
         std::vector<T*> found;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() && t->isActiveAndEnabled())
+            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled())
                 found.push_back(t);
         return found;
     }
     template <class T, class F>
     void ForEachActive(F&& f) const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() && t->isActiveAndEnabled()) f(*t);
+            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled()) f(*t);
     }
     GameObject* FindObject(std::string_view name) const;
     size_t objectCount() const { return objects_.size(); }

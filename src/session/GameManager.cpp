@@ -93,12 +93,18 @@ void GameManager::MainMenuState() {
     score = 0;
     for (GameObject* p : arrPosMagicUse) arrayPositionMagic.push_back(p);
     arrPosMagicUse.clear();
+    // Switched off and handed back to the pool, so the next run reuses them.
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
     for (auto it = lstEnemy.rbegin(); it != lstEnemy.rend(); ++it) {
         CharacterBase* enemy = it->get();
         if (!enemy) continue;
         enemy->Reset();
         enemy->gameObject().SetActive(false);
         if (enemy->land) enemy->land->gameObject().SetActive(false);
+        if (pool) {
+            pool->Despawn(enemy->gameObject());
+            if (enemy->land) pool->Despawn(enemy->land->gameObject());
+        }
     }
     lstEnemy.clear();
     mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;

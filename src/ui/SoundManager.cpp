@@ -16,7 +16,7 @@ void SoundManager::OnCreate() {
     }
     mSfxSource.SetVolume(Prefs::GetInt(GameConfig::TextSound) <= 0 ? 0.f : 1.f);
     mMusicSource.SetVolume(float(Prefs::GetInt(GameConfig::TextMusic)));
-    if (gameObject().IsAlive()) world().DontDestroyOnLoad(gameObject());
+    if (gameObject().Exists()) world().DontDestroyOnLoad(gameObject());
 }
 
 std::shared_ptr<AudioClip> SoundManager::GetSoundByType(SoundType type) const {
