@@ -120,6 +120,10 @@ Lancor& BuildThrower(World& world) {
     const nlohmann::json pose = spec.value("pose", nlohmann::json::object());
     for (auto& [part, deg] : pose.items())
         if (GameObject* p = o.FindChild(part)) p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
+    // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
+    GameObject& aim = world.CreateObject("AimPivot", &lancor.body->transform());
+    aim.transform().SetPosition(lancor.rightArm->transform().position());
+    lancor.rightArm->transform().SetParent(&aim.transform());
     auto animate = [&](GameObject* part, const char* clips) {
         if (part) part->AddComponent<Animator>().clipSet = clips;
     };
@@ -134,7 +138,7 @@ Lancor& BuildThrower(World& world) {
     hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
     hold.transform().SetRotation(Quat(1, 0, 0, 0));
     lancor.posInitArrow = &hold.transform();
-    lancor.body1 = lancor.body;
+    lancor.body1 = &aim;
     GameObject& armor = world.CreateObject("PositionArmor", &lancor.head->transform());
     const Vec2 armorAt = Vec2Of(spec.value("armorOffset", nlohmann::json()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
