@@ -45,7 +45,7 @@ constexpr int kPartLayer = 8, kRootLayer = 9;
 
 enum class Shape { Box, Circle, Capsule };
 
-struct PartSpec {
+struct PartShape {
     const char* name;
     int parent;  // index into kParts, -1: the character root
     Vec2 pos;
@@ -59,7 +59,7 @@ struct PartSpec {
 };
 
 // The game's figure: origins at the joints, limbs hanging down, limits as the game has them.
-const PartSpec kParts[] = {
+const PartShape kParts[] = {
     {"body", -1, {0, -0.03f}, 0, Shape::Box, {0.28f, 0.48f}, {0, 0}, false, false, 0, 0},
     {"head", 0, {0, 0.23f}, 0, Shape::Circle, {0.2f, 0}, {0, 0.18f}, true, true, 0, 45},
     {"leftArm",
@@ -183,7 +183,7 @@ struct Part {
     Vec2 size, offset;
     int layer;
     int connected = -1;  // index of the part it hangs from
-    const PartSpec* spec = nullptr;
+    const PartShape* def = nullptr;
 };
 
 void BuildOurs(World& world, int n, std::vector<Part>& parts) {
@@ -209,23 +209,23 @@ void BuildOurs(World& world, int n, std::vector<Part>& parts) {
         root.AddComponent<BoxCollider2D>().size = kRootBox;
         size_t first = parts.size();
         parts.push_back({&root, Shape::Box, kRootBox, {}, kRootLayer});
-        for (const PartSpec& spec : kParts) {
-            GameObject* parent = spec.parent < 0 ? &root : parts[first + 1 + spec.parent].object;
-            GameObject& o = world.CreateObject(spec.name, &parent->transform());
-            o.transform().SetLocalPosition({spec.pos.x, spec.pos.y, 0});
-            o.transform().SetLocalEulerAngles({0, 0, spec.rot});
+        for (const PartShape& def : kParts) {
+            GameObject* parent = def.parent < 0 ? &root : parts[first + 1 + def.parent].object;
+            GameObject& o = world.CreateObject(def.name, &parent->transform());
+            o.transform().SetLocalPosition({def.pos.x, def.pos.y, 0});
+            o.transform().SetLocalEulerAngles({0, 0, def.rot});
             o.layer = kPartLayer;
             o.AddComponent<Rigidbody2D>();
-            AddShape(o, spec.shape, spec.size, spec.offset);
-            Part part{&o, spec.shape, spec.size, spec.offset, kPartLayer};
-            part.spec = &spec;
-            if (spec.hinge) {
-                part.connected = int(first + 1 + spec.parent);
+            AddShape(o, def.shape, def.size, def.offset);
+            Part part{&o, def.shape, def.size, def.offset, kPartLayer};
+            part.def = &def;
+            if (def.hinge) {
+                part.connected = int(first + 1 + def.parent);
                 auto& hinge = o.AddComponent<HingeJoint2D>();
                 hinge.connectedBody = parts[part.connected].object->GetComponent<Rigidbody2D>();
-                hinge.useLimits = spec.limits;
-                hinge.lowerAngle = spec.lower;
-                hinge.upperAngle = spec.upper;
+                hinge.useLimits = def.limits;
+                hinge.lowerAngle = def.lower;
+                hinge.upperAngle = def.upper;
                 hinge.breakForce = 1e6f;  // checked every step, never reached
             }
             parts.push_back(part);
@@ -264,7 +264,7 @@ void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
     for (const Part& p : parts) {
         Mat4 w = p.object->transform().WorldMatrix();
         b2BodyDef def;
-        def.type = p.spec ? b2_dynamicBody : b2_staticBody;
+        def.type = p.def ? b2_dynamicBody : b2_staticBody;
         def.position.Set(w[3][0], w[3][1]);
         def.angle = std::atan2(w[0][1], w[0][0]);
         b2Body* body = raw.CreateBody(&def);
@@ -298,7 +298,7 @@ void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         }
         bodies.push_back(body);
         mirrored.push_back(w[0][0] * w[1][1] - w[1][0] * w[0][1] < 0);
-        if (!p.spec) continue;
+        if (!p.def) continue;
         // Mass 1 with the shapes' centre and spread, as our bodies have by default.
         b2MassData md;
         body->GetMassData(&md);
@@ -312,10 +312,10 @@ void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         if (p.connected < 0) continue;
         b2RevoluteJointDef def;
         def.Initialize(bodies[p.connected], bodies[i], bodies[i]->GetPosition());
-        float lo = std::min(p.spec->lower, p.spec->upper) * kDegToRad;
-        float hi = std::max(p.spec->lower, p.spec->upper) * kDegToRad;
+        float lo = std::min(p.def->lower, p.def->upper) * kDegToRad;
+        float hi = std::max(p.def->lower, p.def->upper) * kDegToRad;
         if (mirrored[i]) std::swap(lo, hi), lo = -lo, hi = -hi;
-        def.enableLimit = p.spec->limits;
+        def.enableLimit = p.def->limits;
         def.lowerAngle = lo;
         def.upperAngle = hi;
         raw.CreateJoint(&def);

@@ -37,15 +37,15 @@ json Section(const json& j, const char* key) {
 }
 
 // A trigger shape from {"circle": {...}} or {"box": {...}}.
-void AddTrigger(GameObject& o, const json& spec) {
-    if (spec.contains("circle")) {
+void AddTrigger(GameObject& o, const json& tuning) {
+    if (tuning.contains("circle")) {
         auto& c = o.AddComponent<CircleCollider2D>();
-        c.radius = spec["circle"].value("radius", 0.2f);
-        c.offset = V2(spec["circle"].value("offset", json()), {});
+        c.radius = tuning["circle"].value("radius", 0.2f);
+        c.offset = V2(tuning["circle"].value("offset", json()), {});
         c.isTrigger = true;
     } else {
         auto& b = o.AddComponent<BoxCollider2D>();
-        const json box = Section(spec, "box");
+        const json box = Section(tuning, "box");
         b.size = V2(box.value("size", json()), {0.4f, 0.3f});
         b.offset = V2(box.value("offset", json()), {});
         b.isTrigger = true;
@@ -54,29 +54,29 @@ void AddTrigger(GameObject& o, const json& spec) {
 
 void BuildItem(GameObject& o, ItemType type) {
     const std::string name(EnumName(type));
-    const json spec = Section(Data("items"), name.c_str());
+    const json tuning = Section(Data("items"), name.c_str());
     auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.sprite = Sprites::Get(spec.value("sprite", "items/apple"));
-    sprite.sortingOrder = spec.value("order", 20);
+    sprite.sprite = Sprites::Get(tuning.value("sprite", "items/apple"));
+    sprite.sortingOrder = tuning.value("order", 20);
     auto& rig = o.AddComponent<Rigidbody2D>();
     rig.SetBodyType(BodyType::Static);
-    AddTrigger(o, spec);
+    AddTrigger(o, tuning);
     auto& item = o.AddComponent<Item>();
     item.type = type;
     item.rig = &rig;
     item.spriteRender = &sprite;
-    item.numberAttack = spec.value("numberAttack", 1);
+    item.numberAttack = tuning.value("numberAttack", 1);
 }
 
 void BuildStar(GameObject& o) {
-    const json spec = Section(Data("items"), GameConfig::TextStar);
+    const json tuning = Section(Data("items"), GameConfig::TextStar);
     auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.sprite = Sprites::Get(spec.value("sprite", "items/star"));
-    sprite.sortingOrder = spec.value("order", 40);
+    sprite.sprite = Sprites::Get(tuning.value("sprite", "items/star"));
+    sprite.sortingOrder = tuning.value("order", 40);
     // Moved by code, yet it must meet the projectiles: a body that nothing pulls on.
     auto& rig = o.AddComponent<Rigidbody2D>();
     rig.SetGravityScale(0);
-    AddTrigger(o, spec);
+    AddTrigger(o, tuning);
     o.AddComponent<StarControl>();
 }
 
@@ -93,22 +93,22 @@ GameObject* Marker(GameObject& parent, const char* name, Vec3 local) {
     return &m;
 }
 
-void BuildHealthBar(GameObject& root, Character& archer, const json& spec) {
+void BuildHealthBar(GameObject& root, Character& archer, const json& tuning) {
     World& world = root.world();
-    const Vec2 size = V2(spec.value("size", json()), {0.8f, 0.09f});
-    const Vec2 at = V2(spec.value("offset", json()), {0, 1});
-    const int order = spec.value("order", 40);
+    const Vec2 size = V2(tuning.value("size", json()), {0.8f, 0.09f});
+    const Vec2 at = V2(tuning.value("offset", json()), {0, 1});
+    const int order = tuning.value("order", 40);
     GameObject& bar = world.CreateObject("HealthBar", &root.transform());
     bar.transform().SetLocalPosition({at.x, at.y, 0});
     auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
     back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = Color::FromHex(spec.value("back", "#23243acc").c_str());
+    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
     back.sortingOrder = order;
     GameObject& fill = world.CreateObject("Fill", &bar.transform());
     fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
     auto& picture = fill.AddComponent<SpriteRenderer>();
     picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
-    picture.color = Color::FromHex(spec.value("fill", "#e05a4f").c_str());
+    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
     picture.sortingOrder = order + 1;
     auto& health = bar.AddComponent<HealthBar>();
     health.percentHealth = &fill.transform();
@@ -116,7 +116,7 @@ void BuildHealthBar(GameObject& root, Character& archer, const json& spec) {
 }
 
 // The bow in the left upper arm, its grip at the left hand.
-void BuildBow(Character& archer, const json& spec, int baseOrder) {
+void BuildBow(Character& archer, const json& tuning, int baseOrder) {
     GameObject* arm = archer.leftArm;
     GameObject* hand = archer.leftHand1 ? archer.leftHand1 : archer.leftHand;
     if (!arm || !hand) return;
@@ -128,20 +128,20 @@ void BuildBow(Character& archer, const json& spec, int baseOrder) {
     bow.character = &archer;
     bow.rig = &rig;
 
-    const Vec2 grip = V2(spec.value("grip", json()), {-0.62f, -0.025f});
+    const Vec2 grip = V2(tuning.value("grip", json()), {-0.62f, -0.025f});
     GameObject& picture = world.CreateObject("Picture", &o.transform());
     picture.transform().SetLocalPosition({grip.x, grip.y, 0});
     auto& sprite = picture.AddComponent<SpriteRenderer>();
     // Painted with its belly to the right, this bow shoots left: the picture is drawn
     // mirrored within its box, so the grip it hangs on moves to the mirrored place too.
-    const Vec2 pivot = V2(spec.value("pivot", json()), {0.8f, 0.5f});
+    const Vec2 pivot = V2(tuning.value("pivot", json()), {0.8f, 0.5f});
     sprite.sprite =
-        Sprites::Make(spec.value("sprite", "items/bow_default"),
-                      V2(spec.value("pictureSize", json()), {0.3f, 0.96f}), {1 - pivot.x, pivot.y});
+        Sprites::Make(tuning.value("sprite", "items/bow_default"),
+                      V2(tuning.value("pictureSize", json()), {0.3f, 0.96f}), {1 - pivot.x, pivot.y});
     sprite.flipX = true;
-    sprite.sortingOrder = baseOrder + spec.value("order", 3);
+    sprite.sortingOrder = baseOrder + tuning.value("order", 3);
     auto& line = world.CreateObject("String", &o.transform()).AddComponent<LineRenderer>();
-    line.color = Color::FromHex(spec.value("stringColor", "#1d1b26").c_str());
+    line.color = Color::FromHex(tuning.value("stringColor", "#1d1b26").c_str());
     bow.bowStringLinerenderer = &line;
 
     // Level on screen, whatever the arm's turn, with the grip in the hand.
@@ -152,15 +152,15 @@ void BuildBow(Character& archer, const json& spec, int baseOrder) {
 }
 
 void BuildArcher(GameObject& o) {
-    const json& spec = Data("archer");
+    const json& tuning = Data("archer");
     World& world = o.world();
     auto& archer = o.AddComponent<Character>();
     GameObject& figure = world.CreateObject("Figure", &o.transform());
     figure.transform().SetLocalEulerAngles({0, 180, 0});  // faces the player on the left
-    const int baseOrder = spec.value("baseOrder", 1);
-    BuildRagdoll(figure, spec.value("skin", "archer"), baseOrder, archer);
+    const int baseOrder = tuning.value("baseOrder", 1);
+    BuildRagdoll(figure, tuning.value("skin", "archer"), baseOrder, archer);
 
-    const json pose = Section(spec, "pose");
+    const json pose = Section(tuning, "pose");
     for (auto& [name, degrees] : pose.items())
         if (GameObject* part = figure.FindChild(name))
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
@@ -177,10 +177,10 @@ void BuildArcher(GameObject& o) {
             Marker(*archer.head, "PositionArmor", {centre.x, centre.y + 0.275f, 0});
     }
 
-    BuildBow(archer, Section(spec, "bow"), baseOrder);
-    BuildHealthBar(o, archer, Section(spec, "healthBar"));
+    BuildBow(archer, Section(tuning, "bow"), baseOrder);
+    BuildHealthBar(o, archer, Section(tuning, "healthBar"));
 
-    const json effects = Section(spec, "effects");
+    const json effects = Section(tuning, "effects");
     GameObject& torso = archer.body ? *archer.body : o;
     archer.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
     archer.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));

@@ -96,19 +96,19 @@ TYPE_COLLISION HitType(const std::string& name) {
     return TYPE_COLLISION::NULL_;
 }
 
-void AddShape(GameObject& part, const nlohmann::json& spec) {
-    if (spec.contains("circle")) {
+void AddShape(GameObject& part, const nlohmann::json& tuning) {
+    if (tuning.contains("circle")) {
         auto& c = part.AddComponent<CircleCollider2D>();
-        c.offset = ReadVec2(spec["circle"].value("offset", nlohmann::json()), {});
-        c.radius = spec["circle"].value("radius", 0.1f);
-    } else if (spec.contains("capsule")) {
+        c.offset = ReadVec2(tuning["circle"].value("offset", nlohmann::json()), {});
+        c.radius = tuning["circle"].value("radius", 0.1f);
+    } else if (tuning.contains("capsule")) {
         auto& c = part.AddComponent<CapsuleCollider2D>();
-        c.offset = ReadVec2(spec["capsule"].value("offset", nlohmann::json()), {});
-        c.size = ReadVec2(spec["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
-    } else if (spec.contains("box")) {
+        c.offset = ReadVec2(tuning["capsule"].value("offset", nlohmann::json()), {});
+        c.size = ReadVec2(tuning["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
+    } else if (tuning.contains("box")) {
         auto& c = part.AddComponent<BoxCollider2D>();
-        c.offset = ReadVec2(spec["box"].value("offset", nlohmann::json()), {});
-        c.size = ReadVec2(spec["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
+        c.offset = ReadVec2(tuning["box"].value("offset", nlohmann::json()), {});
+        c.size = ReadVec2(tuning["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
     }
 }
 }  // namespace
@@ -136,20 +136,20 @@ void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
         Assets::LoadJson("prefabs/ragdoll_physics.json").value_or(nlohmann::json::object());
     const int layer = physics.value("layer", 8);
     const nlohmann::json parts = physics.value("parts", nlohmann::json::object());
-    for (auto& [name, spec] : parts.items()) {
+    for (auto& [name, tuning] : parts.items()) {
         GameObject* part = root.FindChild(name);
         if (!part) continue;
         part->layer = layer;
         part->AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
-        AddShape(*part, spec);
+        AddShape(*part, tuning);
         auto& hit = part->AddComponent<CharacterCollider>();
-        hit.type = HitType(spec.value("hit", "NULL"));
+        hit.type = HitType(tuning.value("hit", "NULL"));
         hit.character = &character;
     }
-    for (auto& [name, spec] : parts.items()) {
+    for (auto& [name, tuning] : parts.items()) {
         GameObject* part = root.FindChild(name);
-        if (!part || !spec.contains("hinge")) continue;
-        const auto& h = spec["hinge"];
+        if (!part || !tuning.contains("hinge")) continue;
+        const auto& h = tuning["hinge"];
         GameObject* to = root.FindChild(h.value("to", ""));
         auto& joint = part->AddComponent<HingeJoint2D>();
         joint.connectedBody = to ? to->GetComponent<Rigidbody2D>() : nullptr;

@@ -35,8 +35,8 @@ Vec2 Vec2Of(const nlohmann::json& j, Vec2 fallback) {
     return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
 }
 
-Color ColorOf(const nlohmann::json& spec, const char* key, const char* fallback) {
-    return Color::FromHex(spec.value(key, std::string(fallback)).c_str());
+Color ColorOf(const nlohmann::json& tuning, const char* key, const char* fallback) {
+    return Color::FromHex(tuning.value(key, std::string(fallback)).c_str());
 }
 
 GameObject* EffectChild(GameObject& parent, const char* name, const char* preset, Vec3 at = {}) {
@@ -67,21 +67,21 @@ TextMesh& Label(World& world, const char* name, Vec3 at, Vec2 anchor, float size
     return t;
 }
 
-HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& spec) {
+HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning) {
     World& world = owner.world();
-    const Vec2 offset = Vec2Of(spec.value("offset", nlohmann::json()), {0, 0.95f});
-    const Vec2 size = Vec2Of(spec.value("size", nlohmann::json()), {0.8f, 0.09f});
+    const Vec2 offset = Vec2Of(tuning.value("offset", nlohmann::json()), {0, 0.95f});
+    const Vec2 size = Vec2Of(tuning.value("size", nlohmann::json()), {0.8f, 0.09f});
     GameObject& bar = world.CreateObject("HealthBar", &owner.transform());
     bar.transform().SetLocalPosition({offset.x, offset.y, 0});
     auto& back = bar.AddComponent<SpriteRenderer>();
     back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = ColorOf(spec, "back", "#23243acc");
+    back.color = ColorOf(tuning, "back", "#23243acc");
     back.sortingOrder = 60;
     GameObject& fill = world.CreateObject("Fill", &bar.transform());
     fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
     auto& f = fill.AddComponent<SpriteRenderer>();
     f.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0.f, 0.5f});
-    f.color = ColorOf(spec, "fill", "#5fd35f");
+    f.color = ColorOf(tuning, "fill", "#5fd35f");
     f.sortingOrder = 61;
     auto& hb = bar.AddComponent<HealthBar>();
     hb.percentHealth = &fill.transform();
@@ -111,13 +111,13 @@ void FillPlayerSkins(GameManager& gm) {
 }
 
 Lancor& BuildThrower(World& world) {
-    const nlohmann::json& spec = ThrowerData();
+    const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    const Vec2 at = Vec2Of(spec.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    const Vec2 at = Vec2Of(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
-    BuildRagdoll(o, spec.value("skin", "char1"), 20, lancor);
-    const nlohmann::json pose = spec.value("pose", nlohmann::json::object());
+    BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
+    const nlohmann::json pose = tuning.value("pose", nlohmann::json::object());
     for (auto& [part, deg] : pose.items())
         if (GameObject* p = o.FindChild(part)) p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
     // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
@@ -134,16 +134,16 @@ Lancor& BuildThrower(World& world) {
     // The hand grips the shaft a little behind the head of the spear.
     GameObject& hold = world.CreateObject("SpearHold", &lancor.rightHand->transform());
     const Vec3 wrist = lancor.rightHand->transform().TransformPoint({0, -0.16f, 0});
-    const float grip = spec.value("spearGrip", 0.3f);
+    const float grip = tuning.value("spearGrip", 0.3f);
     hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
     hold.transform().SetRotation(Quat(1, 0, 0, 0));
     lancor.posInitArrow = &hold.transform();
     lancor.body1 = &aim;
     GameObject& armor = world.CreateObject("PositionArmor", &lancor.head->transform());
-    const Vec2 armorAt = Vec2Of(spec.value("armorOffset", nlohmann::json()), {0, 0.435f});
+    const Vec2 armorAt = Vec2Of(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     lancor.positionArmor = &armor;
-    lancor.health = &AddHealthBar(o, spec.value("healthBar", nlohmann::json::object()));
+    lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
     lancor.effectFire = EffectChild(o, "Fire", "fire");
     lancor.effectPosion = EffectChild(o, "Poison", "poison");
     lancor.effectExplosion = EffectChild(o, "Explosion", "explosion");
@@ -229,14 +229,14 @@ void BuildSinglePlayer(World& world) {
     BuildOverlay(world);
     Lancor& thrower = BuildThrower(world);
 
-    const nlohmann::json& spec = ThrowerData();
+    const nlohmann::json& tuning = ThrowerData();
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);
-    const nlohmann::json marker = spec.value("marker", nlohmann::json::object());
+    const nlohmann::json marker = tuning.value("marker", nlohmann::json::object());
     for (int i = 0; i < 2; ++i) {
         GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
                             ColorOf(marker, "color", "#ffffffe0"), 45);
@@ -245,7 +245,7 @@ void BuildSinglePlayer(World& world) {
     }
     GameObject& lineObject = world.CreateObject("DragLine");
     auto& line = lineObject.AddComponent<LineRenderer>();
-    const nlohmann::json drag = spec.value("dragLine", nlohmann::json::object());
+    const nlohmann::json drag = tuning.value("dragLine", nlohmann::json::object());
     line.width = drag.value("width", 0.02f);
     line.color = ColorOf(drag, "color", "#ffffffa0");
     line.sortingOrder = 44;
@@ -267,8 +267,8 @@ void BuildSinglePlayer(World& world) {
 }  // namespace
 
 void RegisterSinglePlayerScene() {
-    const nlohmann::json& spec = ThrowerData();
-    const nlohmann::json dot = spec.value("previewDot", nlohmann::json::object());
+    const nlohmann::json& tuning = ThrowerData();
+    const nlohmann::json dot = tuning.value("previewDot", nlohmann::json::object());
     const float size = dot.value("size", 0.07f);
     const Color color = ColorOf(dot, "color", "#ffffffd0");
     Prefabs::Register(GameConfig::TextPoint, [size, color](GameObject& o) {

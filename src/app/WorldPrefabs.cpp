@@ -34,23 +34,23 @@ GameObject* Effect(GameObject& parent, const char* name, const char* preset) {
 
 // What spears and arrows share: picture, swept body, hit box near the tip, trail, effects.
 void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
-    const nlohmann::json spec = ProjectileData().value(key, nlohmann::json::object());
+    const nlohmann::json tuning = ProjectileData().value(key, nlohmann::json::object());
     o.tag = GameConfig::TEXT_TAG_ARROW;
     o.layer = GameConfig::LayerArrow;
     auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.sprite = Sprites::Get(spec.value("sprite", "projectiles/spear_default"));
-    sprite.sortingOrder = spec.value("order", 30);
+    sprite.sprite = Sprites::Get(tuning.value("sprite", "projectiles/spear_default"));
+    sprite.sortingOrder = tuning.value("order", 30);
     auto& rig = o.AddComponent<Rigidbody2D>();
-    rig.SetGravityScale(spec.value("gravityScale", 1.f));
-    rig.SetMass(spec.value("mass", 0.2f));
+    rig.SetGravityScale(tuning.value("gravityScale", 1.f));
+    rig.SetMass(tuning.value("mass", 0.2f));
     rig.SetSwept(true);
     auto& box = o.AddComponent<BoxCollider2D>();
     box.isTrigger = true;
-    const nlohmann::json hit = spec.value("hitBox", nlohmann::json::object());
+    const nlohmann::json hit = tuning.value("hitBox", nlohmann::json::object());
     box.offset = Vec2Of(hit.value("offset", nlohmann::json()), {});
     box.size = Vec2Of(hit.value("size", nlohmann::json()), {0.4f, 0.06f});
     auto& trail = o.AddComponent<TrailRenderer>();
-    const nlohmann::json t = spec.value("trail", nlohmann::json::object());
+    const nlohmann::json t = tuning.value("trail", nlohmann::json::object());
     trail.time = t.value("time", 0.2f);
     trail.startWidth = t.value("startWidth", 0.06f);
     trail.endWidth = t.value("endWidth", 0.f);
