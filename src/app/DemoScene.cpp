@@ -14,9 +14,7 @@
 #include "platform/World.h"
 #include "player/SpearControl.h"
 #include "session/GameManager.h"
-#include "world/BackGround.h"
 #include "world/LandControl.h"
-#include "world/ResizeCamera.h"
 
 namespace {
 struct Target {
@@ -74,26 +72,7 @@ void BuildPhysicsDemo(World& world) {
     Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
     Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
 
-    GameObject& bgObject = world.CreateObject("Background");
-    auto& bg = bgObject.AddComponent<SpriteRenderer>();
-    bg.sortingOrder = -30;
-    auto& trees = world.CreateObject("Trees").AddComponent<SpriteRenderer>();
-    trees.transform().SetPosition({0, -5, 0});
-    trees.sortingOrder = -20;
-    auto& ground = world.CreateObject("Ground").AddComponent<SpriteRenderer>();
-    ground.transform().SetPosition({0, -5, 0});
-    ground.sortingOrder = -10;
-    auto& theme = bgObject.AddComponent<BackGround>();
-    theme.arrSpriteBG = ThemeSprites("bg");
-    theme.arrSpriteTree = ThemeSprites("tree");
-    theme.arrSpriteLand = ThemeSprites("land");
-    theme.background = &bg, theme.tree = &trees, theme.land = &ground;
-
-    GameObject& cam = world.CreateObject("Main Camera");
-    cam.transform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
-    bg.sprite = Sprites::Get("world/bg_meadow");
-    cam.AddComponent<ResizeCamera>().bgResize = &bg;
+    AddScenery(world);
 
     GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
     gm.gameState = GAME_STATE::PLAYING;

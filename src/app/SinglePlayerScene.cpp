@@ -20,9 +20,7 @@
 #include "session/Tutorial.h"
 #include "ui/PanelInGame.h"
 #include "ui/UIManager.h"
-#include "world/BackGround.h"
 #include "world/HealthBar.h"
-#include "world/ResizeCamera.h"
 
 namespace {
 const nlohmann::json& ThrowerData() {
@@ -153,29 +151,6 @@ Lancor& BuildThrower(World& world) {
     return lancor;
 }
 
-void BuildScenery(World& world) {
-    GameObject& bgObject = world.CreateObject("Background");
-    auto& bg = bgObject.AddComponent<SpriteRenderer>();
-    bg.sprite = Sprites::Get("world/bg_meadow");
-    bg.sortingOrder = -30;
-    auto& trees = world.CreateObject("Trees").AddComponent<SpriteRenderer>();
-    trees.transform().SetPosition({0, -5, 0});
-    trees.sortingOrder = -20;
-    auto& ground = world.CreateObject("Ground").AddComponent<SpriteRenderer>();
-    ground.transform().SetPosition({0, -5, 0});
-    ground.sortingOrder = -10;
-    auto& theme = bgObject.AddComponent<BackGround>();
-    theme.arrSpriteBG = ThemeSprites("bg");
-    theme.arrSpriteTree = ThemeSprites("tree");
-    theme.arrSpriteLand = ThemeSprites("land");
-    theme.background = &bg, theme.tree = &trees, theme.land = &ground;
-
-    GameObject& cam = world.CreateObject("Main Camera");
-    cam.transform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
-    cam.AddComponent<ResizeCamera>().bgResize = &bg;
-}
-
 void BuildOverlay(World& world) {
     const float sx = GameManager::screenSzie.x, sy = GameManager::screenSzie.y;
     GameObject& o = world.CreateObject("UIManager");
@@ -211,7 +186,7 @@ void BuildSinglePlayer(World& world) {
     Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
     Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, 0);
 
-    BuildScenery(world);
+    AddScenery(world);
     world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
     AddSoundManager(world);

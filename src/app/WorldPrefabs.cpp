@@ -11,7 +11,9 @@
 #include "platform/World.h"
 #include "player/SpearControl.h"
 #include "session/GameManager.h"
+#include "world/BackGround.h"
 #include "world/LandControl.h"
+#include "world/ResizeCamera.h"
 #include "world/TextDamage.h"
 
 namespace {
@@ -109,4 +111,27 @@ void FillProjectileTables(GameManager& gm) {
 std::vector<const Sprite*> ThemeSprites(const char* layer) {
     return {Sprites::Get(std::string("world/") + layer + "_meadow"),
             Sprites::Get(std::string("world/") + layer + "_canyon")};
+}
+
+void AddScenery(World& world) {
+    GameObject& bgObject = world.CreateObject("Background");
+    auto& bg = bgObject.AddComponent<SpriteRenderer>();
+    bg.sprite = Sprites::Get("world/bg_meadow");
+    bg.sortingOrder = -30;
+    auto& trees = world.CreateObject("Trees").AddComponent<SpriteRenderer>();
+    trees.transform().SetPosition({0, -5, 0});
+    trees.sortingOrder = -20;
+    auto& ground = world.CreateObject("Ground").AddComponent<SpriteRenderer>();
+    ground.transform().SetPosition({0, -5, 0});
+    ground.sortingOrder = -10;
+    auto& theme = bgObject.AddComponent<BackGround>();
+    theme.arrSpriteBG = ThemeSprites("bg");
+    theme.arrSpriteTree = ThemeSprites("tree");
+    theme.arrSpriteLand = ThemeSprites("land");
+    theme.background = &bg, theme.tree = &trees, theme.land = &ground;
+
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();
+    cam.AddComponent<ResizeCamera>().bgResize = &bg;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameManager;
+class World;
 struct Sprite;
 
 void RegisterWorldPrefabs();
@@ -13,3 +14,6 @@ void RegisterWorldPrefabs();
 void FillProjectileTables(GameManager& gm);
 // The three scenery pictures of each theme.
 std::vector<const Sprite*> ThemeSprites(const char* layer);
+// Sky, trees and ground of a random theme, and the camera fitted to them (built before
+// anything that reads the screen bounds).
+void AddScenery(World& world);
