@@ -27,6 +27,7 @@ Vec2 ToScreen(const Vec3& world) {
 void AutoPlayer::BeforeStep() {
     if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
     Count();
+    TrackTarget();
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     if (!gm || !ui) return;
@@ -48,18 +49,31 @@ void AutoPlayer::TapLabel() {
     Input::PointerUp(p);
 }
 
-bool AutoPlayer::PickTarget(Vec3& head) const {
+CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {
     GameManager* gm = GameManager::Instance();
     float best = 1e9f;
-    bool found = false;
+    CharacterBase* found = nullptr;
     for (auto& ref : gm->lstEnemy) {
         CharacterBase* e = ref.get();
         if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
         Vec3 p = e->head->transform().TransformPoint({0, 0.28f, 0});
         float d = std::fabs(p.x - gm->spear->transform().position().x);
-        if (d < best) best = d, head = p, found = true;
+        if (d < best) best = d, head = p, found = e;
     }
     return found;
+}
+
+// Watches the target's head between frames, as an eye would, to see how fast it moves.
+void AutoPlayer::TrackTarget() {
+    Vec3 head;
+    CharacterBase* nearest = GameManager::Instance() ? PickTarget(head) : nullptr;
+    const float dt = World::Current().time.deltaTime;
+    if (nearest && mTracked.get() == nearest)
+        mTrackedVelocity = Vec2(head - mTrackedAt) / dt;
+    else
+        mTrackedVelocity = {};
+    mTracked = nearest;
+    mTrackedAt = head;
 }
 
 void AutoPlayer::Throw() {
@@ -73,7 +87,8 @@ void AutoPlayer::Throw() {
                 thrower->state == CHAR_STATE::FREEZE || !PickTarget(head))
                 return;
             if (!PlanThrow(*thrower, head, Random::Range(-spreadDegrees, spreadDegrees),
-                           1 + Random::Range(-speedSpread, speedSpread), press, pull))
+                           1 + Random::Range(-speedSpread, speedSpread), press, pull,
+                           mTrackedVelocity))
                 return;
             mPress = ToScreen(press);
             mDrag = ToScreen(pull);
@@ -100,6 +115,10 @@ void AutoPlayer::Throw() {
     }
 }
 
+// The release comes this long after the finger lets go (the throwing clip's event), plus the
+// frames the bot spends dragging.
+constexpr float kWindUpSeconds = 0.12f + 16 / 60.f;
+
 // A lob that comes down on the target from above, over a raised arm or bow.
 Vec2 AutoPlayer::LobVelocity(const Vec3& from, const Vec3& to) {
     const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
@@ -109,8 +128,8 @@ Vec2 AutoPlayer::LobVelocity(const Vec3& from, const Vec3& to) {
     return {(to.x - from.x) / t, vy};
 }
 
-bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
-                           float speedScale, Vec3& press, Vec3& pull) {
+bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& aimAt, float angleError,
+                           float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity) {
     if (!thrower.posInitArrow || !thrower.body1) return false;
     // The spear leaves from the holding point, turned with the upper body to the aim: find
     // the aim and the launch point together.
@@ -119,6 +138,7 @@ bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& target, float angl
     const Vec3 hold = thrower.posInitArrow->position() - pivot;
     const float current = AngleOf(Vec2(torso.right()));
     float angle = 0, speed = 0;
+    Vec3 target = aimAt;
     for (int i = 0; i < 4; ++i) {
         const float turn = (angle - current) * kDegToRad;
         const Vec3 start = pivot + Vec3(hold.x * std::cos(turn) - hold.y * std::sin(turn),
@@ -126,6 +146,9 @@ bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& target, float angl
         const Vec2 v = LobVelocity(start, target);
         angle = AngleOf(v);
         speed = glm::length(v);
+        // Where the target will be when the spear comes down (the throw's wind-up included).
+        const float flight = std::fabs(v.x) > 1e-3f ? (target.x - start.x) / v.x : 0.f;
+        target = aimAt + Vec3(targetVelocity * (flight + kWindUpSeconds), 0);
     }
     angle = std::clamp(angle + angleError, -85.f, 85.f);
     const float drag = std::clamp(speed * speedScale / 5.f, 0.25f, 5.f);

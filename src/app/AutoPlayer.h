@@ -30,8 +30,9 @@ public:
     // Where to press and where to pull back to (world points) so that the thrower's spear
     // flies at target along the ballistic arc, turned by angleError degrees and scaled in
     // strength by speedScale. False when the thrower has no hand or torso to aim with.
+    // A moving target (velocity in units per second) is led by the spear's flight time.
     static bool PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
-                          float speedScale, Vec3& press, Vec3& pull);
+                          float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity = {});
     const AutoPlayStats& stats() const { return mStats; }
     std::string Summary(long long frames, double wallSeconds) const;
 
@@ -43,12 +44,16 @@ private:
     void TapLabel();
     void Throw();
     void Count();
-    bool PickTarget(Vec3& head) const;
+    CharacterBase* PickTarget(Vec3& head) const;
+    void TrackTarget();
 
     Phase mPhase = Phase::Idle;
     int mFrames = 0;
     Vec2 mPress{}, mDrag{};
     int mStartLevel = -1;
+    Ref<CharacterBase> mTracked;  // the enemy watched for its speed
+    Vec3 mTrackedAt{};
+    Vec2 mTrackedVelocity{};
     bool mPlayerWasDead = false;
     int mLastScore = 0;
     std::vector<std::pair<Ref<CharacterBase>, int>> mWatched;  // enemy, its kind
