@@ -27,7 +27,9 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void Report(const char* what, std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
@@ -54,7 +56,8 @@ void MakeItBusy(World& world, GameManager& gm) {
     for (int i = 0; i < 10; ++i) {
         Character* target = archers[i % 3];
         GameObject* part = i % 2 ? target->body : target->leftLeg;
-        GameObject* o = pool->Spawn(GameConfig::TextSpear, part->transform().position(), Quat(1, 0, 0, 0));
+        GameObject* o =
+            pool->Spawn(GameConfig::TextSpear, part->transform().position(), Quat(1, 0, 0, 0));
         auto* spear = o->GetComponent<SpearControl>();
         spear->Init(nullptr, CHAR_TYPE::PLAYER, TYPE_ARROW::Default, nullptr);
         spear->isReleaseBow = spear->isCollision = true;
@@ -82,8 +85,8 @@ int main() {
     world.Step();
     GameManager& gm = *GameManager::Instance();
     gm.Play();
-    gm.mIsHaveBoss = true;        // no further spawns: the field stays as set up
-    gm.spear->isImortal = true;   // arrows that reach the thrower vanish: the run goes on
+    gm.mIsHaveBoss = true;       // no further spawns: the field stays as set up
+    gm.spear->isImortal = true;  // arrows that reach the thrower vanish: the run goes on
     MakeItBusy(world, gm);
     // The thrower keeps a finger down, aiming, as the player does most of the time.
     Camera* cam = Camera::main();

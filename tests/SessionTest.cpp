@@ -8,18 +8,18 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "platform/Physics.h"
-#include "platform/Pool.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
-#include "world/HealthBar.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
 #include "ui/UIManager.h"
+#include "world/HealthBar.h"
 
 namespace {
 
@@ -96,8 +96,11 @@ TEST_F(SessionTest, DifficultyFollowsTheScore) {
     struct Case {
         int score;
         float maxSpawn, shoot, percent;
-    } cases[] = {{5, 5.0f, 2.0f, 10}, {6, 4.0f, 2.0f, 10}, {21, 3.5f, 1.5f, 20},
-                 {31, 2.5f, 1.0f, 30}, {41, 2.5f, 1.0f, 40}};
+    } cases[] = {{5, 5.0f, 2.0f, 10},
+                 {6, 4.0f, 2.0f, 10},
+                 {21, 3.5f, 1.5f, 20},
+                 {31, 2.5f, 1.0f, 30},
+                 {41, 2.5f, 1.0f, 40}};
     for (auto c : cases) {
         gm->MainMenuState();
         gm->Play();

@@ -36,7 +36,8 @@ std::string WriteTone(const std::string& name, float seconds) {
     std::string path = ToneDir() + name;
     const int rate = 44100, n = int(rate * seconds);
     std::vector<int16_t> samples(n);
-    for (int i = 0; i < n; ++i) samples[i] = int16_t(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+    for (int i = 0; i < n; ++i)
+        samples[i] = int16_t(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
     FILE* f = std::fopen(path.c_str(), "wb");
     auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
     auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };

@@ -168,7 +168,8 @@ void AutoPlayer::Count() {
     if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
     mPlayerWasDead = dead;
     for (auto& e : gm->lstEnemy)
-        if (e && std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
+        if (e &&
+            std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
             mWatched.push_back({e, int(TYPE_ENEMY::ARCHER)});
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;

@@ -21,7 +21,7 @@ struct AutoPlayStats {
 
 // Like a finger, it acts between frames: call BeforeStep() before every world step.
 class AutoPlayer {
-public:
+  public:
     float spreadDegrees = 3;    // random error of the aim, either way
     float speedSpread = 0.04f;  // random error of the throw's strength, as a fraction
 
@@ -39,7 +39,7 @@ public:
     static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
 
-private:
+  private:
     enum class Phase { Idle, Pressed, Dragging };
     void TapLabel();
     void Throw();

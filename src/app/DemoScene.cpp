@@ -32,7 +32,7 @@ const Target kTargets[] = {
 
 // Throws spears along ballistic arcs at given parts, and sets off the rest of the show.
 class DemoDirector : public Component {
-public:
+  public:
     std::vector<CharacterBase*> characters;
 
     void OnUpdate() override {
@@ -46,7 +46,7 @@ public:
         Fire(t, 2.40, 0, "leftLeg", TYPE_ARROW::Default);
     }
 
-private:
+  private:
     void Fire(double now, double at, size_t who, const char* part, TYPE_ARROW kind) {
         const double dt = world().time.deltaTime;
         if (now < at || now >= at + dt || who >= characters.size()) return;
@@ -59,7 +59,8 @@ private:
         control->Init(nullptr, CHAR_TYPE::PLAYER, kind, nullptr);
         const Vec3 to = target->transform().position();
         const float flight = 0.55f, g = 9.81f;
-        const Vec2 v{(to.x - from.x) / flight, (to.y - from.y + 0.5f * g * flight * flight) / flight};
+        const Vec2 v{(to.x - from.x) / flight,
+                     (to.y - from.y + 0.5f * g * flight * flight) / flight};
         spear->transform().SetEulerAngles({0, 0, AngleOf(v)});
         control->rig->SetBodyType(BodyType::Dynamic);
         control->rig->SetVelocity(v);
@@ -102,4 +103,6 @@ void BuildPhysicsDemo(World& world) {
 }
 }  // namespace
 
-void RegisterDemoScene() { World::RegisterScene("physics-demo", BuildPhysicsDemo); }
+void RegisterDemoScene() {
+    World::RegisterScene("physics-demo", BuildPhysicsDemo);
+}

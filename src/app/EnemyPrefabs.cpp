@@ -135,9 +135,9 @@ void BuildBow(Character& archer, const json& tuning, int baseOrder) {
     // Painted with its belly to the right, this bow shoots left: the picture is drawn
     // mirrored within its box, so the grip it hangs on moves to the mirrored place too.
     const Vec2 pivot = V2(tuning.value("pivot", json()), {0.8f, 0.5f});
-    sprite.sprite =
-        Sprites::Make(tuning.value("sprite", "items/bow_default"),
-                      V2(tuning.value("pictureSize", json()), {0.3f, 0.96f}), {1 - pivot.x, pivot.y});
+    sprite.sprite = Sprites::Make(tuning.value("sprite", "items/bow_default"),
+                                  V2(tuning.value("pictureSize", json()), {0.3f, 0.96f}),
+                                  {1 - pivot.x, pivot.y});
     sprite.flipX = true;
     sprite.sortingOrder = baseOrder + tuning.value("order", 3);
     auto& line = world.CreateObject("String", &o.transform()).AddComponent<LineRenderer>();

@@ -34,7 +34,8 @@ int RunGame(const Options& o) {
     auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
     for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
-    JsonLinesAnalytics analytics(dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    JsonLinesAnalytics analytics(dataDir + "/" +
+                                 settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(&analytics);
     // Nothing may reach the save or the analytics file after they close, on any way out.
     struct Uninstall {
@@ -102,6 +103,9 @@ int RunGame(const Options& o) {
         if (!o.headless && steps == 0) Engine::Sleep(0.002);
     }
     Prefs::Save();
-    if (bot) std::printf("%s\n", bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
+    if (bot)
+        std::printf(
+            "%s\n",
+            bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
     return exitCode;
 }

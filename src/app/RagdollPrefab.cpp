@@ -4,10 +4,10 @@
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
 #include "platform/Assets.h"
-#include "platform/Physics.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/World.h"
 
 namespace {
@@ -116,9 +116,9 @@ void AddShape(GameObject& part, const nlohmann::json& tuning) {
 std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
     const std::string folder = SkinFolder(skin, frozen);
     // The part drawn for each body index: head, upper arms, forearms, torso, thighs, shins, feet.
-    const char* byIndex[] = {"head",      "leftArm",   "leftHand",   "rightArm",
-                             "rightHand", "body",      "leftLeg",    "leftLegBot",
-                             "leftFoot",  "rightLeg",  "rightLegBot", "rightFoot"};
+    const char* byIndex[] = {"head",      "leftArm",  "leftHand",    "rightArm",
+                             "rightHand", "body",     "leftLeg",     "leftLegBot",
+                             "leftFoot",  "rightLeg", "rightLegBot", "rightFoot"};
     std::vector<const Sprite*> sprites;
     for (const char* name : byIndex) {
         const Sprite* s = nullptr;
@@ -179,7 +179,8 @@ void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
     c.leftFoot = part("leftFoot"), c.rightLegBot = part("rightLegBot");
     c.rightFoot = part("rightFoot");
     c.rig = c.rigBody = bodyOf("body");
-    c.rigHead = bodyOf("head"), c.rigLeftArm = bodyOf("leftArm"), c.rigLeftHand = bodyOf("leftHand");
+    c.rigHead = bodyOf("head"), c.rigLeftArm = bodyOf("leftArm"),
+    c.rigLeftHand = bodyOf("leftHand");
     c.rigRightArm = bodyOf("rightArm"), c.rigRightHand = bodyOf("rightHand");
     c.rigRightLeg = bodyOf("rightLeg"), c.rigLeftLeg = bodyOf("leftLeg");
     c.rigLeftLegBot = bodyOf("leftLegBot"), c.rigRightLegBot = bodyOf("rightLegBot");

@@ -2,9 +2,9 @@
 
 #include "app/DemoScene.h"
 #include "app/RagdollPrefab.h"
-#include "app/WorldPrefabs.h"
 #include "app/SinglePlayerScene.h"
 #include "app/SoundPrefab.h"
+#include "app/WorldPrefabs.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -21,7 +21,8 @@ void AddSprite(World& world, const char* name, const char* sprite, Vec3 pos, int
 
 struct ShowcaseMusic : Component {
     void OnStart() override {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(SoundType::MainMenu, true);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayMusic(SoundType::MainMenu, true);
     }
 };
 

@@ -94,10 +94,10 @@ void FillPlayerSkins(GameManager& gm) {
         Skin s;
         s.arrSprite.assign(17, nullptr);
         const std::pair<int, BodyIndex> map[] = {
-            {0, BodyIndex::Head},      {1, BodyIndex::LeftArm},     {2, BodyIndex::LeftHand},
-            {5, BodyIndex::RightArm},  {6, BodyIndex::RightHand},   {9, BodyIndex::Body},
+            {0, BodyIndex::Head},      {1, BodyIndex::LeftArm},      {2, BodyIndex::LeftHand},
+            {5, BodyIndex::RightArm},  {6, BodyIndex::RightHand},    {9, BodyIndex::Body},
             {10, BodyIndex::RightLeg}, {11, BodyIndex::RightLegBot}, {12, BodyIndex::FootRight},
-            {13, BodyIndex::LefLeg},   {14, BodyIndex::LeftLegBot}, {15, BodyIndex::FootLeft}};
+            {13, BodyIndex::LefLeg},   {14, BodyIndex::LeftLegBot},  {15, BodyIndex::FootLeft}};
         for (auto [i, b] : map) s.arrSprite[i] = normal[size_t(b)];
         s.arrSprite[3] = s.arrSprite[7] =
             Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
@@ -117,7 +117,8 @@ Lancor& BuildThrower(World& world) {
     BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
     const nlohmann::json pose = tuning.value("pose", nlohmann::json::object());
     for (auto& [part, deg] : pose.items())
-        if (GameObject* p = o.FindChild(part)) p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
+        if (GameObject* p = o.FindChild(part))
+            p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
     // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
     GameObject& aim = world.CreateObject("AimPivot", &lancor.body->transform());
     aim.transform().SetPosition(lancor.rightArm->transform().position());

@@ -7,11 +7,14 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     switch (ParseOptions(argc, argv, options, error)) {
-        case ParseResult::Help: std::fputs(Usage(), stdout); return 0;
+        case ParseResult::Help:
+            std::fputs(Usage(), stdout);
+            return 0;
         case ParseResult::Error:
             std::fprintf(stderr, "spear-ragdoll: %s\n%s", error.c_str(), Usage());
             return 2;
-        case ParseResult::Run: break;
+        case ParseResult::Run:
+            break;
     }
     return RunGame(options);
 }

@@ -42,7 +42,9 @@ void CharacterBase::AddForce(Rigidbody2D* rig, const Vec3& force) {
 }
 
 void CharacterBase::GetOrgValue() {
-    auto bodyOf = [](GameObject* part) { return part ? part->GetComponent<Rigidbody2D>() : nullptr; };
+    auto bodyOf = [](GameObject* part) {
+        return part ? part->GetComponent<Rigidbody2D>() : nullptr;
+    };
     rigBody = bodyOf(body);
     rigHead = bodyOf(head);
     rigRightArm = bodyOf(rightArm);
@@ -117,7 +119,8 @@ void CharacterBase::Reset() {
     if (!hingeLeftLegBot)
         ResetHinge(hingeLeftLegBot, leftLegBot, rigLeftLeg, {-70, -110}, anchorLeftLegBot, true);
     if (!hingeRightLegBot)
-        ResetHinge(hingeRightLegBot, rightLegBot, rigRightLeg, {-70, -110}, anchorRightLegBot, true);
+        ResetHinge(hingeRightLegBot, rightLegBot, rigRightLeg, {-70, -110}, anchorRightLegBot,
+                   true);
 }
 
 void CharacterBase::ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent,
@@ -151,12 +154,12 @@ void CharacterBase::DeadAnimation() {
 
 bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites, const char* message) {
     const std::pair<GameObject*, BodyIndex> parts[] = {
-        {head, BodyIndex::Head},         {leftArm, BodyIndex::LeftArm},
-        {leftHand, BodyIndex::LeftHand}, {rightArm, BodyIndex::RightArm},
+        {head, BodyIndex::Head},           {leftArm, BodyIndex::LeftArm},
+        {leftHand, BodyIndex::LeftHand},   {rightArm, BodyIndex::RightArm},
         {rightHand, BodyIndex::RightHand}, {body, BodyIndex::Body},
-        {leftLeg, BodyIndex::LefLeg},    {leftLegBot, BodyIndex::LeftLegBot},
-        {rightLeg, BodyIndex::RightLeg}, {rightLegBot, BodyIndex::RightLegBot},
-        {leftFoot, BodyIndex::FootLeft}, {rightFoot, BodyIndex::FootRight}};
+        {leftLeg, BodyIndex::LefLeg},      {leftLegBot, BodyIndex::LeftLegBot},
+        {rightLeg, BodyIndex::RightLeg},   {rightLegBot, BodyIndex::RightLegBot},
+        {leftFoot, BodyIndex::FootLeft},   {rightFoot, BodyIndex::FootRight}};
     for (auto [part, index] : parts) {
         SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
         if (!r || size_t(index) >= sprites.size()) {
@@ -168,7 +171,9 @@ bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites, const c
     return true;
 }
 
-void CharacterBase::SetdefaultSkin() { ApplySkin(arraySpriteCharDefault, "Null exception SetdefaultSkin"); }
+void CharacterBase::SetdefaultSkin() {
+    ApplySkin(arraySpriteCharDefault, "Null exception SetdefaultSkin");
+}
 
 void CharacterBase::Freeze(bool isSubState) {
     if (isSubState) {
@@ -218,13 +223,15 @@ void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3
     lstArrow.push_back(arrow);
     typeCollision = type;
     CheckTypeArrow(arrow);
-    if (GameManager::Instance() && health && life != 0) health->SetCurrentPercent(float(lifeCur) / life);
+    if (GameManager::Instance() && health && life != 0)
+        health->SetCurrentPercent(float(lifeCur) / life);
     if (lifeCur > 0) {
         if (!IsAlive()) AddForce(target, velocity * 20.f);
         return;
     }
     if (IsAlive()) {
-        const bool freezing = arrow->mType == TYPE_ARROW::Freeze || arrow->mSubType == TYPE_ARROW::Freeze;
+        const bool freezing =
+            arrow->mType == TYPE_ARROW::Freeze || arrow->mSubType == TYPE_ARROW::Freeze;
         if (!freezing) Dead();
         if (!IsAlive()) AddForce(target, velocity * 20.f);
         return;
@@ -232,11 +239,21 @@ void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3
     AddForce(target, velocity * 20.f);
 }
 
-void CharacterBase::SetCollisionBody(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::BODY, rigBody, v, a); }
-void CharacterBase::SetCollisionHandLeft(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::LEFT_HAND, rigLeftHand, v, a); }
-void CharacterBase::SetCollisionHandRight(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::RIGHT_HAND, rigRightHand, v, a); }
-void CharacterBase::SetCollisionLegLeft(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::LEFT_LEG, rigLeftLeg, v, a); }
-void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) { HitLimb(TYPE_COLLISION::RIGHT_LEG, rigRightLeg, v, a); }
+void CharacterBase::SetCollisionBody(const Vec3& v, ArrowControl* a) {
+    HitLimb(TYPE_COLLISION::BODY, rigBody, v, a);
+}
+void CharacterBase::SetCollisionHandLeft(const Vec3& v, ArrowControl* a) {
+    HitLimb(TYPE_COLLISION::LEFT_HAND, rigLeftHand, v, a);
+}
+void CharacterBase::SetCollisionHandRight(const Vec3& v, ArrowControl* a) {
+    HitLimb(TYPE_COLLISION::RIGHT_HAND, rigRightHand, v, a);
+}
+void CharacterBase::SetCollisionLegLeft(const Vec3& v, ArrowControl* a) {
+    HitLimb(TYPE_COLLISION::LEFT_LEG, rigLeftLeg, v, a);
+}
+void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) {
+    HitLimb(TYPE_COLLISION::RIGHT_LEG, rigRightLeg, v, a);
+}
 
 void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
     // "Frozen" means frozen before this projectile: a freezing spear that takes the last life
@@ -284,7 +301,8 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
                 mTimeEffect = GameConfig::timeEffect;
             }
             break;
-        case TYPE_ARROW::Null: break;
+        case TYPE_ARROW::Null:
+            break;
     }
     if (!IsAlive()) return;
     switch (arrow->mSubType) {
@@ -317,7 +335,8 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             Sfx(SoundType::Poision);
             Posion(true);
             break;
-        case TYPE_ARROW::Null: break;
+        case TYPE_ARROW::Null:
+            break;
     }
 }
 
@@ -343,7 +362,8 @@ void CharacterBase::Explostion(bool isDie) {
 
 void CharacterBase::AddForceToFall() {
     if (rig)
-        rig->AddImpulse({GameConfig::forceExplosion.x * -0.1f, GameConfig::forceExplosion.y * -0.3f});
+        rig->AddImpulse(
+            {GameConfig::forceExplosion.x * -0.1f, GameConfig::forceExplosion.y * -0.3f});
 }
 
 void CharacterBase::Dead() {

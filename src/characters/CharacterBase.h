@@ -23,7 +23,7 @@ class LandControl;
 class Rigidbody2D;
 
 class CharacterBase : public Component {
-public:
+  public:
     GameObject *head = nullptr, *leftHand = nullptr, *leftHand1 = nullptr, *leftFinger = nullptr,
                *rightHand = nullptr, *rightHand1 = nullptr, *rightFinger = nullptr,
                *leftArm = nullptr, *rightArm = nullptr, *body = nullptr, *rightLeg = nullptr,
@@ -34,14 +34,14 @@ public:
                 *rigRightArm = nullptr, *rigRightHand = nullptr, *rigBody = nullptr,
                 *rigRightLeg = nullptr, *rigLeftLeg = nullptr, *rigLeftLegBot = nullptr,
                 *rigRightLegBot = nullptr;
-    Ref<HingeJoint2D> hingeLeftHand, hingeRightHand, hingeRightLeg, hingeRightLegBot,
-        hingeLeftLeg, hingeLeftLegBot, hingeHead, hingeLeftArm, hingeRightArm;
+    Ref<HingeJoint2D> hingeLeftHand, hingeRightHand, hingeRightLeg, hingeRightLegBot, hingeLeftLeg,
+        hingeLeftLegBot, hingeHead, hingeLeftArm, hingeRightArm;
     HealthBar* health = nullptr;
     Vec2 anchorLeftHand{}, anchorRightHand{}, anchorRightLeg{}, anchorRightLegBot{},
         anchorLeftLeg{}, anchorLeftLegBot{}, anchorHead{}, anchorLeftArm{}, anchorRightArm{};
-    Vec3 mPosHead{}, mPosRightHand{}, mPosLeftHand{}, mPosRightArm{}, mPosLeftArm{},
-        mPosBody{}, mPosLeftLeg{}, mPosRightLeg{}, mPosLeftLegBot{}, mPosRightLegBot{},
-        mPosLeftFoot{}, mPosRightFoot{};
+    Vec3 mPosHead{}, mPosRightHand{}, mPosLeftHand{}, mPosRightArm{}, mPosLeftArm{}, mPosBody{},
+        mPosLeftLeg{}, mPosRightLeg{}, mPosLeftLegBot{}, mPosRightLegBot{}, mPosLeftFoot{},
+        mPosRightFoot{};
     Quat mRotHead{1, 0, 0, 0}, mRotRightHand{1, 0, 0, 0}, mRotLeftHand{1, 0, 0, 0},
         mRotRightArm{1, 0, 0, 0}, mRotLeftArm{1, 0, 0, 0}, mRotBody{1, 0, 0, 0},
         mRotLeftLeg{1, 0, 0, 0}, mRotRightLeg{1, 0, 0, 0}, mRotRightBotLeg{1, 0, 0, 0},
@@ -99,7 +99,7 @@ public:
     void SubExploision() {}
     void AddForceToFall();
 
-protected:
+  protected:
     void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
                     Vec2 angle, Vec2 anchor, bool useLimit);
     void SetdefaultSkin();
@@ -108,7 +108,7 @@ protected:
     // (and the message) if a part, the set or a renderer is missing.
     bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
 
-private:
+  private:
     void Fire(bool isSubState);
     Vec3 RandomVelocity();
     void HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,

@@ -8,7 +8,7 @@
 class CharacterBase;
 
 class CharacterCollider : public Component {
-public:
+  public:
     TYPE_COLLISION type = TYPE_COLLISION::NULL_;
     CharacterBase* character = nullptr;
 

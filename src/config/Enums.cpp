@@ -11,13 +11,15 @@ std::string_view NameOf(E v, const std::array<std::string_view, N>& names) {
 }
 
 constexpr std::array<std::string_view, 19> kSoundNames{
-    "Explosion", "stringRelease", "arrowSwoosh", "dead", "Click", "bg", "Recovery",
-    "MainMenu", "GameOver", "Dispear", "CoinDrop", "Scream_Fire", "Scream_Posion",
-    "Freeze", "Fire", "Poision", "IceCrash", "SpearAttack1", "SpearAttack2"};
+    "Explosion", "stringRelease", "arrowSwoosh",   "dead",        "Click",
+    "bg",        "Recovery",      "MainMenu",      "GameOver",    "Dispear",
+    "CoinDrop",  "Scream_Fire",   "Scream_Posion", "Freeze",      "Fire",
+    "Poision",   "IceCrash",      "SpearAttack1",  "SpearAttack2"};
 }  // namespace
 
 std::string_view EnumName(GAME_STATE v) {
-    return NameOf(v, std::array<std::string_view, 6>{"PLAYING", "PAUSE", "LOSE", "WIN", "TUTORIAL", "IDLE"});
+    return NameOf(
+        v, std::array<std::string_view, 6>{"PLAYING", "PAUSE", "LOSE", "WIN", "TUTORIAL", "IDLE"});
 }
 std::string_view EnumName(GameMode v) {
     return NameOf(v, std::array<std::string_view, 3>{"OnePlayer", "TwoPlayer", "Multi"});
@@ -26,7 +28,8 @@ std::string_view EnumName(TYPE_ENEMY v) {
     return NameOf(v, std::array<std::string_view, 4>{"ARCHER", "TANKER", "MAGIC", "LIMIT"});
 }
 std::string_view EnumName(TYPE_ARROW v) {
-    return NameOf(v, std::array<std::string_view, 6>{"Default", "Freeze", "Fire", "Explosion", "Posion", "Null"});
+    return NameOf(v, std::array<std::string_view, 6>{"Default", "Freeze", "Fire", "Explosion",
+                                                     "Posion", "Null"});
 }
 std::string_view EnumName(ItemType v) {
     return NameOf(v, std::array<std::string_view, 10>{"", "Apple", "ArmorHead1", "ArmorHead2",
@@ -34,25 +37,28 @@ std::string_view EnumName(ItemType v) {
                                                       "ArmorHead6", "Shield", "Limit"});
 }
 std::string_view EnumName(CHAR_STATE v) {
-    return NameOf(v, std::array<std::string_view, 6>{"DEAD", "LAUCH_ARROW", "IDLE", "FIRE", "FREEZE", "POSION"});
+    return NameOf(v, std::array<std::string_view, 6>{"DEAD", "LAUCH_ARROW", "IDLE", "FIRE",
+                                                     "FREEZE", "POSION"});
 }
 std::string_view EnumName(CHAR_TYPE v) {
     return NameOf(v, std::array<std::string_view, 2>{"PLAYER", "ENEMY"});
 }
 std::string_view EnumName(TYPE_COLLISION v) {
-    return NameOf(v, std::array<std::string_view, 19>{
-                         "HEAD", "LEFT_ARM", "LEFT_HAND", "LEFT_HAND1", "LEFT_FINGER", "RIGHT_ARM",
-                         "RIGHT_HAND", "RIGHT_HAND1", "RIGHT_FINGER", "BODY", "RIGHT_LEG",
-                         "RIGHT_LEG_BOT", "RIGHT_FOOT", "LEFT_LEG", "LEFT_LEG_BOT", "LEFT_FOOT",
-                         "HELMET", "SHAWLS", "NULL"});
+    return NameOf(
+        v, std::array<std::string_view, 19>{
+               "HEAD", "LEFT_ARM", "LEFT_HAND", "LEFT_HAND1", "LEFT_FINGER", "RIGHT_ARM",
+               "RIGHT_HAND", "RIGHT_HAND1", "RIGHT_FINGER", "BODY", "RIGHT_LEG", "RIGHT_LEG_BOT",
+               "RIGHT_FOOT", "LEFT_LEG", "LEFT_LEG_BOT", "LEFT_FOOT", "HELMET", "SHAWLS", "NULL"});
 }
 std::string_view EnumName(BodyIndex v) {
-    return NameOf(v, std::array<std::string_view, 14>{"Head", "LeftArm", "LeftHand", "RightArm",
-                                                      "RightHand", "Body", "LefLeg", "LeftLegBot",
-                                                      "FootLeft", "RightLeg", "RightLegBot",
-                                                      "FootRight", "Shawls", "Null"});
+    return NameOf(
+        v, std::array<std::string_view, 14>{"Head", "LeftArm", "LeftHand", "RightArm", "RightHand",
+                                            "Body", "LefLeg", "LeftLegBot", "FootLeft", "RightLeg",
+                                            "RightLegBot", "FootRight", "Shawls", "Null"});
 }
-std::string_view EnumName(SoundType v) { return NameOf(v, kSoundNames); }
+std::string_view EnumName(SoundType v) {
+    return NameOf(v, kSoundNames);
+}
 std::string_view EnumName(LevelBonusType v) {
     return NameOf(v, std::array<std::string_view, 12>{
                          "Gold", "Spear_Fire", "Spear_Freeze", "Spear_Poision", "Spear_Explosion",
@@ -60,7 +66,8 @@ std::string_view EnumName(LevelBonusType v) {
                          "Helmet_Level5", "Helmet_Level6", "Helmet_Level7"});
 }
 std::string_view EnumName(PropertyType v) {
-    return NameOf(v, std::array<std::string_view, 4>{"NumberKillArcher", "NumberKillRunner", "NumberKillMagic", "Limit"});
+    return NameOf(v, std::array<std::string_view, 4>{"NumberKillArcher", "NumberKillRunner",
+                                                     "NumberKillMagic", "Limit"});
 }
 std::string_view EnumName(ActivationMode v) {
     return NameOf(v, std::array<std::string_view, 3>{"GreaterThan", "LessThan", "Equals"});
@@ -71,15 +78,19 @@ std::string_view EnumName(ElementShopState v) {
 }
 std::string_view EnumName(BowType v) {
     // Value 0 is declared first as Default, then as Bow2: its name is "Default".
-    return NameOf(v, std::array<std::string_view, 5>{"Default", "Freeze_Bow", "Fire_Bow", "Exploision_Bow", "Poision_Bow"});
+    return NameOf(v, std::array<std::string_view, 5>{"Default", "Freeze_Bow", "Fire_Bow",
+                                                     "Exploision_Bow", "Poision_Bow"});
 }
 std::string_view EnumName(SkinType v) {
-    return NameOf(v, std::array<std::string_view, 6>{"Char1", "Char2", "Char3", "Char4", "Char5", "Char6"});
+    return NameOf(
+        v, std::array<std::string_view, 6>{"Char1", "Char2", "Char3", "Char4", "Char5", "Char6"});
 }
 std::string_view EnumName(TouchState v) {
     return NameOf(v, std::array<std::string_view, 4>{"TouchUp", "TouchDown", "TouchMove", "Idle"});
 }
-std::string_view EnumName(TrapType v) { return NameOf(v, std::array<std::string_view, 1>{"Trap"}); }
+std::string_view EnumName(TrapType v) {
+    return NameOf(v, std::array<std::string_view, 1>{"Trap"});
+}
 
 bool ParseSoundType(std::string_view name, SoundType& out) {
     for (size_t i = 0; i < kSoundNames.size(); ++i)

@@ -15,8 +15,12 @@ std::string& AssetDir() {
 }
 }  // namespace
 
-const std::string& Assets::Dir() { return AssetDir(); }
-void Assets::SetDir(std::string dir) { AssetDir() = std::move(dir); }
+const std::string& Assets::Dir() {
+    return AssetDir();
+}
+void Assets::SetDir(std::string dir) {
+    AssetDir() = std::move(dir);
+}
 
 std::optional<nlohmann::json> Assets::LoadJson(const std::string& relative) {
     std::string path = Path(relative);

@@ -1,13 +1,12 @@
 // Where the game's files live: assets/ next to the sources, or the folder given at start-up.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 class Assets {
-public:
+  public:
     static const std::string& Dir();
     static void SetDir(std::string dir);
     static std::string Path(const std::string& relative) { return Dir() + "/" + relative; }

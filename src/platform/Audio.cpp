@@ -38,7 +38,9 @@ void Audio::Close() {
     gOpen = false;
 }
 
-bool Audio::available() { return gOpen; }
+bool Audio::available() {
+    return gOpen;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -64,9 +66,13 @@ AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
-static int MixVolume(float v) { return int(v < 0 ? 0 : (v > 1 ? 1 : v) * MIX_MAX_VOLUME); }
+static int MixVolume(float v) {
+    return int(v < 0 ? 0 : (v > 1 ? 1 : v) * MIX_MAX_VOLUME);
+}
 
 void AudioSource::Play() {
     if (!clip) return;

@@ -7,14 +7,14 @@
 #include <string>
 
 class AudioClip {
-public:
+  public:
     // Null (and an error naming the file) when it cannot be read.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     ~AudioClip();
     const std::string& path() const { return path_; }
     float seconds() const { return seconds_; }
 
-private:
+  private:
     friend class AudioSource;
     AudioClip() = default;
     std::string path_;
@@ -23,7 +23,7 @@ private:
 };
 
 class AudioSource {
-public:
+  public:
     enum class Kind { Music, Effects };
     explicit AudioSource(Kind kind) : kind_(kind) {}
     ~AudioSource();
@@ -45,7 +45,7 @@ public:
     // Voices sounding right now (always 0 without an audio device).
     int voices() const;
 
-private:
+  private:
     Kind kind_;
     float volume_ = 1;
     bool playing_ = false;
@@ -54,7 +54,7 @@ private:
 };
 
 class Audio {
-public:
+  public:
     // Opens the device; false (and a warning) when there is none. Safe to call twice.
     static bool Open();
     static void Close();

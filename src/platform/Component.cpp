@@ -4,8 +4,12 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy();
@@ -35,7 +39,9 @@ int Component::FindOperation(std::string_view name) const {
     return -1;
 }
 
-bool Component::HasOperation(std::string_view name) const { return FindOperation(name) >= 0; }
+bool Component::HasOperation(std::string_view name) const {
+    return FindOperation(name) >= 0;
+}
 
 bool Component::CallOperation(std::string_view name) {
     int i = FindOperation(name);
@@ -57,7 +63,9 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
     world().AddDelayedCall(*this, i, delaySeconds);
 }
 
-void Component::CancelInvoke() { world().CancelDelayedCalls(*this, -1); }
+void Component::CancelInvoke() {
+    world().CancelDelayedCalls(*this, -1);
+}
 
 void Component::CancelInvoke(std::string_view name) {
     int i = FindOperation(name);

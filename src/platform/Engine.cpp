@@ -140,7 +140,8 @@ struct Engine::Impl {
         TTF_Font* font = Font(px);
         if (!font || text.empty()) return nullptr;
         // Wrap length 0 breaks lines at newlines only.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!s) return nullptr;
         TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
         SDL_FreeSurface(s);
@@ -295,7 +296,9 @@ struct Engine::Impl {
 };
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
 bool Engine::Init(const EngineConfig& config) {
     Impl& m = *impl_;
@@ -328,8 +331,8 @@ bool Engine::Init(const EngineConfig& config) {
                        " (use --headless on a machine without a display)");
             return false;
         }
-        m.renderer = SDL_CreateRenderer(m.window, -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        m.renderer =
+            SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m.renderer) {
@@ -383,7 +386,9 @@ bool Engine::PumpEvents() {
     bool running = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Input::PointerDown({e.button.x * scaleX, e.button.y * scaleY});
@@ -418,13 +423,17 @@ bool Engine::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: m.background = m.focusChanged = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        m.background = m.focusChanged = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         m.background = false;
                         m.focusChanged = true;
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        m.UpdateScreenSize();
+                        break;
                 }
                 break;
         }
@@ -432,7 +441,9 @@ bool Engine::PumpEvents() {
     return running;
 }
 
-bool Engine::inBackground() const { return impl_->background; }
+bool Engine::inBackground() const {
+    return impl_->background;
+}
 
 bool Engine::takeFocusChange() {
     bool changed = impl_->focusChanged;
@@ -482,7 +493,8 @@ void Engine::Render(World& world) {
             const SpriteRenderer& s = *d.sprite;
             const Sprite& sp = *s.sprite;
             Vec3 scale = glm::abs(s.transform().lossyScale());
-            int px = std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
+            int px =
+                std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
             SDL_Texture* tex = m.SpriteTexture(sp, px);
             SDL_Color col = tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255};
             float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
@@ -520,8 +532,9 @@ bool Engine::SaveScreenshot(const std::string& path) {
     if (!m.renderer) return false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           shot->pixels, shot->pitch) == 0 &&
+    bool ok = shot &&
+              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);

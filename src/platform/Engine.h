@@ -15,7 +15,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     // False (with the reason in the log) when SDL or the window cannot start.
@@ -36,7 +36,7 @@ public:
     // The user's data folder (created if needed).
     static std::string DefaultDataDir();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

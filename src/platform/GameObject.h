@@ -13,7 +13,7 @@ class ObjectPool;
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -66,7 +66,7 @@ public:
     ObjectPool* pool = nullptr;
     int prefabSlot = -1;
 
-private:
+  private:
     friend class Transform;
     friend class World;
     void Attach(std::unique_ptr<Component> component);

@@ -17,7 +17,7 @@ struct Screen {
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.f;  // half the view's height in world units
     Color background{0.56f, 0.83f, 1.f, 1.f};
 
@@ -31,13 +31,13 @@ public:
 
 // A picture from assets/sprites with its size in world units and the point it hangs on.
 struct Sprite {
-    std::string file;           // relative to assets/sprites, without ".svg"
-    Vec2 size{1, 1};            // world units
-    Vec2 pivot{0.5f, 0.5f};     // 0,0 bottom-left .. 1,1 top-right
+    std::string file;        // relative to assets/sprites, without ".svg"
+    Vec2 size{1, 1};         // world units
+    Vec2 pivot{0.5f, 0.5f};  // 0,0 bottom-left .. 1,1 top-right
 };
 
 class Sprites {
-public:
+  public:
     // Sizes and pivots from assets/sprites/sprites.json; an unknown name gives a 1x1 sprite
     // and one warning.
     static const Sprite* Get(std::string_view name);
@@ -46,7 +46,7 @@ public:
 };
 
 class SpriteRenderer : public Component {
-public:
+  public:
     const Sprite* sprite = nullptr;
     Color color{};
     bool flipX = false;
@@ -54,10 +54,10 @@ public:
 };
 
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     Color color{};
     float characterSize = 0.4f;  // line height in world units
     int sortingOrder = 0;
-    Vec2 anchor{0.5f, 0.5f};     // which point of the text box sits on the object
+    Vec2 anchor{0.5f, 0.5f};  // which point of the text box sits on the object
 };

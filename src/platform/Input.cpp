@@ -23,20 +23,36 @@ Touch* FindTouch(int id) {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-Vec2 Input::mousePosition() { return S().position; }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().up;
+}
+Vec2 Input::mousePosition() {
+    return S().position;
+}
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-void Input::SetUiHitTest(UiHitTest test) { S().uiHitTest = std::move(test); }
-bool Input::IsPointerOverUI() { return S().uiHitTest && S().uiHitTest(S().position); }
+void Input::SetUiHitTest(UiHitTest test) {
+    S().uiHitTest = std::move(test);
+}
+bool Input::IsPointerOverUI() {
+    return S().uiHitTest && S().uiHitTest(S().position);
+}
 
 void Input::PointerDown(const Vec2& p) {
     S().down = S().held = true;
     S().position = p;
 }
-void Input::PointerMove(const Vec2& p) { S().position = p; }
+void Input::PointerMove(const Vec2& p) {
+    S().position = p;
+}
 void Input::PointerUp(const Vec2& p) {
     if (!S().held) return;
     S().held = false;
@@ -46,8 +62,9 @@ void Input::PointerUp(const Vec2& p) {
 
 // The first finger down drives the primary pointer, as a mouse would.
 void Input::TouchDown(int id, const Vec2& p) {
-    bool first = S().touches.empty() || std::all_of(S().touches.begin(), S().touches.end(),
-                                                   [](auto& t) { return t.phase == TouchPhase::Ended; });
+    bool first =
+        S().touches.empty() || std::all_of(S().touches.begin(), S().touches.end(),
+                                           [](auto& t) { return t.phase == TouchPhase::Ended; });
     S().touches.push_back({id, p, TouchPhase::Began});
     if (first) PointerDown(p);
 }

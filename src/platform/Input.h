@@ -17,7 +17,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // The primary pointer: pressed this step, held, released this step, and where it is.
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButton(int button = 0);

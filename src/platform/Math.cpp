@@ -51,6 +51,10 @@ Vec3 EulerFromQuat(const Quat& q) {
     return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
 }
 
-float AngleOf(const Vec2& dir) { return std::atan2(dir.y, dir.x) * kRadToDeg; }
+float AngleOf(const Vec2& dir) {
+    return std::atan2(dir.y, dir.x) * kRadToDeg;
+}
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}

@@ -5,7 +5,7 @@
 #include <memory>
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<bool>(true)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -14,10 +14,10 @@ public:
     // Not yet destroyed (Refs to a destroyed object read empty).
     bool Exists() const { return *life_; }
 
-protected:
+  protected:
     void MarkDestroyed() { *life_ = false; }
 
-private:
+  private:
     template <class T>
     friend class Ref;
     std::shared_ptr<bool> life_;
@@ -25,7 +25,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target) {
@@ -42,7 +42,7 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::weak_ptr<bool> life_;
 };

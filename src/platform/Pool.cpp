@@ -29,7 +29,9 @@ const Prefabs::Builder* Prefabs::Find(std::string_view name) {
     return nullptr;
 }
 
-void ObjectPool::OnCreate() { world().pools_.push_back(Ref<ObjectPool>(this)); }
+void ObjectPool::OnCreate() {
+    world().pools_.push_back(Ref<ObjectPool>(this));
+}
 
 ObjectPool::Slot* ObjectPool::FindSlot(std::string_view prefab) {
     for (auto& s : slots_)

@@ -14,7 +14,7 @@
 class GameObject;
 
 class Prefabs {
-public:
+  public:
     using Builder = std::function<void(GameObject&)>;
     static void Register(std::string name, Builder builder);
     static const Builder* Find(std::string_view name);
@@ -22,7 +22,7 @@ public:
 
 // Lives on the pool's root object; the pool is found by that object's name.
 class ObjectPool : public Component {
-public:
+  public:
     void OnCreate() override;
 
     GameObject& root() { return gameObject(); }
@@ -39,7 +39,7 @@ public:
     int SpawnedCount(std::string_view prefab) const;
     int InstanceCount(std::string_view prefab) const;
 
-private:
+  private:
     struct Slot {
         std::string prefab;
         std::vector<GameObject*> free;

@@ -5,7 +5,9 @@ std::mt19937& Random::Engine() {
     return engine;
 }
 
-void Random::Seed(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -13,7 +15,8 @@ int Random::Range(int a, int b) {
     // Rejection keeps every value equally likely.
     uint32_t limit = UINT32_MAX - (UINT32_MAX % span + 1) % span;
     uint32_t v;
-    do v = Engine()(); while (v > limit);
+    do v = Engine()();
+    while (v > limit);
     return int(int64_t(a) + v % span);
 }
 

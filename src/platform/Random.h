@@ -6,12 +6,12 @@
 #include <random>
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
     static int Range(int a, int b);
     static float Range(float a, float b);
     static float Value() { return Range(0.f, 1.f); }
 
-private:
+  private:
     static std::mt19937& Engine();
 };

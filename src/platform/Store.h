@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual int GetInt(std::string_view key) const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
@@ -22,7 +22,7 @@ public:
 
 // Keeps values in memory only: tests and tools that must not touch the player's save.
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     int GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int value) override;
     bool HasKey(std::string_view key) const override;
@@ -30,7 +30,7 @@ public:
     void DeleteAll() override;
     void Commit() override {}
 
-private:
+  private:
     std::unordered_map<std::string, int> values_;
 };
 
@@ -38,7 +38,7 @@ private:
 // a new name next to it (never deleted), the error is logged with both paths, and the store
 // starts empty.
 class SqliteStore : public KeyValueStore {
-public:
+  public:
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
     ~SqliteStore() override;
 
@@ -53,7 +53,7 @@ public:
     // Where a broken save was moved to when this store was opened, or empty.
     const std::string& setAsidePath() const { return setAsidePath_; }
 
-private:
+  private:
     struct Impl;
     SqliteStore(std::string path, std::unique_ptr<Impl> impl);
     std::string path_;
@@ -63,7 +63,7 @@ private:
 
 // The game reads and writes its keys through this one store, installed at start-up.
 class Prefs {
-public:
+  public:
     static void Install(KeyValueStore* store);
     static KeyValueStore& Get();
     static int GetInt(std::string_view key) { return Get().GetInt(key); }

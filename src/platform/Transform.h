@@ -9,7 +9,7 @@
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -44,7 +44,7 @@ public:
     // The direction the object's x axis points in the world (its "right").
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
-private:
+  private:
     friend class GameObject;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

@@ -37,8 +37,12 @@ World::~World() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-World& World::Current() { return *gCurrent; }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+World& World::Current() {
+    return *gCurrent;
+}
+bool World::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -106,8 +110,8 @@ void World::FlushDestroyed() {
             components_.erase(std::find(components_.begin(), components_.end(), c));
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
-            owned.erase(std::find_if(owned.begin(), owned.end(),
-                                     [c](auto& p) { return p.get() == c; }));
+            owned.erase(
+                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; }));
         }
         auto roots = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -156,7 +160,9 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     SceneRegistry().emplace_back(std::move(name), std::move(builder));
 }
 
-bool World::HasScene(std::string_view name) { return FindScene(name) != nullptr; }
+bool World::HasScene(std::string_view name) {
+    return FindScene(name) != nullptr;
+}
 
 void World::LoadScene(std::string_view name) {
     if (!FindScene(name)) {
@@ -200,8 +206,12 @@ void World::JoinLateStep(Component& component) {
     late_.push_back(&component);
 }
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::AddSystem(WorldSystem* system) {
+    systems_.push_back(system);
+}
+void World::RemoveSystem(WorldSystem* system) {
+    std::erase(systems_, system);
+}
 
 void World::AddDelayedCall(Component& target, int operation, float delay) {
     delayed_.push_back({Ref<Component>(&target), operation, time.time + delay});

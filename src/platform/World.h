@@ -18,7 +18,7 @@ class ObjectPool;
 
 // A subsystem that joins the frame (physics, tweens, animation).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void PhysicsStep(World&) {}
     virtual void LateStep(World&) {}
@@ -27,7 +27,7 @@ public:
 };
 
 class World {
-public:
+  public:
     using SceneBuilder = std::function<void(World&)>;
 
     World();
@@ -98,7 +98,7 @@ public:
     }
     void StepSeconds(float seconds);
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class ObjectPool;

@@ -53,10 +53,17 @@ void ArrowControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW ty
 void ArrowControl::SetType(TYPE_ARROW type) {
     mType = type;
     switch (type) {
-        case TYPE_ARROW::Freeze: Show(effectFreeze, true); break;
-        case TYPE_ARROW::Fire: Show(effectFire, true); break;
-        case TYPE_ARROW::Posion: Show(particlePosion, true); break;
-        default: break;
+        case TYPE_ARROW::Freeze:
+            Show(effectFreeze, true);
+            break;
+        case TYPE_ARROW::Fire:
+            Show(effectFire, true);
+            break;
+        case TYPE_ARROW::Posion:
+            Show(particlePosion, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -70,11 +77,19 @@ void ArrowControl::SetSubType(TYPE_ARROW type) {
     mSubType = type;
     GameObject* effect = nullptr;
     switch (type) {
-        case TYPE_ARROW::Freeze: effect = effectFreeze; break;
-        case TYPE_ARROW::Fire: effect = effectFire; break;
-        case TYPE_ARROW::Posion: effect = particlePosion; break;
-        case TYPE_ARROW::Explosion: break;
-        default: return;
+        case TYPE_ARROW::Freeze:
+            effect = effectFreeze;
+            break;
+        case TYPE_ARROW::Fire:
+            effect = effectFire;
+            break;
+        case TYPE_ARROW::Posion:
+            effect = particlePosion;
+            break;
+        case TYPE_ARROW::Explosion:
+            break;
+        default:
+            return;
     }
     if (spriteRender)
         if (const Sprite* s = SpearSprite(size_t(type) + 1)) spriteRender->sprite = s;
@@ -101,7 +116,9 @@ void ArrowControl::OnUpdate() {
     if (IsOutOfScreen()) Reset();
 }
 
-float ArrowControl::StopMoveDelay() const { return 0.01f * Random::Range(1, 3); }
+float ArrowControl::StopMoveDelay() const {
+    return 0.01f * Random::Range(1, 3);
+}
 
 void ArrowControl::SetCollider(Transform& /*part*/, bool /*isCollisionTrap*/) {
     Show(particleBlood, true);

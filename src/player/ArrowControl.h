@@ -15,7 +15,7 @@ class TrailRenderer;
 class Transform;
 
 class ArrowControl : public Component {
-public:
+  public:
     ArrowControl();
 
     GameObject* bow = nullptr;
@@ -49,7 +49,7 @@ public:
     TYPE_ARROW mType = TYPE_ARROW::Default;
     TYPE_ARROW mSubType = TYPE_ARROW::Default;
 
-protected:
+  protected:
     void PrepareInHand(GameObject* bowObject, CHAR_TYPE charType, CharacterBase* ownerCharacter);
     void ClearFlagsAndEffects();
     bool IsOutOfScreen() const;

@@ -32,7 +32,9 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-ObjectPool* MainPool(World& world) { return world.FindPool(GameConfig::TextPool); }
+ObjectPool* MainPool(World& world) {
+    return world.FindPool(GameConfig::TextPool);
+}
 
 Vec3 PointerWorld() {
     Camera* cam = Camera::main();
@@ -41,7 +43,9 @@ Vec3 PointerWorld() {
     return p;
 }
 
-bool IsHelmet(ItemType t) { return int(t) >= 2 && int(t) <= 7; }
+bool IsHelmet(ItemType t) {
+    return int(t) >= 2 && int(t) <= 7;
+}
 }  // namespace
 
 Lancor::Lancor() {
@@ -50,7 +54,9 @@ Lancor::Lancor() {
     DefineOperation("SetCanShoot", [this] { SetCanShoot(); });
 }
 
-void Lancor::OnCreate() { GetOrgValue(); }
+void Lancor::OnCreate() {
+    GetOrgValue();
+}
 
 void Lancor::GetOrgValue() {
     if (ObjectPool* pool = MainPool(world())) {
@@ -69,15 +75,19 @@ void Lancor::GetOrgValue() {
     if (rightLeg) mAnimatorRightLeg = rightLeg->GetComponent<Animator>();
     CharacterBase::GetOrgValue();
     // The feet's pose is the thrower's own to keep.
-    if (leftFoot) mPosLeftFoot = leftFoot->transform().localPosition(), mRotLeftFoot = leftFoot->transform().localRotation();
-    if (rightFoot) mPosRightFoot = rightFoot->transform().localPosition(), mRotRightFoot = rightFoot->transform().localRotation();
+    if (leftFoot)
+        mPosLeftFoot = leftFoot->transform().localPosition(),
+        mRotLeftFoot = leftFoot->transform().localRotation();
+    if (rightFoot)
+        mPosRightFoot = rightFoot->transform().localPosition(),
+        mRotRightFoot = rightFoot->transform().localRotation();
     GetOrgData();  // hinge anchors for rebuilding torn joints
 }
 
 void Lancor::Init(CHAR_TYPE type) {
     Show(particleBlood, false);
-    for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg, rigLeftLeg,
-                           rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
+    for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg,
+                           rigLeftLeg, rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
         if (r) r->SetBodyType(BodyType::Static);
     Reset();
     for (auto* h : {&hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg, &hingeRightLeg,
@@ -131,7 +141,8 @@ void Lancor::ReInitAnimationDefault() {
     restore(head, mPosHead, mRotHead), restore(body, mPosBody, mRotBody);
     restore(rightArm, mPosRightArm, mRotRightArm), restore(leftArm, mPosLeftArm, mRotLeftArm);
     restore(rightHand, mPosRightHand, mRotRightHand), restore(leftHand, mPosLeftHand, mRotLeftHand);
-    restore(rightLeg, mPosRightLeg, mRotRightLeg), restore(rightLegBot, mPosRightLegBot, mRotRightBotLeg);
+    restore(rightLeg, mPosRightLeg, mRotRightLeg),
+        restore(rightLegBot, mPosRightLegBot, mRotRightBotLeg);
     restore(leftLeg, mPosLeftLeg, mRotLeftLeg), restore(leftLegBot, mPosLeftLegBot, mRotLeftBotLeg);
     restore(leftFoot, mPosLeftFoot, mRotLeftFoot), restore(rightFoot, mPosRightFoot, mRotRightFoot);
     subState = state = CHAR_STATE::IDLE;
@@ -225,7 +236,8 @@ void Lancor::SetSkin() {
 void Lancor::Freeze(bool isSubState) {
     Sfx(SoundType::Freeze);
     state = CHAR_STATE::FREEZE;
-    mTimeEffect = mCharType == CHAR_TYPE::PLAYER ? GameConfig::timeFreezePlayer : GameConfig::timeFreeze;
+    mTimeEffect =
+        mCharType == CHAR_TYPE::PLAYER ? GameConfig::timeFreezePlayer : GameConfig::timeFreeze;
     if (isSubState) {
         mTimeSubEffect = GameConfig::timeEffect;
         subState = CHAR_STATE::FREEZE;
@@ -238,9 +250,9 @@ void Lancor::Freeze(bool isSubState) {
     }
     const auto& s = gm->arrSkinFreeze[i].arrSprite;
     const std::pair<GameObject*, size_t> parts[] = {
-        {head, 0},  {leftArm, 1},  {leftHand, 2},  {rightArm, 3},    {rightHand, 4},
-        {body, 5},  {rightLeg, 9}, {rightLegBot, 10}, {rightFoot, 11}, {leftLeg, 6},
-        {leftLegBot, 7}, {leftFoot, 8}};
+        {head, 0},       {leftArm, 1}, {leftHand, 2},   {rightArm, 3},
+        {rightHand, 4},  {body, 5},    {rightLeg, 9},   {rightLegBot, 10},
+        {rightFoot, 11}, {leftLeg, 6}, {leftLegBot, 7}, {leftFoot, 8}};
     for (auto [part, index] : parts) {
         SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
         if (!r || index >= s.size() || !s[index]) {
@@ -272,7 +284,8 @@ void Lancor::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
                 SetSkin();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -413,7 +426,8 @@ void Lancor::ShootSpear() {
     mRigArrow = mArrow->GetComponent<Rigidbody2D>();
     mArrow->transform().SetLocalEulerAngles({0, 0, 0});
     mArrow->transform().SetLocalPosition({0, 0, 0});
-    if (ObjectPool* pool = MainPool(world())) mArrow->transform().SetParent(&pool->root().transform());
+    if (ObjectPool* pool = MainPool(world()))
+        mArrow->transform().SetParent(&pool->root().transform());
     if (mRigArrow) {
         mRigArrow->SetBodyType(BodyType::Dynamic);
         mRigArrow->SetVelocity({0, 0});
@@ -428,7 +442,9 @@ void Lancor::SetCanShoot() {
     CreateSpear();
 }
 
-void Lancor::SetArrowType(TYPE_ARROW type) { mSpearType = type; }
+void Lancor::SetArrowType(TYPE_ARROW type) {
+    mSpearType = type;
+}
 
 void Lancor::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
@@ -477,7 +493,8 @@ void Lancor::Dead() {
         Show(particleBlood, true);
         if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
             if (GameObject* t = texts->Spawn(GameConfig::TextKill))
-                if (auto* damage = t->GetComponent<TextDamage>()) damage->Init(transform().position(), "Headshot");
+                if (auto* damage = t->GetComponent<TextDamage>())
+                    damage->Init(transform().position(), "Headshot");
     }
     state = CHAR_STATE::DEAD;
     typeCollision = TYPE_COLLISION::NULL_;

@@ -13,7 +13,7 @@ class LineRenderer;
 class SpriteRenderer;
 
 class Lancor : public CharacterBase {
-public:
+  public:
     static inline const std::string txtAnimShoot = "shoot";
 
     Transform* posInitArrow = nullptr;  // the hand point holding the spear
@@ -69,7 +69,7 @@ public:
     GameObject* mArrow = nullptr;
     ArrowControl* mArrowControl = nullptr;
 
-private:
+  private:
     void TickEffect(CHAR_STATE& slot, float& timer, bool isSub);
     void CheckFall();
     void HandleTouch();

@@ -1,11 +1,11 @@
 #include "player/SpearControl.h"
 
+#include "config/GameConfig.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "config/GameConfig.h"
 #include "session/GameManager.h"
 
 void SpearControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
@@ -29,11 +29,20 @@ void SpearControl::SetSpearType(TYPE_ARROW type) {
     GameObject* effect = nullptr;
     bool picture = false;
     switch (type) {
-        case TYPE_ARROW::Freeze: effect = effectFreeze, picture = true; break;
-        case TYPE_ARROW::Fire: effect = effectFire, picture = session; break;
-        case TYPE_ARROW::Explosion: picture = true; break;
-        case TYPE_ARROW::Posion: effect = particlePosion, picture = session; break;
-        default: return;
+        case TYPE_ARROW::Freeze:
+            effect = effectFreeze, picture = true;
+            break;
+        case TYPE_ARROW::Fire:
+            effect = effectFire, picture = session;
+            break;
+        case TYPE_ARROW::Explosion:
+            picture = true;
+            break;
+        case TYPE_ARROW::Posion:
+            effect = particlePosion, picture = session;
+            break;
+        default:
+            return;
     }
     if (picture && spriteRender)
         if (const Sprite* s = SpearSprite(size_t(type) + 1)) spriteRender->sprite = s;

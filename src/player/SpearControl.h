@@ -5,7 +5,7 @@
 #include "player/ArrowControl.h"
 
 class SpearControl : public ArrowControl {
-public:
+  public:
     void OnUpdate() override;
     void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
               CharacterBase* ownerCharacter) override;
@@ -15,7 +15,7 @@ public:
     // callers holding an ArrowControl, and ArrowControl::Init, run that one.
     void SetSpearType(TYPE_ARROW type);
 
-protected:
+  protected:
     float StopMoveDelay() const override { return 0.01f; }
     void OnStopMove() override;
 };

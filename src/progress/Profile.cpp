@@ -2,7 +2,9 @@
 
 #include "platform/Store.h"
 
-int Profile::GetBestScore() const { return Prefs::GetInt(KEY_BEST_SCORE); }
+int Profile::GetBestScore() const {
+    return Prefs::GetInt(KEY_BEST_SCORE);
+}
 
 void Profile::SaveBestScore(int score) {
     Prefs::SetInt(KEY_BEST_SCORE, score);

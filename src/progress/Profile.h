@@ -4,7 +4,7 @@
 #include "progress/Singleton.h"
 
 class Profile : public Singleton<Profile> {
-public:
+  public:
     static constexpr const char* KEY_BEST_SCORE = "BestScore";
     int GetBestScore() const;
     // Stores the score and commits the save at once.

@@ -27,7 +27,7 @@ std::string TypeName() {
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static T* Instance() {
         if (applicationIsQuitting) {
             Log::Warning("[Singleton] Instance '" + TypeName<T>() +
@@ -69,7 +69,7 @@ public:
         applicationIsQuitting = false;
     }
 
-protected:
+  protected:
     static inline Ref<T> _instance;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
@@ -77,7 +77,7 @@ protected:
 
 template <class T>
 class SingletonTemplate : public Component {
-public:
+  public:
     static T* Instance() {
         if (!m_Instance && World::HasCurrent()) {
             m_Instance = World::Current().FindFirstActive<T>();
@@ -88,7 +88,7 @@ public:
 
     void OnCreate() override { InitSingleton(); }
 
-protected:
+  protected:
     void InitSingleton() {
         if (!m_Instance) {
             m_Instance = static_cast<T*>(this);

@@ -146,7 +146,8 @@ bool GameManager::HasEnemy(const CharacterBase* enemy) const {
 }
 
 void GameManager::RemoveEnemy(const CharacterBase* enemy) {
-    std::erase_if(lstEnemy, [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
+    std::erase_if(lstEnemy,
+                  [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
 }
 
 void GameManager::SpawnArcher(bool isBoss) {
@@ -169,8 +170,11 @@ void GameManager::InitEnemy(bool isBoss) {
     mTime += world().time.deltaTime;
     if (mTime < mTimeSpawnEnemy || lstEnemyType.empty()) return;
     switch (lstEnemyType[Random::Range(0, int(lstEnemyType.size()))]) {
-        case TYPE_ENEMY::ARCHER: SpawnArcher(isBoss); break;
-        default: break;  // runners and casters join with their own prefabs
+        case TYPE_ENEMY::ARCHER:
+            SpawnArcher(isBoss);
+            break;
+        default:
+            break;  // runners and casters join with their own prefabs
     }
     mTime = 0;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);

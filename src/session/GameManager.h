@@ -24,7 +24,7 @@ struct Skin {
 };
 
 class GameManager : public Component {
-public:
+  public:
     // World position of the screen's top-right corner: x and y are the half-width and
     // half-height of the view, the bottom edge is at -y.
     static inline Vec3 screenSzie{8.889f, 5.f, 0};
@@ -92,7 +92,7 @@ public:
 
     bool mIsHaveBoss = false;
 
-private:
+  private:
     void SpawnArcher(bool isBoss);
     void PutThrowerBack();
 

@@ -5,7 +5,7 @@
 #include "platform/GameObject.h"
 
 class Tutorial : public Component {
-public:
+  public:
     void Init() { gameObject().SetActive(true); }
     void DeActive() { gameObject().SetActive(false); }
 };

@@ -6,7 +6,7 @@
 #include "platform/Math.h"
 
 class TwoPlayerManager : public Component {
-public:
+  public:
     static inline Vec3 screenSzie{8.889f, 5.f, 0};
     static TwoPlayerManager* Instance() { return _instance.get(); }
 
@@ -17,6 +17,6 @@ public:
         if (_instance.get() == this) _instance = nullptr;
     }
 
-private:
+  private:
     static inline Ref<TwoPlayerManager> _instance;
 };

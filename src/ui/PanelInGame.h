@@ -9,7 +9,7 @@
 class TextMesh;
 
 class PanelInGame : public Component {
-public:
+  public:
     TextMesh* txtScore = nullptr;
     TextMesh* txtCoin = nullptr;
     TextMesh* txtNoti = nullptr;
@@ -21,6 +21,6 @@ public:
     void ShowNoti(const std::string& text);
     bool notiShowing() const { return mNotiTime >= 0; }
 
-private:
+  private:
     float mNotiTime = -1;
 };

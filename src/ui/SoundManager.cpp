@@ -33,7 +33,9 @@ void SoundManager::PlayMusic(SoundType type, bool loop) {
     mMusicSource.Play();
 }
 
-void SoundManager::StopMusic() { mMusicSource.Pause(); }
+void SoundManager::StopMusic() {
+    mMusicSource.Pause();
+}
 void SoundManager::ResumeMusic() {
     if (mMusicSource.isPaused())
         mMusicSource.UnPause();
@@ -49,6 +51,12 @@ void SoundManager::PlaySfx(const std::shared_ptr<AudioClip>& clip) {
     if (clip) mSfxSource.PlayOneShot(clip);
 }
 
-void SoundManager::StopSfx() { mSfxSource.Stop(); }
-void SoundManager::SetVolum(float volume) { mSfxSource.SetVolume(volume); }
-void SoundManager::SetMusicVolum(float volume) { mMusicSource.SetVolume(volume); }
+void SoundManager::StopSfx() {
+    mSfxSource.Stop();
+}
+void SoundManager::SetVolum(float volume) {
+    mSfxSource.SetVolume(volume);
+}
+void SoundManager::SetMusicVolum(float volume) {
+    mMusicSource.SetVolume(volume);
+}

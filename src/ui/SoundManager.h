@@ -15,7 +15,7 @@ struct Sound {
 };
 
 class SoundManager : public Component {
-public:
+  public:
     static SoundManager* Instance() { return m_Instance.get(); }
 
     std::vector<Sound> mClips;  // set up by the scene; the first entry of a kind counts
@@ -34,6 +34,6 @@ public:
     void SetVolum(float volume);
     void SetMusicVolum(float volume);
 
-private:
+  private:
     static inline Ref<SoundManager> m_Instance;
 };

@@ -92,7 +92,9 @@ void UIManager::Result() {
               GameConfig::TextBestScore + std::to_string(best) + "   TAP TO PLAY AGAIN");
 }
 
-void UIManager::Tutorial() { UpdateLevelInGame(); }
+void UIManager::Tutorial() {
+    UpdateLevelInGame();
+}
 
 void UIManager::SetActivePanelRivie() {
     mScreen = "revive";
@@ -124,7 +126,8 @@ void UIManager::Pause() {
 }
 
 void UIManager::OnUpdate() {
-    if (!Input::GetMouseButtonDown() || !IsOverControl(Input::mousePosition().x, Input::mousePosition().y))
+    if (!Input::GetMouseButtonDown() ||
+        !IsOverControl(Input::mousePosition().x, Input::mousePosition().y))
         return;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;

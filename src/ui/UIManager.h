@@ -11,11 +11,11 @@ class PanelInGame;
 class TextMesh;
 
 class UIManager : public Component {
-public:
+  public:
     static UIManager* Instance() { return _instance.get(); }
     PanelInGame* panelInGame = nullptr;
-    TextMesh* title = nullptr;     // big centre line: "TAP TO PLAY", results
-    TextMesh* levelText = nullptr; // the level's goals, top left
+    TextMesh* title = nullptr;      // big centre line: "TAP TO PLAY", results
+    TextMesh* levelText = nullptr;  // the level's goals, top left
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -36,7 +36,7 @@ public:
     // True when a screen point lies on the play label (the thrower ignores such presses).
     bool IsOverControl(float screenX, float screenY) const;
 
-private:
+  private:
     void ShowTitle(const std::string& text);
     std::string mScreen = "menu";
     static inline Ref<UIManager> _instance;

@@ -7,7 +7,7 @@
 #include "platform/Graphics.h"
 
 class BackGround : public Component {
-public:
+  public:
     std::vector<const Sprite*> arrSpriteBG, arrSpriteTree, arrSpriteLand;  // one per theme
     SpriteRenderer* background = nullptr;
     SpriteRenderer* tree = nullptr;
@@ -17,6 +17,6 @@ public:
     void Init();
     int theme() const { return mTheme; }
 
-private:
+  private:
     int mTheme = 0;
 };

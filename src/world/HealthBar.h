@@ -6,13 +6,13 @@
 class Transform;
 
 class HealthBar : public Component {
-public:
+  public:
     Transform* percentHealth = nullptr;  // its horizontal scale is the fill
 
     // Keeps the value as given but never draws beyond empty or full.
     void SetCurrentPercent(float currentPercent);
     float GetPercent() const { return m_CurrentPercent; }
 
-private:
+  private:
     float m_CurrentPercent = 1;
 };

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 
 class LandControl : public Component {
-public:
+  public:
     float speed = 2.f;  // units per second while sliding
     SpriteRenderer* spriteRender = nullptr;
 
@@ -19,7 +19,7 @@ public:
     bool isHiding() const { return mIsHide; }
     bool isMoving() const { return mIsMove; }
 
-private:
+  private:
     float mTime = 0;
     bool mIsHide = false;
     bool mIsMove = false;

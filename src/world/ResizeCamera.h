@@ -6,12 +6,12 @@
 #include "platform/Graphics.h"
 
 class ResizeCamera : public Component {
-public:
+  public:
     SpriteRenderer* bgResize = nullptr;
 
     void OnCreate() override { Resize(); }
     void Resize();
 
-private:
+  private:
     Camera* mCamera = nullptr;
 };

@@ -35,7 +35,8 @@ void TextDamage::OnUpdate() {
     if (mColorText.a <= 0.5f) {
         mIsFadeOut = false;
         gameObject().SetActive(false);
-        const char* poolName = TwoPlayerManager::Instance() ? GameConfig::TextPool : GameConfig::TextPoolText;
+        const char* poolName =
+            TwoPlayerManager::Instance() ? GameConfig::TextPool : GameConfig::TextPoolText;
         if (ObjectPool* pool = world().FindPool(poolName)) pool->Despawn(gameObject());
     }
 }

@@ -8,14 +8,14 @@
 #include "platform/Graphics.h"
 
 class TextDamage : public Component {
-public:
+  public:
     TextMesh* textMesh = nullptr;
 
     void OnEnable() override;
     void OnUpdate() override;
     void Init(const Vec3& position, const std::string& damage);
 
-private:
+  private:
     Color mColorText{};
     Color mColorFadeOut{1, 1, 1, 0};
     bool mIsFadeOut = false;

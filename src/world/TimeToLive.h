@@ -6,7 +6,7 @@
 #include "platform/Component.h"
 
 class TimeToLive : public Component {
-public:
+  public:
     float time = 1.f;
     bool isChildPool = false;  // belongs to the pool "Pool": returned when the time is up
     std::function<void()> callBack;
@@ -14,6 +14,6 @@ public:
     void Init(std::function<void()> callback);
     void OnUpdate() override;
 
-private:
+  private:
     float mTime = 0;
 };
