@@ -152,33 +152,32 @@ Lancor& BuildThrower(World& world) {
     return lancor;
 }
 
+// The overlay's corners follow the view, which the camera fit sets after the scene is built.
+struct OverlayCorners : Component {
+    TextMesh *level = nullptr, *score = nullptr, *coin = nullptr;
+    void OnStart() override {
+        const float x = GameManager::screenSzie.x, y = GameManager::screenSzie.y;
+        level->transform().SetPosition({-x + 0.3f, y - 0.3f, 0});
+        score->transform().SetPosition({0, y - 0.3f, 0});
+        coin->transform().SetPosition({x - 0.3f, y - 0.3f, 0});
+    }
+};
+
 void BuildOverlay(World& world) {
-    const float sx = GameManager::screenSzie.x, sy = GameManager::screenSzie.y;
     GameObject& o = world.CreateObject("UIManager");
     auto& ui = o.AddComponent<UIManager>();
     auto& panel = o.AddComponent<PanelInGame>();
     ui.panelInGame = &panel;
-    // The corners follow the view; the camera fit has set the bounds by now.
-    struct Corner : Component {
-        TextMesh *level, *score, *coin, *noti, *title;
-        void OnStart() override {
-            const float x = GameManager::screenSzie.x, y = GameManager::screenSzie.y;
-            level->transform().SetPosition({-x + 0.3f, y - 0.3f, 0});
-            score->transform().SetPosition({0, y - 0.3f, 0});
-            coin->transform().SetPosition({x - 0.3f, y - 0.3f, 0});
-        }
-    };
-    ui.levelText = &Label(world, "LevelText", {-sx + 0.3f, sy - 0.3f, 0}, {0, 1}, 0.32f);
-    panel.txtScore = &Label(world, "Score", {0, sy - 0.3f, 0}, {0.5f, 1}, 0.42f);
-    panel.txtCoin = &Label(world, "Coins", {sx - 0.3f, sy - 0.3f, 0}, {1, 1}, 0.42f);
+    ui.levelText = &Label(world, "LevelText", {}, {0, 1}, 0.32f);
+    panel.txtScore = &Label(world, "Score", {}, {0.5f, 1}, 0.42f);
+    panel.txtCoin = &Label(world, "Coins", {}, {1, 1}, 0.42f);
     panel.txtNoti = &Label(world, "Noti", {0, 2.2f, 0}, {0.5f, 0.5f}, 1.1f);
     panel.txtNoti->color = Color::FromHex("#ff4b3a");
     panel.txtNoti->SetEnabled(false);
     ui.title = &Label(world, "Title", {0, 0.8f, 0}, {0.5f, 0.5f}, 0.6f);
     ui.title->color = Color::FromHex("#23243a");
-    auto& corner = o.AddComponent<Corner>();
-    corner.level = ui.levelText, corner.score = panel.txtScore, corner.coin = panel.txtCoin;
-    corner.noti = panel.txtNoti, corner.title = ui.title;
+    auto& corners = o.AddComponent<OverlayCorners>();
+    corners.level = ui.levelText, corners.score = panel.txtScore, corners.coin = panel.txtCoin;
 }
 
 void BuildSinglePlayer(World& world) {
