@@ -1,0 +1,317 @@
+#include "characters/CharRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "player/Lancor.h"
+#include "progress/LevelManager.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/LandControl.h"
+#include "world/TextDamage.h"
+
+namespace {
+// The ground tile's centre relative to the runner, and a helmet's place over the head.
+constexpr float kLandAhead = 0.4f;
+constexpr float kLandBelow = 0.8f;
+constexpr float kHelmetAboveHead = 0.235f;
+
+void Sfx(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
+}
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool IsPlaying() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->gameState == GAME_STATE::PLAYING;
+}
+}  // namespace
+
+void CharRun::OnCreate() {
+    GetOrgData();
+}
+
+// ---- A new life ----
+
+void CharRun::Init() {
+    if (health) {
+        health->SetCurrentPercent(1);
+        health->gameObject().SetActive(true);
+    }
+    Show(effectFire, false);
+    Show(effectPosion, false);
+    Show(effectExplosion, false);
+    GetOrgData();
+    Reset();
+    if (!skinRunner.empty()) arraySpriteCharDefault = skinRunner;
+    if (!skinRunnerFrozen.empty()) arraySpriteChar = skinRunnerFrozen;
+    SetdefaultSkin();
+    mIsRun = true;
+    mIsAttack = false;
+    mIsAnimFreeze = false;
+    mIsBoss = false;
+    state = CHAR_STATE::IDLE;
+    mCharType = CHAR_TYPE::ENEMY;
+    subState = CHAR_STATE::IDLE;
+    mNumBeHit = 0;
+    if (animator) animator->SetEnabled(true);
+    gameObject().SetActive(true);
+    PlayAnimation(GameConfig::TextAnimRun);
+
+    const Vec3 at = transform().position();
+    land = nullptr;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
+        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
+            land = tile->GetComponent<LandControl>();
+            if (land) {
+                land->Init({at.x + kLandAhead, at.y - kLandBelow, 0}, true);
+                land->speed = speed;  // the tile carries the runner: they keep together
+                land->Move();
+            }
+        }
+    lifeCur = life = GameConfig::HPEnemy;
+}
+
+void CharRun::SetBoss(bool isBoss) {
+    mIsBoss = isBoss;
+    if (!isBoss) return;
+    GameManager* gm = GameManager::Instance();
+    const int level = gm ? gm->level : 1;
+    lifeCur = life = std::max(GameConfig::HPEnemy, std::min(level, GameConfig::BossHealMax));
+    if (!skinBoss.empty()) arraySpriteCharDefault = skinBoss;
+    if (!skinBossFrozen.empty()) arraySpriteChar = skinBossFrozen;
+    SetdefaultSkin();
+    RandomShield();
+    RandomItemArmorHead();
+}
+
+void CharRun::RandomShield() {
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(EnumName(ItemType::Shield)) : nullptr;
+    Item* shield = o ? o->GetComponent<Item>() : nullptr;
+    if (!shield) return;
+    shield->SetOwner(this);
+    if (shieldPos) o->transform().SetParent(&shieldPos->transform());
+    shield->Init({0, 0, 0});
+    o->transform().SetLocalPosition({0, 0, 0});
+    lstItem.push_back(shield);
+    PlayAnimation(GameConfig::TextAnimWalk);  // behind a shield it walks
+}
+
+void CharRun::AddItem(ItemType type) {
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    if (!pool || !head) return;
+    GameObject* o = pool->Spawn(EnumName(type));
+    Item* item = o ? o->GetComponent<Item>() : nullptr;
+    if (!item) return;
+    o->transform().SetParent(&head->transform());
+    // Over the middle of the head (the centre of its round hit shape).
+    Vec3 centre = head->transform().position();
+    if (auto* skull = head->GetComponent<CircleCollider2D>())
+        centre = head->transform().TransformPoint({skull->offset.x, skull->offset.y, 0});
+    item->Init({centre.x, centre.y + kHelmetAboveHead, 0});
+    // The head's half turn already mirrors what hangs on it: the picture stays as painted.
+    if (item->spriteRender) item->spriteRender->flipX = false;
+    item->SetOwner(this);
+    lstItem.push_back(item);
+}
+
+void CharRun::RandomItemArmorHead() {
+    AddItem(ItemType(Random::Range(int(ItemType::ArmorHead1), int(ItemType::ArmorHead6) + 1)));
+}
+
+void CharRun::PlayAnimation(const std::string& nameAnim) {
+    if (animator) animator->Play(nameAnim);
+}
+
+// ---- Every frame ----
+
+void CharRun::OnUpdate() {
+    // The root never falls: the torso carries the ragdoll's root body.
+    const Vec3 p = body ? body->transform().position() : transform().position();
+    if (p.y < -GameManager::screenSzie.y) {
+        GoBackToPool();
+        return;
+    }
+    if (!IsPlaying()) return;
+    const float dt = world().time.deltaTime;
+    if (state == CHAR_STATE::DEAD) return;
+    if (!TickMain(dt) || !TickSub(dt)) return;
+
+    if (mIsRun && !IsFrozen())
+        transform().Translate(transform().rotation() * Vec3(-1, 0, 0) * dt * speed);
+
+    GameManager* gm = GameManager::Instance();
+    Lancor* player = gm ? gm->spear : nullptr;
+    if (player && !mIsAttack &&
+        std::abs(player->transform().position().x - transform().position().x) <= kReach) {
+        mIsRun = false;
+        mIsAttack = true;
+        PlayAnimation(GameConfig::TextAnimAttack);
+        player->Dead();  // whatever life it has left
+        if (land) land->StopMove();
+    }
+}
+
+bool CharRun::TickMain(float dt) {
+    switch (state) {
+        case CHAR_STATE::FIRE:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Scream_Fire);
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0) {
+                state = CHAR_STATE::IDLE;
+                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
+                    Dead();
+                    DisableAllHinge();
+                    Sfx(SoundType::IceCrash);
+                    return false;
+                }
+                SetdefaultSkin();
+                PlayAnimation(GameConfig::TextAnimRun);
+                if (land) land->Move();
+            }
+            // Only the first freeze of a life holds the tile still.
+            if (!mIsAnimFreeze) {
+                if (land) land->StopMove();
+                mIsAnimFreeze = true;
+            }
+            break;
+        case CHAR_STATE::POSION:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Poision);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool CharRun::TickSub(float dt) {
+    mTimeSubEffect -= dt;
+    switch (subState) {
+        case CHAR_STATE::POSION:
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Poision);
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            if (mTimeSubEffect < 0) {
+                subState = CHAR_STATE::IDLE;
+                if (lifeCur <= 0) {
+                    Sfx(SoundType::IceCrash);
+                    Dead();
+                    DisableAllHinge();
+                    return false;
+                }
+                SetdefaultSkin();
+            }
+            break;
+        case CHAR_STATE::FIRE:
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Scream_Fire);
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void CharRun::GoBackToPool() {
+    const bool alive = IsAlive();
+    if (alive && land && !land->isHiding()) land->HideLand();
+    Reset();
+    if (alive)
+        if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
+}
+
+// ---- Pose ----
+
+void CharRun::Reset() {
+    CharacterBase::Reset();
+    // Only what is still ours: a projectile or item that went home may serve someone else.
+    for (ArrowControl* a : lstArrow)
+        if (a && a->gameObject().activeSelf() && a->transform().IsChildOf(&transform())) a->Reset();
+    for (Item* item : lstItem)
+        if (item && item->owner() == this && item->gameObject().activeSelf()) item->Reset();
+    lstArrow.clear();
+    lstItem.clear();
+    gameObject().SetActive(false);
+}
+
+// ---- Death ----
+
+void CharRun::Dead() {
+    if (animator) animator->SetEnabled(false);
+    if (land) {
+        land->StopMove();
+        land->HideLand();
+    }
+    if (!IsAlive()) return;
+    // The tile goes back to the pool a second from now and may then carry someone else.
+    land = nullptr;
+    for (const Ref<HingeJoint2D>* h :
+         {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightHand, &hingeRightArm, &hingeLeftLeg,
+          &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
+        if (*h) (*h)->SetEnabled(true);
+    CharacterBase::Dead();
+    PayForKill();
+}
+
+void CharRun::PayForKill() {
+    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->AddScore(1);
+        gm->AddCoin(1);
+        if (headshot) {
+            gm->AddScore(1);
+            gm->AddCoin(1);
+        }
+    }
+    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
+        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
+            if (auto* text = o->GetComponent<TextDamage>())
+                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+    LevelManager* lm = LevelManager::Instance();
+    if (lm && !mIsBoss) lm->AddValue(PropertyType::NumberKillRunner, 1);
+    for (Item* item : lstItem)
+        if (item && item->owner() == this && item->gameObject().activeSelf()) item->Release();
+    if (lm) lm->CheckLevel();
+    if (gm) gm->RemoveEnemy(this);
+    typeCollision = TYPE_COLLISION::NULL_;
+    state = CHAR_STATE::DEAD;
+}
