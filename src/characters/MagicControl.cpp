@@ -1,0 +1,413 @@
+#include "characters/MagicControl.h"
+
+#include <algorithm>
+
+#include "characters/MagicBall.h"
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "progress/LevelManager.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/LandControl.h"
+#include "world/TextDamage.h"
+
+namespace {
+constexpr float kLandBelow = 1.0f;
+constexpr float kTeleportDelay = 0.2f;
+constexpr float kShieldTime = 0.5f;
+constexpr int kMaxTeleportIndex = 2;  // three dodges at most
+const Vec3 kBallFromWand{-0.5f, 1, 0};
+
+void Sfx(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
+}
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void Switch(const Ref<HingeJoint2D>& h, bool on) {
+    if (h) h->SetEnabled(on);
+}
+
+bool IsPlaying() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->gameState == GAME_STATE::PLAYING;
+}
+
+const char* BallName(TYPE_ARROW type) {
+    switch (type) {
+        case TYPE_ARROW::Freeze:
+            return GameConfig::TextMagicBallFreeze;
+        case TYPE_ARROW::Posion:
+            return GameConfig::TextMagicBallPoision;
+        default:
+            return GameConfig::TextMagicBall;
+    }
+}
+
+TYPE_ARROW BallType(TYPE_ARROW casterType) {
+    switch (casterType) {
+        case TYPE_ARROW::Freeze:
+            return TYPE_ARROW::Freeze;
+        case TYPE_ARROW::Posion:
+            return TYPE_ARROW::Posion;
+        default:
+            return TYPE_ARROW::Explosion;
+    }
+}
+}  // namespace
+
+MagicControl::MagicControl() {
+    DefineOperation("ShootMagicBall", [this] { ShootMagicBall(); });
+    DefineOperation("ResetAnim", [this] { ResetAnim(); });
+    DefineOperation("SetTeleport", [this] { SetTeleport(); });
+    DefineOperation("ArmDodge", [this] { ArmDodge(); });
+}
+
+void MagicControl::OnCreate() {
+    GetOrgData();
+    if (magicWand) {
+        mRotMagicWand = magicWand->transform().localRotation();
+        mPosMagicWand = magicWand->transform().localPosition();
+    }
+}
+
+// ---- A new life at a station ----
+
+void MagicControl::Init(GameObject* spawnPoint) {
+    Show(shield ? &shield->gameObject() : nullptr, false);
+    mIsTeleport = mIsHaveShield = mIsAnimFreeze = false;
+    Show(effectFire, false);
+    Show(effectPosion, false);
+    Show(effectExplosion, false);
+    GetOrgData();
+    animator = GetComponent<Animator>();
+    mNumBeHit = 0;
+    mMagicBall = nullptr;  // none thrown yet from here
+    Reset();
+    mPosition = spawnPoint;
+    if (rig) rig->SetBodyType(BodyType::Static);
+    if (magicWand)
+        if (auto* wand = magicWand->GetComponent<Rigidbody2D>())
+            wand->SetBodyType(BodyType::Static);
+    subState = state = CHAR_STATE::IDLE;
+    if (spawnPoint) transform().SetPosition(spawnPoint->transform().position());
+    mTimeDelay = Random::Range(2.f, 4.f);
+    SetdefaultSkin();
+    const Vec3 at = transform().position();
+    land = nullptr;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
+        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
+            land = tile->GetComponent<LandControl>();
+            if (land) land->Init({at.x, at.y - kLandBelow, 0}, true);
+        }
+    if (health) {
+        health->SetCurrentPercent(1);
+        health->gameObject().SetActive(true);
+    }
+    // On watch again at every station it takes: a dodging caster can dodge on after a
+    // teleport, up to its limit, and one back from the pool is not left blind.
+    ArmDodge();
+    gameObject().SetActive(true);
+    lifeCur = life = GameConfig::HPEnemy;
+}
+
+void MagicControl::SetTypeRandom() {
+    const int r = Random::Range(0, 10);
+    type = r > 6 ? TYPE_ARROW::Posion : r > 2 ? TYPE_ARROW::Freeze : TYPE_ARROW::Default;
+}
+
+void MagicControl::SetBoss(bool isBoss) {
+    mIsBoss = isBoss;
+    // The boss wears its own robes; the look stays through freezes and teleports.
+    const auto& normal = isBoss ? skinBoss : skinNormal;
+    const auto& frozen = isBoss ? skinBossFrozen : skinNormalFrozen;
+    if (!normal.empty()) arraySpriteCharDefault = normal;
+    if (!frozen.empty()) arraySpriteChar = frozen;
+    if (state != CHAR_STATE::FREEZE) SetdefaultSkin();
+    if (!isBoss) return;
+    mIsTeleport = mIsHaveShield = false;
+    mNumberTeleport = 0;
+    mIsCanTeleport = true;  // a boss always may dodge
+    lifeCur = life = std::min(GameConfig::BossHealMax, Prefs::GetInt(GameConfig::TextLevel));
+    mTimeDelay = Random::Range(2.f, 3.f);
+}
+
+void MagicControl::SetTeleport() {
+    mIsTeleport = mIsHaveShield = false;
+    mNumberTeleport = 0;
+    mIsCanTeleport = Random::Range(0, 10) < percentTeleport;
+}
+
+void MagicControl::ArmDodge() {
+    // Back on watch: the sensor is on again, and a shield no longer timing out is put away.
+    if (dodgeSensor) dodgeSensor->SetEnabled(true);
+    if (!mIsHaveShield) Show(shield ? &shield->gameObject() : nullptr, false);
+}
+
+// ---- Every frame ----
+
+bool MagicControl::IsOffScreen() const {
+    // The root stays where it was put; a dead caster's torso is what falls away.
+    const Vec3 p = body ? body->transform().position() : transform().position();
+    return p.y < -GameManager::screenSzie.y || p.x > GameManager::screenSzie.x;
+}
+
+void MagicControl::GoBackToPool() {
+    Reset();
+    if (IsAlive()) {  // a live caster has no tile to stand on, nor a place in the field
+        if (land && !land->isHiding()) land->HideLand();
+        if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+    }
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
+}
+
+void MagicControl::OnUpdate() {
+    if (IsOffScreen()) {
+        GoBackToPool();
+        return;
+    }
+    if (!IsPlaying() || !IsAlive()) return;
+    const float dt = world().time.deltaTime;
+    if (mIsTeleport) {
+        mTimeTeleport += dt;
+        if (mTimeTeleport >= kTeleportDelay) TelePort();
+    }
+    if (mIsHaveShield) {
+        mTimeShield += dt;
+        if (mTimeShield >= kShieldTime) {
+            Show(shield ? &shield->gameObject() : nullptr, false);
+            mTimeShield = 0;
+        }
+    }
+    mTime += dt;
+    if (mTime > mTimeDelay) {
+        animator = GetComponent<Animator>();
+        if (animator) {
+            animator->SetEnabled(true);
+            animator->Play(GameConfig::TextAttack);
+        }
+        mTime = 0;
+    }
+    if (TickMain(dt)) TickSub(dt);
+}
+
+bool MagicControl::TickMain(float dt) {
+    switch (state) {
+        case CHAR_STATE::POSION:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Scream_Posion);
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            mIsAnimFreeze = false;
+            if (animator) animator->Play(GameConfig::TextAnimFreeze);
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0) {
+                state = CHAR_STATE::IDLE;
+                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
+                    Dead();
+                    DisableAllHinge();
+                    Sfx(SoundType::IceCrash);
+                    return false;
+                }
+                SetdefaultSkin();
+                if (animator) animator->Play(GameConfig::TextAnimIdle);
+            }
+            break;
+        case CHAR_STATE::FIRE:
+            mTimeEffect -= dt;
+            if (mTimeEffect < 0 && IsAlive()) {
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+                Sfx(SoundType::Scream_Fire);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void MagicControl::TickSub(float dt) {
+    switch (subState) {
+        case CHAR_STATE::POSION:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Poision);
+                Show(effectPosion, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        case CHAR_STATE::FREEZE:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0) {
+                subState = CHAR_STATE::IDLE;
+                if (lifeCur <= 0) {
+                    Dead();
+                    DisableAllHinge();
+                    Sfx(SoundType::IceCrash);
+                } else {
+                    SetdefaultSkin();
+                }
+            }
+            break;
+        case CHAR_STATE::FIRE:
+            mTimeSubEffect -= dt;
+            if (mTimeSubEffect < 0 && IsAlive()) {
+                Sfx(SoundType::Scream_Fire);
+                Show(effectFire, true);
+                mTimeEffect = 0;
+                Dead();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Attack ----
+
+void MagicControl::ShootMagicBall() {
+    if (!IsAlive()) return;
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    if (!pool) return;
+    GameObject* o = pool->Spawn(BallName(type));
+    MagicBall* ball = o ? o->GetComponent<MagicBall>() : nullptr;
+    if (!ball) return;
+    mMagicBall = ball;
+    ball->SetType(BallType(type));
+    const Vec3 wand = magicWand ? magicWand->transform().position() : transform().position();
+    ball->Init(wand + kBallFromWand);
+}
+
+void MagicControl::ResetAnim() {
+    if (animator) animator->Play(GameConfig::TextAnimIdle);
+}
+
+// ---- Dodging ----
+
+void MagicControl::OnTriggerEnter(GameObject& other) {
+    if (other.layer != GameConfig::LayerArrow || !IsAlive()) return;
+    if (mNumberTeleport > kMaxTeleportIndex || !mIsCanTeleport) return;
+    if (shield) {
+        shield->SetOwner(this);
+        shield->transform().SetParent(&transform());  // it may have been knocked off before
+        shield->Init(transform().position());
+        shield->gameObject().SetActive(true);
+    }
+    mIsTeleport = mIsHaveShield = true;
+    mTimeShield = mTimeTeleport = 0;
+    if (dodgeSensor) dodgeSensor->SetEnabled(false);
+}
+
+void MagicControl::TelePort() {
+    gameObject().SetActive(false);
+    ++mNumberTeleport;
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        auto& free = gm->arrayPositionMagic;
+        auto& used = gm->arrPosMagicUse;
+        // Drawn before the old station joins the free list at its end, so another one free
+        // is always a different one.
+        const int n = int(free.size());
+        const int i = n > 0 ? Random::Range(0, n) : 0;
+        if (mPosition) {
+            std::erase(used, mPosition);
+            free.push_back(mPosition);
+        }
+        if (size_t(i) < free.size()) {
+            mPosition = free[size_t(i)];
+            free.erase(free.begin() + i);
+            used.push_back(mPosition);
+        }
+    }
+    if (land) land->HideLand();
+    Init(mPosition);
+    if (shield) {
+        shield->SetOwner(this);
+        shield->transform().SetParent(&transform());
+        shield->Init(transform().position());
+        shield->gameObject().SetActive(true);
+    }
+    mIsTeleport = false;
+    mIsHaveShield = true;
+    mTimeShield = 0;
+}
+
+// ---- Pose and death ----
+
+void MagicControl::Reset() {
+    CharacterBase::Reset();
+    if (magicWand && finger) {
+        Transform& wand = magicWand->transform();
+        wand.SetParent(&finger->transform());
+        wand.SetLocalRotation(mRotMagicWand);
+        wand.SetLocalPosition(mPosMagicWand);
+        if (auto* r = magicWand->GetComponent<Rigidbody2D>()) r->SetBodyType(BodyType::Static);
+    }
+    // Only what is still stuck in this body: a projectile that left it may serve someone else.
+    for (ArrowControl* a : lstArrow)
+        if (a && a->gameObject().activeSelf() && a->transform().IsChildOf(&transform())) a->Reset();
+    lstArrow.clear();
+    gameObject().SetActive(false);
+}
+
+void MagicControl::Dead() {
+    for (const Ref<HingeJoint2D>* h :
+         {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightArm, &hingeRightHand, &hingeLeftLeg,
+          &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
+        Switch(*h, true);
+    CharacterBase::Dead();
+    if (rig) rig->SetBodyType(BodyType::Dynamic);
+    if (land) land->HideLand();
+    if (magicWand) {
+        magicWand->transform().SetParent(nullptr);
+        if (auto* r = magicWand->GetComponent<Rigidbody2D>()) r->SetBodyType(BodyType::Dynamic);
+    }
+    Sfx(SoundType::dead);
+    if (animator) animator->SetEnabled(false);
+    Show(shield ? &shield->gameObject() : nullptr, false);
+    if (IsAlive()) PayForKill();  // once: a second death pays nothing
+}
+
+void MagicControl::PayForKill() {
+    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->AddScore(1);
+        gm->AddCoin(1);
+        if (headshot) {
+            gm->AddScore(1);
+            gm->AddCoin(1);
+        }
+    }
+    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
+        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
+            if (auto* text = o->GetComponent<TextDamage>())
+                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+    if (LevelManager* lm = LevelManager::Instance()) {
+        if (!mIsBoss) lm->AddValue(PropertyType::NumberKillMagic, 1);
+        lm->CheckLevel();
+    }
+    if (gm) gm->RemoveEnemy(this);
+    typeCollision = TYPE_COLLISION::NULL_;
+    state = CHAR_STATE::DEAD;
+    if (gm && mPosition) gm->RestoreMagicPos(mPosition);
+}
