@@ -1,0 +1,210 @@
+#include "app/CasterPrefabs.h"
+
+#include <string>
+
+#include "app/RagdollPrefab.h"
+#include "characters/MagicBall.h"
+#include "characters/MagicBallSubCollider.h"
+#include "characters/MagicControl.h"
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/Assets.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+#include "world/TimeToLive.h"
+
+namespace {
+using nlohmann::json;
+
+const json& Data() {
+    static const json data = Assets::LoadJson("prefabs/caster.json").value_or(json::object());
+    return data;
+}
+
+json Section(const json& j, const char* key) {
+    return j.value(key, json::object());
+}
+
+Vec2 V2(const json& j, Vec2 fallback) {
+    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
+}
+
+// Casters' balls, shields and dodge sensors meet projectiles and body parts, but not the
+// ground tiles' layer.
+int MagicLayer() {
+    return Data().value("layer", 11);
+}
+
+GameObject* Effect(GameObject& parent, const char* name, const std::string& preset) {
+    GameObject& e = parent.world().CreateObject(name, &parent.transform());
+    e.AddComponent<ParticleSystem>().preset = preset;
+    e.SetActive(false);
+    return &e;
+}
+
+void BuildHealthBar(GameObject& root, MagicControl& caster, const json& tuning) {
+    World& world = root.world();
+    const Vec2 size = V2(tuning.value("size", json()), {0.8f, 0.09f});
+    const Vec2 at = V2(tuning.value("offset", json()), {0, 1});
+    const int order = tuning.value("order", 40);
+    GameObject& bar = world.CreateObject("HealthBar", &root.transform());
+    bar.transform().SetLocalPosition({at.x, at.y, 0});
+    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
+    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
+    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
+    back.sortingOrder = order;
+    GameObject& fill = world.CreateObject("Fill", &bar.transform());
+    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
+    auto& picture = fill.AddComponent<SpriteRenderer>();
+    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
+    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
+    picture.sortingOrder = order + 1;
+    auto& health = bar.AddComponent<HealthBar>();
+    health.percentHealth = &fill.transform();
+    caster.health = &health;
+}
+
+// A dark wooden wand in the near hand, leaning towards the player, with a glowing tip.
+void BuildWand(MagicControl& caster, GameObject& figure, const json& tuning, int baseOrder) {
+    GameObject* hand = caster.rightFinger ? caster.rightFinger : caster.rightHand;
+    if (!hand) return;
+    World& world = hand->world();
+    caster.finger = hand;
+    const float length = tuning.value("length", 0.42f);
+    const float width = tuning.value("width", 0.035f);
+    GameObject& wand = world.CreateObject("MagicWand", &hand->transform());
+    wand.layer = GameConfig::LayerBody;  // falls onto tiles, never into its own body
+    auto& shaft = wand.AddComponent<SpriteRenderer>();
+    shaft.sprite = Sprites::Make("effects/white", {width, length}, {0.5f, 0.15f});
+    shaft.color = Color::FromHex(tuning.value("color", "#5b3a24").c_str());
+    shaft.sortingOrder = baseOrder + tuning.value("order", 16);
+    wand.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+    auto& box = wand.AddComponent<BoxCollider2D>();
+    box.size = {width, length};
+    box.offset = {0, length * 0.35f};
+    GameObject& tip = world.CreateObject("Tip", &wand.transform());
+    tip.transform().SetLocalPosition({0, length * 0.85f, 0});
+    auto& glow = tip.AddComponent<SpriteRenderer>();
+    const float tipSize = tuning.value("tipSize", 0.16f);
+    glow.sprite = Sprites::Make("effects/magic", {tipSize, tipSize}, {0.5f, 0.5f});
+    glow.color = Color::FromHex(tuning.value("tipColor", "#d9a8ff").c_str());
+    glow.sortingOrder = shaft.sortingOrder + 1;
+    // Leaning forward (towards the player once the figure is turned round).
+    wand.transform().SetRotation(figure.transform().rotation() *
+                                 QuatFromEuler({0, 0, tuning.value("lean", -35.f)}));
+    caster.magicWand = &wand;
+}
+
+void BuildCaster(GameObject& o) {
+    const json& tuning = Data();
+    World& world = o.world();
+    o.layer = MagicLayer();
+    auto& caster = o.AddComponent<MagicControl>();
+    // The caster's own body never moves; it only carries the dodge sensor.
+    o.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+    auto& sensor = o.AddComponent<CircleCollider2D>();
+    sensor.isTrigger = true;
+    sensor.radius = tuning.value("dodgeRadius", 1.3f);
+    sensor.offset = V2(tuning.value("dodgeOffset", json()), {0, 0});
+    caster.dodgeSensor = &sensor;
+
+    GameObject& figure = world.CreateObject("Figure", &o.transform());
+    figure.transform().SetLocalEulerAngles({0, 180, 0});  // faces the player on the left
+    const int baseOrder = tuning.value("baseOrder", 1);
+    const std::string skin = tuning.value("skin", "caster");
+    const std::string bossSkin = tuning.value("bossSkin", "caster_boss");
+    BuildRagdoll(figure, skin, baseOrder, caster);
+    const json pose = Section(tuning, "pose");
+    for (auto& [name, degrees] : pose.items())
+        if (GameObject* part = figure.FindChild(name))
+            part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
+    caster.skinNormal = SkinSprites(skin, false);
+    caster.skinNormalFrozen = SkinSprites(skin, true);
+    caster.skinBoss = SkinSprites(bossSkin, false);
+    caster.skinBossFrozen = SkinSprites(bossSkin, true);
+
+    BuildWand(caster, figure, Section(tuning, "wand"), baseOrder);
+    BuildHealthBar(o, caster, Section(tuning, "healthBar"));
+
+    const json effects = Section(tuning, "effects");
+    GameObject& torso = caster.body ? *caster.body : o;
+    caster.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
+    caster.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));
+    caster.effectPosion = Effect(torso, "Poison", effects.value("poison", "poison"));
+
+    // The dodge shield: the game's round shield, on a layer the projectiles meet.
+    GameObject& shield =
+        world.CreateObject(std::string(EnumName(ItemType::Shield)), &o.transform());
+    if (const Prefabs::Builder* build = Prefabs::Find(EnumName(ItemType::Shield))) (*build)(shield);
+    shield.layer = MagicLayer();
+    shield.SetActive(false);
+    caster.shield = shield.GetComponent<Item>();
+
+    o.AddComponent<Animator>().clipSet = tuning.value("animations", "caster_enemy3");
+}
+
+void BuildBall(GameObject& o, const char* name) {
+    const json ball = Section(Data(), "ball");
+    World& world = o.world();
+    o.layer = MagicLayer();
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprites::Get(Section(ball, "sprites").value(name, "projectiles/magic_ball"));
+    sprite.sortingOrder = ball.value("order", 35);
+    // Moved along its curve by code, yet it must meet the still bodies of living characters:
+    // a body that nothing pulls on.
+    auto& rig = o.AddComponent<Rigidbody2D>();
+    rig.SetGravityScale(0);
+    auto& shape = o.AddComponent<CircleCollider2D>();
+    shape.isTrigger = true;
+    shape.radius = ball.value("radius", 0.13f);
+    auto& control = o.AddComponent<MagicBall>();
+    control.mSpeed = ball.value("speed", 5.f);
+
+    GameObject& burst = world.CreateObject("SubCollider", &o.transform());
+    burst.layer = MagicLayer();
+    auto& area = burst.AddComponent<CircleCollider2D>();
+    area.isTrigger = true;
+    area.radius = ball.value("burstRadius", 0.9f);
+    burst.AddComponent<MagicBallSubCollider>().ball = &control;
+    burst.SetActive(false);
+    control.subCollider = &burst;
+
+    GameObject* flash = Effect(o, "Explosion", ball.value("explosion", "magicexplosion"));
+    flash->AddComponent<TimeToLive>().time = ball.value("effectTime", 1.f);
+    control.particleExplosion = flash;
+}
+
+void BuildBurst(GameObject& o) {
+    const json ball = Section(Data(), "ball");
+    o.AddComponent<ParticleSystem>().preset = ball.value("explosion", "magicexplosion");
+    auto& life = o.AddComponent<TimeToLive>();
+    life.time = ball.value("effectTime", 1.f);
+    life.isChildPool = true;
+}
+}  // namespace
+
+void RegisterCasterPrefabs() {
+    Prefabs::Register(GameConfig::TextMagic, BuildCaster);
+    for (const char* name : {GameConfig::TextMagicBall, GameConfig::TextMagicBallFreeze,
+                             GameConfig::TextMagicBallPoision})
+        Prefabs::Register(name, [name](GameObject& o) { BuildBall(o, name); });
+    Prefabs::Register(GameConfig::TextEffExplosion, BuildBurst);
+}
+
+void AddCasterStations(World& world, GameManager& gm) {
+    const json stations = Data().value("stations", json::array());
+    int i = 0;
+    for (const json& at : stations) {
+        const Vec2 p = V2(at, {});
+        GameObject& station = world.CreateObject("MagicStation" + std::to_string(i++));
+        station.transform().SetPosition({p.x, p.y, 0});
+        gm.arrayPositionMagic.push_back(&station);
+    }
+}
