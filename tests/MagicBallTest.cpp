@@ -1,0 +1,254 @@
+// The magic ball: its curved path, what it does to the bodies it touches, and the burst it
+// leaves when a projectile shoots it down; the dotted curve helper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/CasterPrefabs.h"
+#include "app/Scenes.h"
+#include "characters/Bezier.h"
+#include "characters/MagicBall.h"
+#include "characters/MagicControl.h"
+#include "config/GameConfig.h"
+#include "platform/Ads.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "player/Lancor.h"
+#include "progress/Profile.h"
+#include "session/GameManager.h"
+
+namespace {
+
+struct MagicBallTest : testing::Test {
+    MemoryStore store;
+    KeyValueStore* previousStore = nullptr;
+    ScriptedAds ads{false};
+    AdsProvider* previousAds = nullptr;
+    std::unique_ptr<World> world;
+    GameManager* gm = nullptr;
+    ObjectPool* pool = nullptr;
+
+    void SetUp() override {
+        previousStore = &Prefs::Get();
+        Prefs::Install(&store);
+        previousAds = Ads::Install(&ads);
+        Singleton<Profile>::ResetForNewGame();
+        Random::Seed(11);
+        Input::Reset();
+        RegisterGameContent();
+        RegisterCasterPrefabs();
+        world = std::make_unique<World>();
+        world->LoadScene("SinglePlayer");
+        world->Step();
+        gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        AddCasterStations(*world, *gm);
+        pool = world->FindPool(GameConfig::TextPool);
+        gm->Play();
+    }
+    void TearDown() override {
+        world.reset();
+        Singleton<Profile>::ResetForNewGame();
+        Ads::Install(previousAds);
+        Prefs::Install(previousStore);
+    }
+
+    // As the session spawns one: a free station taken, then the caster set up on it.
+    MagicControl& Spawn(TYPE_ARROW type, bool boss = false, size_t stationIndex = 0) {
+        GameObject* station = gm->arrayPositionMagic.at(stationIndex);
+        std::erase(gm->arrayPositionMagic, station);
+        gm->arrPosMagicUse.push_back(station);
+        GameObject* o = pool->Spawn(GameConfig::TextMagic);
+        auto* caster = o->GetComponent<MagicControl>();
+        caster->type = type;
+        caster->Init(station);
+        caster->SetBoss(boss);
+        gm->lstEnemy.push_back(caster);
+        return *caster;
+    }
+
+    // Draws the caster's watchfulness until it comes out as wanted.
+    static void Watchful(MagicControl& c, bool may) {
+        for (int i = 0; i < 200 && c.isCanTeleport() != may; ++i) c.SetTeleport();
+        ASSERT_EQ(c.isCanTeleport(), may);
+    }
+
+    // A plain projectile flying straight (no gravity) from `from` towards `to`.
+    ArrowControl& Shoot(Vec3 from, Vec3 to) {
+        GameObject* o = pool->Spawn(GameConfig::TextArrow, from, Quat(1, 0, 0, 0));
+        auto* spear = o->GetComponent<ArrowControl>();
+        spear->Init(nullptr, CHAR_TYPE::PLAYER, TYPE_ARROW::Default, nullptr);
+        spear->rig->SetBodyType(BodyType::Dynamic);
+        spear->rig->SetGravityScale(0);
+        const Vec3 d = glm::normalize(to - from);
+        spear->rig->SetVelocity(Vec2(d.x, d.y) * 20.f);
+        spear->isReleaseBow = true;
+        return *spear;
+    }
+
+    static bool Holds(const std::vector<GameObject*>& list, const GameObject* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    }
+
+    MagicBall& Throw(const char* prefab, TYPE_ARROW type, Vec3 from) {
+        GameObject* o = pool->Spawn(prefab);
+        auto* ball = o->GetComponent<MagicBall>();
+        ball->SetType(type);
+        ball->Init(from);
+        return *ball;
+    }
+
+    static bool HingesOff(const CharacterBase& c) {
+        for (const Ref<HingeJoint2D>* h :
+             {&c.hingeHead, &c.hingeLeftArm, &c.hingeRightArm, &c.hingeLeftLeg, &c.hingeRightLeg})
+            if (*h && (*h)->enabled()) return false;
+        return true;
+    }
+};
+
+TEST_F(MagicBallTest, TheMiddleControlPointFollowsTheDrawnFractionAndHeight) {
+    EXPECT_EQ(MagicBall::ControlPoint({4, 1, 0}, {-4, -2, 0}, 5, 2), Vec3(0, 2, 0));
+    // Ten points from the start, stepping t by a tenth; the end point itself is not one.
+    const Vec3 a{4, 1, 0}, b{0, 2, 0}, c{-4, -2, 0};
+    const std::vector<Vec3> curve = Bezier::GetBezier(a, b, c);
+    ASSERT_EQ(curve.size(), 10u);
+    EXPECT_EQ(curve.front(), a);
+    const Vec3 half = 0.25f * a + 0.5f * b + 0.25f * c;
+    EXPECT_NEAR(glm::length(curve[5] - half), 0, 1e-5);
+    EXPECT_NE(curve.back(), c);
+}
+
+TEST_F(MagicBallTest, APathHasElevenPointsFromTheLaunchToThePlayerThroughADrawnMiddle) {
+    const Vec3 player = gm->spear->transform().position();
+    std::set<std::pair<int, int>> drawn;
+    for (int i = 0; i < 150; ++i) {
+        const Vec3 from{Random::Range(0.f, 6.f), Random::Range(-2.f, 4.f), 0};
+        MagicBall& ball = Throw(GameConfig::TextMagicBall, TYPE_ARROW::Explosion, from);
+        const std::vector<Vec3>& path = ball.path();
+        ASSERT_EQ(path.size(), 11u);
+        EXPECT_EQ(path.front(), from);
+        EXPECT_EQ(path.back(), player);
+        EXPECT_TRUE(ball.isMove());
+        // The curve of exactly one of the middles the rule can draw.
+        int matches = 0;
+        for (int k = 2; k <= 6; ++k)
+            for (int m = 1; m <= 3; ++m) {
+                std::vector<Vec3> expected =
+                    Bezier::GetBezier(from, MagicBall::ControlPoint(from, player, k, m), player);
+                expected.push_back(player);
+                if (expected == path) ++matches, drawn.insert({k, m});
+            }
+        EXPECT_EQ(matches, 1);
+        pool->Despawn(ball.gameObject());
+    }
+    EXPECT_EQ(drawn.size(), 15u);  // every fraction with every height
+}
+
+TEST_F(MagicBallTest, ABezierObjectLaysTenMarkersOnceWhenFirstEnabled) {
+    GameObject& o = world->CreateObject("Curve");
+    o.SetActive(false);
+    auto& curve = o.AddComponent<Bezier>();
+    for (Vec3 p : {Vec3(-2, 0, 0), Vec3(0, 3, 0), Vec3(2, 0, 0)}) {
+        GameObject& c = world->CreateObject("Control");
+        c.transform().SetPosition(p);
+        curve.controlPoints.push_back(&c);
+    }
+    GameObject& dot = world->CreateObject("Dot");
+    dot.AddComponent<SpriteRenderer>().sprite = Sprites::Get("effects/dot");
+    curve.markerTemplate = &dot;
+    o.SetActive(true);
+    ASSERT_EQ(curve.arrMarker.size(), 10u);
+    EXPECT_EQ(curve.arrMarker.front()->transform().position(), Vec3(-2, 0, 0));
+    EXPECT_EQ(curve.arrMarker[1]->GetComponent<SpriteRenderer>()->sprite,
+              dot.GetComponent<SpriteRenderer>()->sprite);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(curve.arrMarker.size(), 10u);
+}
+
+TEST_F(MagicBallTest, AFreezingBallOnThePlayerFreezesThenKillsIt) {
+    Lancor& player = *gm->spear;
+    ASSERT_TRUE(player.IsAlive());
+    const Vec3 torso = player.body->transform().position();
+    MagicBall& ball =
+        Throw(GameConfig::TextMagicBallFreeze, TYPE_ARROW::Freeze, torso + Vec3(2, 1, 0));
+    for (int i = 0; i < 300 && player.IsAlive(); ++i) world->Step();
+    EXPECT_FALSE(player.IsAlive());
+    EXPECT_TRUE(ball.isSubCollider());
+    EXPECT_FALSE(ball.gameObject().activeSelf());
+    // Dead in its frozen look, in pieces.
+    const int skin = Prefs::GetInt(GameConfig::TextSkinUse);
+    EXPECT_EQ(player.head->GetComponent<SpriteRenderer>()->sprite,
+              gm->arrSkinFreeze.at(size_t(skin)).arrSprite[0]);
+    EXPECT_TRUE(HingesOff(player));
+}
+
+TEST_F(MagicBallTest, ABallPassingThroughAnotherEnemyOnItsWayKillsIt) {
+    MagicControl& caster = Spawn(TYPE_ARROW::Default);
+    GameObject* station = caster.station();
+    world->Step();
+    const int score = gm->score;
+    const Vec3 torso = caster.body->transform().position();
+    // Just behind it at its middle: the path leaves leftwards, through the body.
+    MagicBall& ball =
+        Throw(GameConfig::TextMagicBall, TYPE_ARROW::Explosion, torso + Vec3(0.35f, 0, 0));
+    for (int i = 0; i < 60 && caster.IsAlive(); ++i) world->Step();
+    EXPECT_FALSE(caster.IsAlive());
+    EXPECT_TRUE(HingesOff(caster));
+    EXPECT_FALSE(ball.gameObject().activeSelf());
+    EXPECT_EQ(gm->score - score, 1);
+    EXPECT_TRUE(Holds(gm->arrayPositionMagic, station));
+    EXPECT_TRUE(gm->spear->IsAlive());
+}
+
+struct BurstCase {
+    const char* prefab;
+    TYPE_ARROW type;
+    bool diesAtOnce;
+};
+
+TEST_F(MagicBallTest, ABallShotDownNextToACasterHandsItsKindToIt) {
+    const BurstCase cases[] = {
+        {GameConfig::TextMagicBallPoision, TYPE_ARROW::Posion, false},
+        {GameConfig::TextMagicBall, TYPE_ARROW::Explosion, true},
+    };
+    for (const BurstCase& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        MagicControl& caster = Spawn(TYPE_ARROW::Default);
+        Watchful(caster, false);
+        world->Step();
+        // Hanging over its head, out of reach of the body until it bursts.
+        const Vec3 over = caster.head->transform().position() + Vec3(0, 0.75f, 0);
+        MagicBall& ball = Throw(c.prefab, c.type, over);
+        ArrowControl& arrow = Shoot(over + Vec3(-0.6f, 0, 0), over);
+        for (int i = 0; i < 30 && arrow.gameObject().activeSelf(); ++i) world->Step();
+        EXPECT_FALSE(arrow.gameObject().activeSelf());  // the projectile is spent
+        EXPECT_FALSE(ball.isMove());
+        for (int i = 0; i < 12 && ball.gameObject().activeSelf(); ++i) world->Step();
+        EXPECT_TRUE(ball.isSubCollider());
+        EXPECT_FALSE(ball.gameObject().activeSelf());
+        EXPECT_EQ(caster.IsAlive(), !c.diesAtOnce);
+        if (!c.diesAtOnce) {
+            EXPECT_EQ(caster.state, CHAR_STATE::POSION);
+            world->StepSeconds(0.8f);
+            EXPECT_TRUE(caster.IsAlive());
+            world->StepSeconds(0.4f);
+            EXPECT_FALSE(caster.IsAlive());
+        }
+        caster.Reset();
+        pool->Despawn(caster.gameObject());
+    }
+}
+
+}  // namespace
