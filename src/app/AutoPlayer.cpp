@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/CharRun.h"
 #include "characters/Character.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
@@ -170,7 +171,8 @@ void AutoPlayer::Count() {
     for (auto& e : gm->lstEnemy)
         if (e &&
             std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
-            mWatched.push_back({e, int(TYPE_ENEMY::ARCHER)});
+            mWatched.push_back({e, int(dynamic_cast<CharRun*>(e.get()) ? TYPE_ENEMY::TANKER
+                                                                        : TYPE_ENEMY::ARCHER)});
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;
     if (scoreGain > 0) mStats.score += scoreGain;
@@ -184,6 +186,7 @@ void AutoPlayer::Count() {
             ++mStats.kills;
             if (scoreGain >= 2) ++mStats.headshots;
             if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
+            if (it->second == int(TYPE_ENEMY::TANKER)) ++mStats.killsRunner;
         }
         it = mWatched.erase(it);
     }

@@ -7,6 +7,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
+#include "progress/Profile.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -33,7 +34,6 @@ int RunGame(const Options& o) {
 
     auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
-    for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
     JsonLinesAnalytics analytics(dataDir + "/" +
                                  settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(&analytics);
@@ -51,9 +51,6 @@ int RunGame(const Options& o) {
     Engine engine;
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
 
-    World world;
-    world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
-    const int maxSteps = settings.value("maxStepsPerFrame", 5);
     std::string scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
     if (o.autoplay) {
         scene = "SinglePlayer";
@@ -63,6 +60,20 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
     }
+    if (!o.sets.empty()) {
+        // On a fresh save the game first stores its first-launch defaults, so that the
+        // values given on the command line are not overwritten by them.
+        if (Prefs::GetInt("Login") == 0) {
+            World firstLaunch;
+            firstLaunch.LoadScene(scene);
+            firstLaunch.Step();
+        }
+        Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
+        for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
+    }
+    World world;
+    world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
+    const int maxSteps = settings.value("maxStepsPerFrame", 5);
     world.LoadScene(scene);
     std::unique_ptr<AutoPlayer> bot;
     if (o.autoplay) {

@@ -1,6 +1,7 @@
 #include "app/SinglePlayerScene.h"
 
 #include "app/EnemyPrefabs.h"
+#include "app/RunnerPrefabs.h"
 #include "app/RagdollPrefab.h"
 #include "app/SoundPrefab.h"
 #include "app/WorldPrefabs.h"
@@ -253,5 +254,6 @@ void RegisterSinglePlayerScene() {
         r.sortingOrder = 40;
     });
     RegisterEnemyPrefabs();
+    RegisterRunnerPrefabs();
     World::RegisterScene("SinglePlayer", BuildSinglePlayer);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/CharRun.h"
 #include "characters/Character.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
@@ -165,6 +166,18 @@ void GameManager::SpawnArcher(bool isBoss) {
     if (!HasEnemy(archer)) lstEnemy.push_back(Ref<CharacterBase>(archer));
 }
 
+void GameManager::SpawnRunner(bool isBoss) {
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(GameConfig::TextTanker) : nullptr;
+    CharRun* runner = o ? o->GetComponent<CharRun>() : nullptr;
+    if (!runner) return;
+    const float playerY = spear ? spear->transform().position().y : 0.f;
+    o->transform().SetPosition({screenSzie.x, playerY - 0.3f, 0});
+    runner->Init();
+    runner->SetBoss(isBoss);
+    if (!HasEnemy(runner)) lstEnemy.push_back(Ref<CharacterBase>(runner));
+}
+
 void GameManager::InitEnemy(bool isBoss) {
     if (int(lstEnemy.size()) >= mNumberEnemy) return;
     mTime += world().time.deltaTime;
@@ -173,8 +186,11 @@ void GameManager::InitEnemy(bool isBoss) {
         case TYPE_ENEMY::ARCHER:
             SpawnArcher(isBoss);
             break;
+        case TYPE_ENEMY::TANKER:
+            SpawnRunner(isBoss);
+            break;
         default:
-            break;  // runners and casters join with their own prefabs
+            break;  // casters join with their own prefab
     }
     mTime = 0;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);

@@ -94,6 +94,7 @@ class GameManager : public Component {
 
   private:
     void SpawnArcher(bool isBoss);
+    void SpawnRunner(bool isBoss);
     void PutThrowerBack();
 
     int mNumberEnemy = 1;

@@ -1,0 +1,65 @@
+// The whole game as started from the command line, headless, on a save of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Store.h"
+
+namespace {
+
+struct GameRunTest : testing::Test {
+    std::string dir;
+    KeyValueStore* previous = nullptr;
+    void SetUp() override {
+        std::string templ = testing::TempDir() + "gamerun-XXXXXX";
+        dir = mkdtemp(templ.data());
+        previous = &Prefs::Get();
+    }
+    void TearDown() override {
+        Prefs::Install(previous);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    o.duration = 0.5f;
+    o.sets = {{"Level", 19}, {"Coin", 250}};
+    ASSERT_EQ(RunGame(o), 0);
+    Prefs::Install(previous);
+    auto save = SqliteStore::Open(dir + "/save.db");
+    EXPECT_EQ(save->GetInt("Level"), 19);
+    EXPECT_EQ(save->GetInt("Coin"), 250);
+    EXPECT_EQ(save->GetInt("Login"), 1);   // the first launch still set itself up
+    EXPECT_EQ(save->GetInt("Char1"), 1);
+    EXPECT_EQ(save->GetInt("Sound"), 1);
+}
+
+TEST_F(GameRunTest, TheBotPlaysAndTheSaveAgreesWithItsLevels) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    o.duration = 90;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    Prefs::Install(previous);
+    auto save = SqliteStore::Open(dir + "/save.db");
+    const std::string levels =
+        "levels completed " + std::to_string(save->GetInt("Level") - 1) + ",";
+    EXPECT_NE(summary.find(levels), std::string::npos) << summary;
+    EXPECT_NE(summary.find("coins " + std::to_string(save->GetInt("Coin")) + ","),
+              std::string::npos)
+        << summary;
+    EXPECT_GE(save->GetInt("Level"), 2) << summary;  // a minute and a half clears a level
+}
+
+}  // namespace
