@@ -275,15 +275,15 @@ TEST_F(CasterTest, AKillPaysOnceCountsTowardsTheLevelAndFreesTheStation) {
         GameObject* station = caster.station();
         if (c.head) {  // from behind, where no raised arm is in the way
             const Vec3 jaw = caster.head->transform().TransformPoint({0, 0.12f, 0});
-            Shoot(jaw + Vec3(0.9f, 0, 0), jaw);
+            Shoot(jaw + Vec3(2.5f, 0, 0), jaw);
         } else {
             const Vec3 belly = caster.body->transform().position() - Vec3(0, 0.15f, 0);
-            Shoot(belly + Vec3(0.9f, 0, 0), belly);
+            Shoot(belly + Vec3(2.5f, 0, 0), belly);
             world->StepSeconds(0.3f);
             EXPECT_EQ(caster.lifeCur, 1);
             EXPECT_TRUE(caster.IsAlive());
             EXPECT_FLOAT_EQ(caster.health->GetPercent(), 0.5f);
-            Shoot(belly + Vec3(0.9f, 0, 0), belly);
+            Shoot(belly + Vec3(2.5f, 0, 0), belly);
         }
         for (int i = 0; i < 40 && caster.IsAlive(); ++i) world->Step();
         EXPECT_FALSE(caster.IsAlive());
@@ -300,6 +300,7 @@ TEST_F(CasterTest, AKillPaysOnceCountsTowardsTheLevelAndFreesTheStation) {
         caster.Dead();
         EXPECT_EQ(gm->score - score, c.pay);
         EXPECT_EQ(gm->arrayPositionMagic.size(), 5u);
+        world->StepFrames(3);  // the stuck projectiles settle before they go back
         caster.Reset();
         pool->Despawn(caster.gameObject());
     }
