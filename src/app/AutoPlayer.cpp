@@ -6,6 +6,7 @@
 
 #include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -19,6 +20,12 @@
 #include "ui/UIManager.h"
 
 namespace {
+TYPE_ENEMY KindOf(CharacterBase& e) {
+    if (dynamic_cast<CharRun*>(&e)) return TYPE_ENEMY::TANKER;
+    if (dynamic_cast<MagicControl*>(&e)) return TYPE_ENEMY::MAGIC;
+    return TYPE_ENEMY::ARCHER;
+}
+
 Vec2 ToScreen(const Vec3& world) {
     Camera* cam = Camera::main();
     return cam ? cam->WorldToScreenPoint(world) : Vec2{};
@@ -171,8 +178,7 @@ void AutoPlayer::Count() {
     for (auto& e : gm->lstEnemy)
         if (e &&
             std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
-            mWatched.push_back({e, int(dynamic_cast<CharRun*>(e.get()) ? TYPE_ENEMY::TANKER
-                                                                        : TYPE_ENEMY::ARCHER)});
+            mWatched.push_back({e, int(KindOf(*e))});
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;
     if (scoreGain > 0) mStats.score += scoreGain;
@@ -187,6 +193,7 @@ void AutoPlayer::Count() {
             if (scoreGain >= 2) ++mStats.headshots;
             if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
             if (it->second == int(TYPE_ENEMY::TANKER)) ++mStats.killsRunner;
+            if (it->second == int(TYPE_ENEMY::MAGIC)) ++mStats.killsMagic;
         }
         it = mWatched.erase(it);
     }

@@ -1,5 +1,6 @@
 #include "app/SinglePlayerScene.h"
 
+#include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
 #include "app/RunnerPrefabs.h"
 #include "app/RagdollPrefab.h"
@@ -212,6 +213,7 @@ void BuildSinglePlayer(World& world) {
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);
+    AddCasterStations(world, gm);
     const nlohmann::json marker = tuning.value("marker", nlohmann::json::object());
     for (int i = 0; i < 2; ++i) {
         GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
@@ -255,5 +257,6 @@ void RegisterSinglePlayerScene() {
     });
     RegisterEnemyPrefabs();
     RegisterRunnerPrefabs();
+    RegisterCasterPrefabs();
     World::RegisterScene("SinglePlayer", BuildSinglePlayer);
 }

@@ -4,6 +4,7 @@
 
 #include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Effects.h"
@@ -178,6 +179,27 @@ void GameManager::SpawnRunner(bool isBoss) {
     if (!HasEnemy(runner)) lstEnemy.push_back(Ref<CharacterBase>(runner));
 }
 
+void GameManager::SpawnCaster(bool isBoss) {
+    // With every station taken no caster comes; the clock starts over all the same.
+    if (arrayPositionMagic.empty()) return;
+    const int i = Random::Range(0, int(arrayPositionMagic.size()));
+    GameObject* point = arrayPositionMagic[i];
+    arrPosMagicUse.push_back(point);
+    arrayPositionMagic.erase(arrayPositionMagic.begin() + i);
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(GameConfig::TextMagic) : nullptr;
+    MagicControl* caster = o ? o->GetComponent<MagicControl>() : nullptr;
+    if (!caster) {
+        RestoreMagicPos(point);
+        return;
+    }
+    const int d = Random::Range(0, 10);
+    caster->type = d <= 2 ? TYPE_ARROW::Default : (d <= 6 ? TYPE_ARROW::Freeze : TYPE_ARROW::Posion);
+    caster->Init(point);
+    caster->SetBoss(isBoss);
+    lstEnemy.push_back(Ref<CharacterBase>(caster));
+}
+
 void GameManager::InitEnemy(bool isBoss) {
     if (int(lstEnemy.size()) >= mNumberEnemy) return;
     mTime += world().time.deltaTime;
@@ -189,8 +211,11 @@ void GameManager::InitEnemy(bool isBoss) {
         case TYPE_ENEMY::TANKER:
             SpawnRunner(isBoss);
             break;
+        case TYPE_ENEMY::MAGIC:
+            SpawnCaster(isBoss);
+            break;
         default:
-            break;  // casters join with their own prefab
+            break;
     }
     mTime = 0;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);

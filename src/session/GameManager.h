@@ -95,6 +95,7 @@ class GameManager : public Component {
   private:
     void SpawnArcher(bool isBoss);
     void SpawnRunner(bool isBoss);
+    void SpawnCaster(bool isBoss);
     void PutThrowerBack();
 
     int mNumberEnemy = 1;
