@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "app/CasterPrefabs.h"
 #include "app/Scenes.h"
 #include "characters/MagicBall.h"
 #include "characters/MagicControl.h"
@@ -50,13 +49,11 @@ struct CasterTest : testing::Test {
         Random::Seed(11);
         Input::Reset();
         RegisterGameContent();
-        RegisterCasterPrefabs();
         world = std::make_unique<World>();
         world->LoadScene("SinglePlayer");
         world->Step();
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        AddCasterStations(*world, *gm);
         pool = world->FindPool(GameConfig::TextPool);
         gm->Play();
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "app/CasterPrefabs.h"
 #include "app/Scenes.h"
 #include "characters/Bezier.h"
 #include "characters/MagicBall.h"
@@ -47,13 +46,11 @@ struct MagicBallTest : testing::Test {
         Random::Seed(11);
         Input::Reset();
         RegisterGameContent();
-        RegisterCasterPrefabs();
         world = std::make_unique<World>();
         world->LoadScene("SinglePlayer");
         world->Step();
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        AddCasterStations(*world, *gm);
         pool = world->FindPool(GameConfig::TextPool);
         gm->Play();
     }

@@ -186,7 +186,6 @@ void BuildSinglePlayer(World& world) {
     Physics2D::ResetLayerCollisions();
     Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
     Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-    Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, 0);
 
     AddScenery(world);
     world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();

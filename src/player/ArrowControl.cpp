@@ -133,6 +133,8 @@ void ArrowControl::StopMove() {
 }
 
 void ArrowControl::ClearFlagsAndEffects() {
+    // A projectile taken again from the pool must not stop dead from its last hit.
+    CancelInvoke("StopMove");
     if (rig) rig->SetBodyType(BodyType::Dynamic);
     isCollision = false;
     isReleaseBow = false;
