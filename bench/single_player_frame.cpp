@@ -1,5 +1,5 @@
-// A busy single-player frame: three archers shooting, ten spears stuck in them, a burning
-// effect and the thrower aiming. Times the frame's update without drawing, then the drawing
+// A busy single-player frame: three archers shooting, a runner charging, a caster throwing
+// magic balls, ten spears stuck in the archers, a burning effect and the thrower aiming. Times the frame's update without drawing, then the drawing
 // alone with the software renderer, and prints the median and 99th percentile of each.
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
@@ -23,6 +25,7 @@
 #include "player/Lancor.h"
 #include "player/SpearControl.h"
 #include "session/GameManager.h"
+#include "world/LandControl.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -36,6 +39,20 @@ void Report(const char* what, std::vector<double> samples) {
     const double median = samples[samples.size() / 2];
     const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
     std::printf("%s: median %.3f ms, p99 %.3f ms\n", what, median, p99);
+}
+
+CharRun* gRunner = nullptr;
+
+// Keeps the fight going: the runner charges again from the right edge before it reaches the
+// thrower (with its tile), and a thrower struck down by a magic ball stands up again.
+void KeepTheFightGoing(GameManager& gm) {
+    const float x = gRunner->transform().position().x;
+    if (x < -2) {
+        const Vec3 back{GameManager::screenSzie.x - x, 0, 0};
+        gRunner->transform().Translate(back);
+        if (gRunner->land) gRunner->land->transform().Translate(back);
+    }
+    if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
 }
 
 // Three archers on the field, ten spears stuck in them, one of them burning.
@@ -66,6 +83,23 @@ void MakeItBusy(World& world, GameManager& gm) {
         target->lstArrow.push_back(spear);
     }
     if (archers[0]->effectFire) archers[0]->effectFire->SetActive(true);
+
+    GameObject* r = pool->Spawn(GameConfig::TextTanker);
+    r->transform().SetPosition({GameManager::screenSzie.x, gm.spear->transform().position().y - 0.3f, 0});
+    auto* runner = r->GetComponent<CharRun>();
+    runner->Init();
+    runner->lifeCur = runner->life = 1000;
+    gRunner = runner;
+    gm.lstEnemy.push_back(runner);
+
+    GameObject* station = gm.arrayPositionMagic.front();
+    gm.arrayPositionMagic.erase(gm.arrayPositionMagic.begin());
+    gm.arrPosMagicUse.push_back(station);
+    auto* caster = pool->Spawn(GameConfig::TextMagic)->GetComponent<MagicControl>();
+    caster->type = TYPE_ARROW::Freeze;
+    caster->Init(station);
+    caster->lifeCur = caster->life = 1000;
+    gm.lstEnemy.push_back(caster);
 }
 }  // namespace
 
@@ -93,6 +127,7 @@ int main() {
     const Vec3 hand = gm.spear->transform().position() + Vec3(1.5f, 0.5f, 0);
     Input::PointerDown(cam->WorldToScreenPoint(hand));
     for (int i = 0; i < 120; ++i) {
+        KeepTheFightGoing(gm);
         Input::PointerMove(cam->WorldToScreenPoint(hand - Vec3(1.5f + 0.01f * (i % 7), 1.0f, 0)));
         world.Step();
         Input::EndStep();
@@ -104,6 +139,7 @@ int main() {
     draw.reserve(frames);
     for (int i = 0; i < frames; ++i) {
         Input::PointerMove(cam->WorldToScreenPoint(hand - Vec3(1.5f + 0.01f * (i % 7), 1.0f, 0)));
+        KeepTheFightGoing(gm);
         auto t0 = Clock::now();
         world.Step();
         Input::EndStep();
@@ -117,7 +153,7 @@ int main() {
     if (const char* shot = std::getenv("BENCH_SCREENSHOT")) engine.SaveScreenshot(shot);
     Report("frame update", update);
     Report("frame draw", draw);
-    std::printf("(alive enemies %zu, stuck spears 10, physics bodies %d)\n", gm.lstEnemy.size(),
+    std::printf("(enemies on the field %zu, stuck spears 10, physics bodies %d)\n", gm.lstEnemy.size(),
                 PhysicsWorld::Of(world).bodyCount());
     Ads::Install(nullptr);
     return 0;
