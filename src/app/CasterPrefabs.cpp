@@ -1,3 +1,4 @@
+#include "app/PrefabParts.h"
 #include "app/CasterPrefabs.h"
 
 #include <string>
@@ -32,43 +33,10 @@ json Section(const json& j, const char* key) {
     return j.value(key, json::object());
 }
 
-Vec2 V2(const json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
 // Casters' balls, shields and dodge sensors meet projectiles and body parts, but not the
 // ground tiles' layer.
 int MagicLayer() {
     return Data().value("layer", 11);
-}
-
-GameObject* Effect(GameObject& parent, const char* name, const std::string& preset) {
-    GameObject& e = parent.world().CreateObject(name, &parent.transform());
-    e.AddComponent<ParticleSystem>().preset = preset;
-    e.SetActive(false);
-    return &e;
-}
-
-void BuildHealthBar(GameObject& root, MagicControl& caster, const json& tuning) {
-    World& world = root.world();
-    const Vec2 size = V2(tuning.value("size", json()), {0.8f, 0.09f});
-    const Vec2 at = V2(tuning.value("offset", json()), {0, 1});
-    const int order = tuning.value("order", 40);
-    GameObject& bar = world.CreateObject("HealthBar", &root.transform());
-    bar.transform().SetLocalPosition({at.x, at.y, 0});
-    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
-    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
-    back.sortingOrder = order;
-    GameObject& fill = world.CreateObject("Fill", &bar.transform());
-    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
-    auto& picture = fill.AddComponent<SpriteRenderer>();
-    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
-    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
-    picture.sortingOrder = order + 1;
-    auto& health = bar.AddComponent<HealthBar>();
-    health.percentHealth = &fill.transform();
-    caster.health = &health;
 }
 
 // A dark wooden wand in the near hand, leaning towards the player, with a glowing tip.
@@ -112,7 +80,7 @@ void BuildCaster(GameObject& o) {
     auto& sensor = o.AddComponent<CircleCollider2D>();
     sensor.isTrigger = true;
     sensor.radius = tuning.value("dodgeRadius", 1.3f);
-    sensor.offset = V2(tuning.value("dodgeOffset", json()), {0, 0});
+    sensor.offset = JsonVec2(tuning.value("dodgeOffset", json()), {0, 0});
     caster.dodgeSensor = &sensor;
 
     GameObject& figure = world.CreateObject("Figure", &o.transform());
@@ -131,13 +99,13 @@ void BuildCaster(GameObject& o) {
     caster.skinBossFrozen = SkinSprites(bossSkin, true);
 
     BuildWand(caster, figure, Section(tuning, "wand"), baseOrder);
-    BuildHealthBar(o, caster, Section(tuning, "healthBar"));
+    caster.health = &AddHealthBar(o, Section(tuning, "healthBar"));
 
     const json effects = Section(tuning, "effects");
     GameObject& torso = caster.body ? *caster.body : o;
-    caster.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
-    caster.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));
-    caster.effectPosion = Effect(torso, "Poison", effects.value("poison", "poison"));
+    caster.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
+    caster.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
+    caster.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
 
     // The dodge shield: the game's round shield, on a layer the projectiles meet.
     GameObject& shield =
@@ -176,7 +144,7 @@ void BuildBall(GameObject& o, const char* name) {
     burst.SetActive(false);
     control.subCollider = &burst;
 
-    GameObject* flash = Effect(o, "Explosion", ball.value("explosion", "magicexplosion"));
+    GameObject* flash = AddEffect(o, "Explosion", ball.value("explosion", "magicexplosion"));
     flash->AddComponent<TimeToLive>().time = ball.value("effectTime", 1.f);
     control.particleExplosion = flash;
 }
@@ -202,7 +170,7 @@ void AddCasterStations(World& world, GameManager& gm) {
     const json stations = Data().value("stations", json::array());
     int i = 0;
     for (const json& at : stations) {
-        const Vec2 p = V2(at, {});
+        const Vec2 p = JsonVec2(at, {});
         GameObject& station = world.CreateObject("MagicStation" + std::to_string(i++));
         station.transform().SetPosition({p.x, p.y, 0});
         gm.arrayPositionMagic.push_back(&station);

@@ -1,3 +1,4 @@
+#include "app/PrefabParts.h"
 #include "app/EnemyPrefabs.h"
 
 #include <string>
@@ -28,10 +29,6 @@ const json& Data(const char* file) {
     return std::string(file) == "archer" ? archer : items;
 }
 
-Vec2 V2(const json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
 json Section(const json& j, const char* key) {
     return j.value(key, json::object());
 }
@@ -41,13 +38,13 @@ void AddTrigger(GameObject& o, const json& tuning) {
     if (tuning.contains("circle")) {
         auto& c = o.AddComponent<CircleCollider2D>();
         c.radius = tuning["circle"].value("radius", 0.2f);
-        c.offset = V2(tuning["circle"].value("offset", json()), {});
+        c.offset = JsonVec2(tuning["circle"].value("offset", json()), {});
         c.isTrigger = true;
     } else {
         auto& b = o.AddComponent<BoxCollider2D>();
         const json box = Section(tuning, "box");
-        b.size = V2(box.value("size", json()), {0.4f, 0.3f});
-        b.offset = V2(box.value("offset", json()), {});
+        b.size = JsonVec2(box.value("size", json()), {0.4f, 0.3f});
+        b.offset = JsonVec2(box.value("offset", json()), {});
         b.isTrigger = true;
     }
 }
@@ -80,39 +77,10 @@ void BuildStar(GameObject& o) {
     o.AddComponent<StarControl>();
 }
 
-GameObject* Effect(GameObject& parent, const char* name, const std::string& preset) {
-    GameObject& e = parent.world().CreateObject(name, &parent.transform());
-    e.AddComponent<ParticleSystem>().preset = preset;
-    e.SetActive(false);
-    return &e;
-}
-
 GameObject* Marker(GameObject& parent, const char* name, Vec3 local) {
     GameObject& m = parent.world().CreateObject(name, &parent.transform());
     m.transform().SetLocalPosition(local);
     return &m;
-}
-
-void BuildHealthBar(GameObject& root, Character& archer, const json& tuning) {
-    World& world = root.world();
-    const Vec2 size = V2(tuning.value("size", json()), {0.8f, 0.09f});
-    const Vec2 at = V2(tuning.value("offset", json()), {0, 1});
-    const int order = tuning.value("order", 40);
-    GameObject& bar = world.CreateObject("HealthBar", &root.transform());
-    bar.transform().SetLocalPosition({at.x, at.y, 0});
-    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
-    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
-    back.sortingOrder = order;
-    GameObject& fill = world.CreateObject("Fill", &bar.transform());
-    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
-    auto& picture = fill.AddComponent<SpriteRenderer>();
-    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
-    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
-    picture.sortingOrder = order + 1;
-    auto& health = bar.AddComponent<HealthBar>();
-    health.percentHealth = &fill.transform();
-    archer.health = &health;
 }
 
 // The bow in the left upper arm, its grip at the left hand.
@@ -128,15 +96,15 @@ void BuildBow(Character& archer, const json& tuning, int baseOrder) {
     bow.character = &archer;
     bow.rig = &rig;
 
-    const Vec2 grip = V2(tuning.value("grip", json()), {-0.62f, -0.025f});
+    const Vec2 grip = JsonVec2(tuning.value("grip", json()), {-0.62f, -0.025f});
     GameObject& picture = world.CreateObject("Picture", &o.transform());
     picture.transform().SetLocalPosition({grip.x, grip.y, 0});
     auto& sprite = picture.AddComponent<SpriteRenderer>();
     // Painted with its belly to the right, this bow shoots left: the picture is drawn
     // mirrored within its box, so the grip it hangs on moves to the mirrored place too.
-    const Vec2 pivot = V2(tuning.value("pivot", json()), {0.8f, 0.5f});
+    const Vec2 pivot = JsonVec2(tuning.value("pivot", json()), {0.8f, 0.5f});
     sprite.sprite = Sprites::Make(tuning.value("sprite", "items/bow_default"),
-                                  V2(tuning.value("pictureSize", json()), {0.3f, 0.96f}),
+                                  JsonVec2(tuning.value("pictureSize", json()), {0.3f, 0.96f}),
                                   {1 - pivot.x, pivot.y});
     sprite.flipX = true;
     sprite.sortingOrder = baseOrder + tuning.value("order", 3);
@@ -178,14 +146,14 @@ void BuildArcher(GameObject& o) {
     }
 
     BuildBow(archer, Section(tuning, "bow"), baseOrder);
-    BuildHealthBar(o, archer, Section(tuning, "healthBar"));
+    archer.health = &AddHealthBar(o, Section(tuning, "healthBar"));
 
     const json effects = Section(tuning, "effects");
     GameObject& torso = archer.body ? *archer.body : o;
-    archer.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
-    archer.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));
-    archer.effectPosion = Effect(torso, "Poison", effects.value("poison", "poison"));
-    archer.effectRecovery = Effect(o, "Recovery", effects.value("recovery", "getitem"));
+    archer.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
+    archer.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
+    archer.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
+    archer.effectRecovery = AddEffect(o, "Recovery", effects.value("recovery", "getitem"));
 
     GameObject& shield =
         world.CreateObject(std::string(EnumName(ItemType::Shield)), &o.transform());

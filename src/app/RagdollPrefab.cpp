@@ -1,5 +1,7 @@
 #include "app/RagdollPrefab.h"
 
+#include "app/PrefabParts.h"
+
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
@@ -11,10 +13,6 @@
 #include "platform/World.h"
 
 namespace {
-Vec2 ReadVec2(const nlohmann::json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
 const nlohmann::json& Skins() {
     static const nlohmann::json skins = [] {
         auto j = Assets::LoadJson("prefabs/skins.json");
@@ -34,11 +32,11 @@ const RagdollLayout& RagdollLayout::Get() {
             part.name = p.value("name", "");
             part.parent = p.value("parent", "");
             part.sprite = p.value("sprite", part.name);
-            part.pos = ReadVec2(p.value("pos", nlohmann::json()), {});
+            part.pos = JsonVec2(p.value("pos", nlohmann::json()), {});
             part.rot = p.value("rot", 0.f);
             part.order = p.value("order", 0);
-            part.size = ReadVec2(p.value("size", nlohmann::json()), {1, 1});
-            part.pivot = ReadVec2(p.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+            part.size = JsonVec2(p.value("size", nlohmann::json()), {1, 1});
+            part.pivot = JsonVec2(p.value("pivot", nlohmann::json()), {0.5f, 0.5f});
             part.tint = p.value("tint", 1.f);
             l.parts.push_back(std::move(part));
         }
@@ -99,16 +97,16 @@ TYPE_COLLISION HitType(const std::string& name) {
 void AddShape(GameObject& part, const nlohmann::json& tuning) {
     if (tuning.contains("circle")) {
         auto& c = part.AddComponent<CircleCollider2D>();
-        c.offset = ReadVec2(tuning["circle"].value("offset", nlohmann::json()), {});
+        c.offset = JsonVec2(tuning["circle"].value("offset", nlohmann::json()), {});
         c.radius = tuning["circle"].value("radius", 0.1f);
     } else if (tuning.contains("capsule")) {
         auto& c = part.AddComponent<CapsuleCollider2D>();
-        c.offset = ReadVec2(tuning["capsule"].value("offset", nlohmann::json()), {});
-        c.size = ReadVec2(tuning["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
+        c.offset = JsonVec2(tuning["capsule"].value("offset", nlohmann::json()), {});
+        c.size = JsonVec2(tuning["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
     } else if (tuning.contains("box")) {
         auto& c = part.AddComponent<BoxCollider2D>();
-        c.offset = ReadVec2(tuning["box"].value("offset", nlohmann::json()), {});
-        c.size = ReadVec2(tuning["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
+        c.offset = JsonVec2(tuning["box"].value("offset", nlohmann::json()), {});
+        c.size = JsonVec2(tuning["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
     }
 }
 }  // namespace

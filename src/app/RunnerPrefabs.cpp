@@ -1,3 +1,4 @@
+#include "app/PrefabParts.h"
 #include "app/RunnerPrefabs.h"
 
 #include <string>
@@ -27,39 +28,6 @@ const json& Data() {
 
 json Section(const json& j, const char* key) {
     return j.value(key, json::object());
-}
-
-Vec2 V2(const json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
-GameObject* Effect(GameObject& parent, const char* name, const std::string& preset) {
-    GameObject& e = parent.world().CreateObject(name, &parent.transform());
-    e.AddComponent<ParticleSystem>().preset = preset;
-    e.SetActive(false);
-    return &e;
-}
-
-void BuildHealthBar(GameObject& root, CharRun& runner, const json& tuning) {
-    World& world = root.world();
-    const Vec2 size = V2(tuning.value("size", json()), {0.8f, 0.09f});
-    const Vec2 at = V2(tuning.value("offset", json()), {0, 1});
-    const int order = tuning.value("order", 40);
-    GameObject& bar = world.CreateObject("HealthBar", &root.transform());
-    bar.transform().SetLocalPosition({at.x, at.y, 0});
-    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
-    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
-    back.sortingOrder = order;
-    GameObject& fill = world.CreateObject("Fill", &bar.transform());
-    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
-    auto& picture = fill.AddComponent<SpriteRenderer>();
-    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
-    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
-    picture.sortingOrder = order + 1;
-    auto& health = bar.AddComponent<HealthBar>();
-    health.percentHealth = &fill.transform();
-    runner.health = &health;
 }
 
 // Every part the ragdoll gave the archer's relay gets the runner's instead.
@@ -100,7 +68,7 @@ void BuildRunner(GameObject& o) {
 
     // The shield is held out in front of the chest, clear of the arm behind it.
     GameObject& torso = runner.body ? *runner.body : figure;
-    const Vec2 shieldAt = V2(tuning.value("shieldPos", json()), {0.45f, 0.05f});
+    const Vec2 shieldAt = JsonVec2(tuning.value("shieldPos", json()), {0.45f, 0.05f});
     GameObject& shield = world.CreateObject("ShieldPos", &torso.transform());
     shield.transform().SetLocalPosition({shieldAt.x, shieldAt.y, 0});
     runner.shieldPos = &shield;
@@ -109,11 +77,11 @@ void BuildRunner(GameObject& o) {
     animator.clipSet = tuning.value("animations", "runner_body");
     runner.animator = &animator;
 
-    BuildHealthBar(o, runner, Section(tuning, "healthBar"));
+    runner.health = &AddHealthBar(o, Section(tuning, "healthBar"));
     const json effects = Section(tuning, "effects");
-    runner.effectFire = Effect(torso, "Fire", effects.value("fire", "fire"));
-    runner.effectExplosion = Effect(torso, "Explosion", effects.value("explosion", "explosion"));
-    runner.effectPosion = Effect(torso, "Poison", effects.value("poison", "poison"));
+    runner.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
+    runner.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
+    runner.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
 }
 }  // namespace
 

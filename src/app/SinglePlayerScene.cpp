@@ -1,6 +1,7 @@
 #include "app/SinglePlayerScene.h"
 
 #include "app/CasterPrefabs.h"
+#include "app/PrefabParts.h"
 #include "app/EnemyPrefabs.h"
 #include "app/RunnerPrefabs.h"
 #include "app/RagdollPrefab.h"
@@ -31,20 +32,8 @@ const nlohmann::json& ThrowerData() {
     return data;
 }
 
-Vec2 Vec2Of(const nlohmann::json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
 Color ColorOf(const nlohmann::json& tuning, const char* key, const char* fallback) {
     return Color::FromHex(tuning.value(key, std::string(fallback)).c_str());
-}
-
-GameObject* EffectChild(GameObject& parent, const char* name, const char* preset, Vec3 at = {}) {
-    GameObject& o = parent.world().CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.AddComponent<ParticleSystem>().preset = preset;
-    o.SetActive(false);
-    return &o;
 }
 
 GameObject& Dot(World& world, const char* name, float size, Color color, int order) {
@@ -65,27 +54,6 @@ TextMesh& Label(World& world, const char* name, Vec3 at, Vec2 anchor, float size
     t.sortingOrder = order;
     t.color = Color::FromHex("#ffffff");
     return t;
-}
-
-HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning) {
-    World& world = owner.world();
-    const Vec2 offset = Vec2Of(tuning.value("offset", nlohmann::json()), {0, 0.95f});
-    const Vec2 size = Vec2Of(tuning.value("size", nlohmann::json()), {0.8f, 0.09f});
-    GameObject& bar = world.CreateObject("HealthBar", &owner.transform());
-    bar.transform().SetLocalPosition({offset.x, offset.y, 0});
-    auto& back = bar.AddComponent<SpriteRenderer>();
-    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
-    back.color = ColorOf(tuning, "back", "#23243acc");
-    back.sortingOrder = 60;
-    GameObject& fill = world.CreateObject("Fill", &bar.transform());
-    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
-    auto& f = fill.AddComponent<SpriteRenderer>();
-    f.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0.f, 0.5f});
-    f.color = ColorOf(tuning, "fill", "#5fd35f");
-    f.sortingOrder = 61;
-    auto& hb = bar.AddComponent<HealthBar>();
-    hb.percentHealth = &fill.transform();
-    return hb;
 }
 
 // The player's skins: pictures by hit-part index (normal) and by body index (frozen).
@@ -113,7 +81,7 @@ void FillPlayerSkins(GameManager& gm) {
 Lancor& BuildThrower(World& world) {
     const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    const Vec2 at = Vec2Of(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
@@ -141,15 +109,15 @@ Lancor& BuildThrower(World& world) {
     lancor.posInitArrow = &hold.transform();
     lancor.body1 = &aim;
     GameObject& armor = world.CreateObject("PositionArmor", &lancor.head->transform());
-    const Vec2 armorAt = Vec2Of(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
+    const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     lancor.positionArmor = &armor;
     lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
-    lancor.effectFire = EffectChild(o, "Fire", "fire");
-    lancor.effectPosion = EffectChild(o, "Poison", "poison");
-    lancor.effectExplosion = EffectChild(o, "Explosion", "explosion");
-    lancor.effectRecovery = EffectChild(o, "Recovery", "getitem");
-    lancor.particleBlood = EffectChild(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
+    lancor.effectFire = AddEffect(o, "Fire", "fire");
+    lancor.effectPosion = AddEffect(o, "Poison", "poison");
+    lancor.effectExplosion = AddEffect(o, "Explosion", "explosion");
+    lancor.effectRecovery = AddEffect(o, "Recovery", "getitem");
+    lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;
     return lancor;
 }

@@ -1,5 +1,7 @@
 #include "app/WorldPrefabs.h"
 
+#include "app/PrefabParts.h"
+
 #include "config/GameConfig.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
@@ -23,17 +25,6 @@ const nlohmann::json& ProjectileData() {
     return data;
 }
 
-Vec2 Vec2Of(const nlohmann::json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 ? Vec2{j[0].get<float>(), j[1].get<float>()} : fallback;
-}
-
-GameObject* Effect(GameObject& parent, const char* name, const char* preset) {
-    GameObject& o = parent.world().CreateObject(name, &parent.transform());
-    o.AddComponent<ParticleSystem>().preset = preset;
-    o.SetActive(false);
-    return &o;
-}
-
 // What spears and arrows share: picture, swept body, hit box near the tip, trail, effects.
 void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
     const nlohmann::json tuning = ProjectileData().value(key, nlohmann::json::object());
@@ -49,8 +40,8 @@ void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
     auto& box = o.AddComponent<BoxCollider2D>();
     box.isTrigger = true;
     const nlohmann::json hit = tuning.value("hitBox", nlohmann::json::object());
-    box.offset = Vec2Of(hit.value("offset", nlohmann::json()), {});
-    box.size = Vec2Of(hit.value("size", nlohmann::json()), {0.4f, 0.06f});
+    box.offset = JsonVec2(hit.value("offset", nlohmann::json()), {});
+    box.size = JsonVec2(hit.value("size", nlohmann::json()), {0.4f, 0.06f});
     auto& trail = o.AddComponent<TrailRenderer>();
     const nlohmann::json t = tuning.value("trail", nlohmann::json::object());
     trail.time = t.value("time", 0.2f);
@@ -61,10 +52,10 @@ void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
     control.rig = &rig;
     control.spriteRender = &sprite;
     control.trail = &trail;
-    control.particleBlood = Effect(o, "Blood", "blood");
-    control.particlePosion = Effect(o, "Poison", "poison");
-    control.effectFire = Effect(o, "Fire", "fire");
-    control.effectFreeze = Effect(o, "Freeze", "ice");
+    control.particleBlood = AddEffect(o, "Blood", "blood");
+    control.particlePosion = AddEffect(o, "Poison", "poison");
+    control.effectFire = AddEffect(o, "Fire", "fire");
+    control.effectFreeze = AddEffect(o, "Freeze", "ice");
 }
 
 void BuildLand(GameObject& o) {

@@ -1,0 +1,43 @@
+#include "app/PrefabParts.h"
+
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/World.h"
+#include "world/HealthBar.h"
+
+Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback) {
+    return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()
+               ? Vec2{j[0].get<float>(), j[1].get<float>()}
+               : fallback;
+}
+
+GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset, Vec3 at) {
+    GameObject& e = parent.world().CreateObject(name, &parent.transform());
+    e.transform().SetLocalPosition(at);
+    e.AddComponent<ParticleSystem>().preset = preset;
+    e.SetActive(false);
+    return &e;
+}
+
+HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning) {
+    World& world = owner.world();
+    const Vec2 size = JsonVec2(tuning.value("size", nlohmann::json()), {0.8f, 0.09f});
+    const Vec2 at = JsonVec2(tuning.value("offset", nlohmann::json()), {0, 1});
+    const int order = tuning.value("order", 40);
+    GameObject& bar = world.CreateObject("HealthBar", &owner.transform());
+    bar.transform().SetLocalPosition({at.x, at.y, 0});
+    auto& back = world.CreateObject("Back", &bar.transform()).AddComponent<SpriteRenderer>();
+    back.sprite = Sprites::Make("effects/white", size, {0.5f, 0.5f});
+    back.color = Color::FromHex(tuning.value("back", "#23243acc").c_str());
+    back.sortingOrder = order;
+    GameObject& fill = world.CreateObject("Fill", &bar.transform());
+    fill.transform().SetLocalPosition({-size.x / 2, 0, 0});
+    auto& picture = fill.AddComponent<SpriteRenderer>();
+    picture.sprite = Sprites::Make("effects/white", {size.x, size.y * 0.7f}, {0, 0.5f});
+    picture.color = Color::FromHex(tuning.value("fill", "#e05a4f").c_str());
+    picture.sortingOrder = order + 1;
+    auto& health = bar.AddComponent<HealthBar>();
+    health.percentHealth = &fill.transform();
+    return health;
+}

@@ -1,0 +1,21 @@
+// Pieces that many prefabs share: tuning values read from JSON, effect children and the
+// health bar over a character.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
+
+class GameObject;
+class HealthBar;
+
+// [x, y] as a vector, or the fallback when the value is missing or malformed.
+Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback);
+// A switched-off child that plays a particle preset when switched on.
+GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset,
+                      Vec3 at = {});
+// A bar of "size" at "offset" over the owner: a "back" panel and a "fill" that shrinks from
+// the right, drawn at "order".
+HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning);
