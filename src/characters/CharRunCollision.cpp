@@ -14,30 +14,8 @@ void CharRunCollision::OnTriggerEnter(GameObject& other) {
     if (!arrow) return;
     arrow->SetCollider(transform(), false);
 
-    using Hit = void (CharacterBase::*)(const Vec3&, ArrowControl*);
-    Hit hit = nullptr;
-    switch (type) {
-        case TYPE_COLLISION::HEAD:
-            hit = &CharacterBase::SetCollisionHead;
-            break;
-        case TYPE_COLLISION::LEFT_HAND:
-            hit = &CharacterBase::SetCollisionHandLeft;
-            break;
-        case TYPE_COLLISION::RIGHT_HAND:
-            hit = &CharacterBase::SetCollisionHandRight;
-            break;
-        case TYPE_COLLISION::BODY:
-            hit = &CharacterBase::SetCollisionBody;
-            break;
-        case TYPE_COLLISION::RIGHT_LEG:
-            hit = &CharacterBase::SetCollisionLegRight;
-            break;
-        case TYPE_COLLISION::LEFT_LEG:
-            hit = &CharacterBase::SetCollisionLegLeft;
-            break;
-        default:
-            return;  // upper arms, shins and feet only hold the projectile
-    }
+    const CharacterBase::PartHit hit = CharacterBase::HitFor(type);
+    if (!hit) return;  // upper arms, shins, feet and the rest only hold the projectile
     Rigidbody2D* rig = other.GetComponent<Rigidbody2D>();
     const Vec2 v = rig ? rig->velocity() : Vec2{};
     (character->*hit)({v.x, v.y, 0}, arrow);

@@ -255,6 +255,25 @@ void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) {
     HitLimb(TYPE_COLLISION::RIGHT_LEG, rigRightLeg, v, a);
 }
 
+CharacterBase::PartHit CharacterBase::HitFor(TYPE_COLLISION type) {
+    switch (type) {
+        case TYPE_COLLISION::HEAD:
+            return &CharacterBase::SetCollisionHead;
+        case TYPE_COLLISION::LEFT_HAND:
+            return &CharacterBase::SetCollisionHandLeft;
+        case TYPE_COLLISION::RIGHT_HAND:
+            return &CharacterBase::SetCollisionHandRight;
+        case TYPE_COLLISION::BODY:
+            return &CharacterBase::SetCollisionBody;
+        case TYPE_COLLISION::RIGHT_LEG:
+            return &CharacterBase::SetCollisionLegRight;
+        case TYPE_COLLISION::LEFT_LEG:
+            return &CharacterBase::SetCollisionLegLeft;
+        default:
+            return nullptr;
+    }
+}
+
 void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
     // "Frozen" means frozen before this projectile: a freezing spear that takes the last life
     // freezes the character, and only a later hit shatters it.

@@ -93,6 +93,9 @@ class CharacterBase : public Component {
     void SetCollisionHandRight(const Vec3& velocity, ArrowControl* arrow);
     void SetCollisionLegLeft(const Vec3& velocity, ArrowControl* arrow);
     void SetCollisionLegRight(const Vec3& velocity, ArrowControl* arrow);
+    // The hit operation for a struck part, or null for parts that only hold a projectile.
+    using PartHit = void (CharacterBase::*)(const Vec3&, ArrowControl*);
+    static PartHit HitFor(TYPE_COLLISION type);
 
     void Posion(bool isSubState);
     void Explostion(bool isDie);
