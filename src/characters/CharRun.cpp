@@ -170,12 +170,7 @@ bool CharRun::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Scream_Fire);
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         case CHAR_STATE::FREEZE:
             mTimeEffect -= dt;
@@ -199,12 +194,7 @@ bool CharRun::TickMain(float dt) {
             break;
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Poision);
-            }
+            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Poision);
             break;
         default:
             break;
@@ -216,12 +206,7 @@ bool CharRun::TickSub(float dt) {
     mTimeSubEffect -= dt;
     switch (subState) {
         case CHAR_STATE::POSION:
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Poision);
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Poision);
             break;
         case CHAR_STATE::FREEZE:
             if (mTimeSubEffect < 0) {
@@ -236,12 +221,7 @@ bool CharRun::TickSub(float dt) {
             }
             break;
         case CHAR_STATE::FIRE:
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Scream_Fire);
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         default:
             break;

@@ -189,12 +189,7 @@ bool Character::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Scream_Posion);
-            }
+            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mTimeEffect -= dt;
@@ -210,12 +205,7 @@ bool Character::TickMain(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Scream_Fire);
-            }
+            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -227,12 +217,7 @@ void Character::TickSub(float dt) {
     switch (subState) {
         case CHAR_STATE::POSION:
             mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Scream_Posion);
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mTimeSubEffect -= dt;
@@ -248,12 +233,7 @@ void Character::TickSub(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Scream_Fire);
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         default:
             break;

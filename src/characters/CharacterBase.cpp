@@ -140,6 +140,14 @@ void CharacterBase::ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent,
     hinge = &joint;
 }
 
+bool CharacterBase::EffectRunsOut(float timer, GameObject* effect) {
+    if (timer >= 0 || !IsAlive()) return false;
+    if (effect) effect->SetActive(true);
+    mTimeEffect = 0;
+    Dead();
+    return true;
+}
+
 void CharacterBase::DisableAllHinge() {
     for (auto* h : {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightArm, &hingeRightHand,
                     &hingeLeftLeg, &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})

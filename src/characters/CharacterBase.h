@@ -83,6 +83,9 @@ class CharacterBase : public Component {
     virtual void SetArrowType(TYPE_ARROW /*type*/) {}
 
     void DisableAllHinge();
+    // A burning or poisoned character whose timer has run out shows the effect and dies;
+    // true when it did.
+    bool EffectRunsOut(float timer, GameObject* effect);
     void DeadAnimation();
     CHAR_TYPE GetCharType() const { return mCharType; }
 

@@ -206,12 +206,7 @@ bool MagicControl::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Scream_Posion);
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mIsAnimFreeze = false;
@@ -231,12 +226,7 @@ bool MagicControl::TickMain(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (mTimeEffect < 0 && IsAlive()) {
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-                Sfx(SoundType::Scream_Fire);
-            }
+            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -248,12 +238,7 @@ void MagicControl::TickSub(float dt) {
     switch (subState) {
         case CHAR_STATE::POSION:
             mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Poision);
-                Show(effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Poision);
             break;
         case CHAR_STATE::FREEZE:
             mTimeSubEffect -= dt;
@@ -270,12 +255,7 @@ void MagicControl::TickSub(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0 && IsAlive()) {
-                Sfx(SoundType::Scream_Fire);
-                Show(effectFire, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
             break;
         default:
             break;

@@ -270,11 +270,7 @@ void Lancor::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
         case CHAR_STATE::POSION:
         case CHAR_STATE::FIRE:
             timer -= dt;
-            if (timer < 0 && IsAlive()) {
-                Show(slot == CHAR_STATE::FIRE ? effectFire : effectPosion, true);
-                mTimeEffect = 0;
-                Dead();
-            }
+            EffectRunsOut(timer, slot == CHAR_STATE::FIRE ? effectFire : effectPosion);
             break;
         case CHAR_STATE::FREEZE:
             timer -= dt;
