@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "EnemyField.h"
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "characters/BowControl.h"
@@ -26,26 +27,13 @@
 
 namespace {
 
-struct ArcherTest : testing::Test {
-    MemoryStore store;
-    KeyValueStore* previous = nullptr;
-    World world;
+struct ArcherTest : EnemyField {
     ObjectPool* pool = nullptr;
     ObjectPool* texts = nullptr;
     GameManager* gm = nullptr;
 
     void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Prefs::SetInt(GameConfig::TextFirstTime, 1);
-        Prefs::SetInt(GameConfig::TextLevel, 1);
-        Random::Seed(4242);
-        RegisterWorldPrefabs();
-        RegisterEnemyPrefabs();
-        Physics2D::ResetLayerCollisions();
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        GameManager::screenSzie = {8.889f, 5, 0};
+        PrepareField(4242);
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         texts = &world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
         GameObject& g = world.CreateObject("GameManager");
@@ -57,7 +45,6 @@ struct ArcherTest : testing::Test {
         world.Step();  // the session's first frame puts it in the menu
         gm->gameState = GAME_STATE::PLAYING;
     }
-    void TearDown() override { Prefs::Install(previous); }
 
     // As the session spawns one: from the pool, placed, then set up.
     Character& Spawn(Vec3 at, bool boss = false) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "EnemyField.h"
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "characters/BowControl.h"
@@ -82,26 +83,13 @@ TEST(BowArcTest, TheArcMeetsTheTargetOrComesBackToLaunchHeight) {
 
 // ---- The bow on an archer ----
 
-struct BowTest : testing::Test {
-    MemoryStore store;
-    KeyValueStore* previous = nullptr;
-    World world;
+struct BowTest : EnemyField {
     ObjectPool* pool = nullptr;
     GameManager* gm = nullptr;
     Lancor* player = nullptr;
 
     void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Prefs::SetInt(GameConfig::TextFirstTime, 1);
-        Prefs::SetInt(GameConfig::TextLevel, 1);
-        Random::Seed(99);
-        RegisterWorldPrefabs();
-        RegisterEnemyPrefabs();
-        Physics2D::ResetLayerCollisions();
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        GameManager::screenSzie = {8.889f, 5, 0};
+        PrepareField(99);
         // The player's thrower as the target only: no body, no input.
         GameObject& p = world.CreateObject("Player");
         p.SetActive(false);
@@ -120,7 +108,6 @@ struct BowTest : testing::Test {
         world.Step();
         gm->gameState = GAME_STATE::PLAYING;
     }
-    void TearDown() override { Prefs::Install(previous); }
 
     Character& Spawn(Vec3 at, float percent, float timeShoot) {
         GameObject* o = pool->Spawn(GameConfig::TextArchers);

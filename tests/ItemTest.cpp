@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemyField.h"
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "characters/Character.h"
@@ -34,26 +35,13 @@ struct Thrower : CharacterBase {
     void SetArrowType(TYPE_ARROW) override { ++kinds; }
 };
 
-struct ItemWorld : testing::Test {
-    MemoryStore store;
-    KeyValueStore* previous = nullptr;
-    World world;
+struct ItemWorld : EnemyField {
     ObjectPool* pool = nullptr;
 
     void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Prefs::SetInt(GameConfig::TextFirstTime, 1);
-        Prefs::SetInt(GameConfig::TextLevel, 1);
-        Random::Seed(31337);
-        RegisterWorldPrefabs();
-        RegisterEnemyPrefabs();
-        Physics2D::ResetLayerCollisions();
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        GameManager::screenSzie = TwoPlayerManager::screenSzie = {8.889f, 5, 0};
+        PrepareField(31337);
+        TwoPlayerManager::screenSzie = GameManager::screenSzie;
     }
-    void TearDown() override { Prefs::Install(previous); }
 
     void MakePools() {
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();

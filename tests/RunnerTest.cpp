@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "EnemyField.h"
 #include "app/EnemyPrefabs.h"
 #include "app/RunnerPrefabs.h"
 #include "app/WorldPrefabs.h"
@@ -30,28 +31,15 @@
 
 namespace {
 
-struct RunnerTest : testing::Test {
-    MemoryStore store;
-    KeyValueStore* previous = nullptr;
-    World world;
+struct RunnerTest : EnemyField {
     ObjectPool* pool = nullptr;
     GameManager* gm = nullptr;
     LevelManager* lm = nullptr;
     Lancor* player = nullptr;
 
     void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Prefs::SetInt(GameConfig::TextFirstTime, 1);
-        Prefs::SetInt(GameConfig::TextLevel, 1);
-        Random::Seed(777);
-        RegisterWorldPrefabs();
-        RegisterEnemyPrefabs();
+        PrepareField(777);
         RegisterRunnerPrefabs();
-        Physics2D::ResetLayerCollisions();
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-        Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        GameManager::screenSzie = {8.889f, 5, 0};
         GameObject& p = world.CreateObject("Player");  // the thrower: only its life matters
         p.SetActive(false);
         player = &p.AddComponent<Lancor>();
@@ -76,7 +64,6 @@ struct RunnerTest : testing::Test {
         world.Step();  // the session's first frame puts it in the menu
         gm->gameState = GAME_STATE::PLAYING;
     }
-    void TearDown() override { Prefs::Install(previous); }
 
     // As the session spawns one: at the right edge, just below the player's height.
     CharRun& Spawn(bool boss = false, float x = GameManager::screenSzie.x) {

@@ -1,0 +1,37 @@
+// A field for enemy tests: a save past its first launch at level 1, the world and enemy
+// prefabs, and the collision layers of play. Fixtures add the pools and managers they need.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/EnemyPrefabs.h"
+#include "app/WorldPrefabs.h"
+#include "config/GameConfig.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+
+struct EnemyField : testing::Test {
+    MemoryStore store;
+    KeyValueStore* previous = nullptr;
+    World world;
+
+    void PrepareField(uint32_t seed) {
+        previous = &Prefs::Get();
+        Prefs::Install(&store);
+        Prefs::SetInt(GameConfig::TextFirstTime, 1);
+        Prefs::SetInt(GameConfig::TextLevel, 1);
+        Random::Seed(seed);
+        RegisterWorldPrefabs();
+        RegisterEnemyPrefabs();
+        Physics2D::ResetLayerCollisions();
+        Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
+        Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
+        GameManager::screenSzie = {8.889f, 5, 0};
+    }
+    void TearDown() override { Prefs::Install(previous); }
+};
