@@ -62,7 +62,8 @@ void BuildRunner(GameObject& o) {
     runner.skinBoss = SkinSprites(bossSkin, false);
     runner.skinBossFrozen = SkinSprites(bossSkin, true);
 
-    for (auto& [name, degrees] : Section(tuning, "pose").items())
+    const json pose = Section(tuning, "pose");  // a temporary would end before the loop does
+    for (auto& [name, degrees] : pose.items())
         if (GameObject* part = figure.FindChild(name))
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
 

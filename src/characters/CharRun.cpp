@@ -272,20 +272,8 @@ void CharRun::Dead() {
 }
 
 void CharRun::PayForKill() {
-    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    PayScoreAndCoins();
     GameManager* gm = GameManager::Instance();
-    if (gm) {
-        gm->AddScore(1);
-        gm->AddCoin(1);
-        if (headshot) {
-            gm->AddScore(1);
-            gm->AddCoin(1);
-        }
-    }
-    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
-        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
-            if (auto* text = o->GetComponent<TextDamage>())
-                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
     LevelManager* lm = LevelManager::Instance();
     if (lm && !mIsBoss) lm->AddValue(PropertyType::NumberKillRunner, 1);
     for (Item* item : lstItem)

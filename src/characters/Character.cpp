@@ -312,20 +312,8 @@ void Character::Dead() {
 }
 
 void Character::PayForKill() {
-    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    PayScoreAndCoins();
     GameManager* gm = GameManager::Instance();
-    if (gm) {
-        gm->AddScore(1);
-        gm->AddCoin(1);
-        if (headshot) {
-            gm->AddScore(1);
-            gm->AddCoin(1);
-        }
-    }
-    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
-        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
-            if (auto* text = o->GetComponent<TextDamage>())
-                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
     if (LevelManager* lm = LevelManager::Instance()) {
         if (!mIsBoss) lm->AddValue(PropertyType::NumberKillArcher, 1);
         lm->CheckLevel();

@@ -4,12 +4,14 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "session/GameManager.h"
 #include "ui/SoundManager.h"
 #include "world/HealthBar.h"
+#include "world/TextDamage.h"
 
 namespace {
 void Sfx(SoundType type) {
@@ -146,6 +148,21 @@ bool CharacterBase::EffectRunsOut(float timer, GameObject* effect) {
     mTimeEffect = 0;
     Dead();
     return true;
+}
+
+void CharacterBase::PayScoreAndCoins() {
+    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
+    if (GameManager* gm = GameManager::Instance()) {
+        const int pay = headshot ? 2 : 1;
+        for (int i = 0; i < pay; ++i) {
+            gm->AddScore(1);
+            gm->AddCoin(1);
+        }
+    }
+    if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
+        if (GameObject* o = texts->Spawn(GameConfig::TextKill))
+            if (auto* text = o->GetComponent<TextDamage>())
+                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
 }
 
 void CharacterBase::DisableAllHinge() {

@@ -86,6 +86,9 @@ class CharacterBase : public Component {
     // A burning or poisoned character whose timer has run out shows the effect and dies;
     // true when it did.
     bool EffectRunsOut(float timer, GameObject* effect);
+    // An enemy's kill: 1 score and 1 coin, 2 of each and "Headshot +2" for a head hit,
+    // "+1" otherwise, floating over it.
+    void PayScoreAndCoins();
     void DeadAnimation();
     CHAR_TYPE GetCharType() const { return mCharType; }
 
