@@ -245,6 +245,7 @@ void World::RunDelayedCalls() {
 void World::Step() {
     time.time += time.deltaTime;
     ++time.frameCount;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStep(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

@@ -1,8 +1,9 @@
 // The running scene: every object, the fixed-step frame, delayed calls and scene loading.
 //
-// One step: first-frame hooks of new components, per-frame hooks in creation order, the
-// physics systems (step, then queued trigger contacts), delayed calls and the late systems
-// (tweens, animation), then deferred destruction and a pending scene load.
+// One step: the early systems (interface presses and drags), first-frame hooks of new
+// components, per-frame hooks in creation order, the physics systems (step, then queued
+// trigger contacts), delayed calls and the late systems (tweens, animation), then deferred
+// destruction and a pending scene load.
 #pragma once
 
 #include <functional>
@@ -16,10 +17,12 @@
 
 class ObjectPool;
 
-// A subsystem that joins the frame (physics, tweens, animation).
+// A subsystem that joins the frame (interface events, physics, tweens, animation).
 class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
+    // Before any hook of the step, so every hook sees the same interface state.
+    virtual void EarlyStep(World&) {}
     virtual void PhysicsStep(World&) {}
     virtual void LateStep(World&) {}
     // The world is going away; every object is already gone.
