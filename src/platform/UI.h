@@ -194,14 +194,16 @@ class UISlider : public Component {
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
-    UIImage* fill = nullptr;          // its fillAmount follows the value
-    GameObject* handle = nullptr;     // moved along the rect's width
+    UIImage* fill = nullptr;       // its fillAmount follows the value
+    GameObject* handle = nullptr;  // moved along the rect's width
 
     float value() const { return value_; }
     float normalizedValue() const;
     void SetValue(float v, bool notify = true);
+    void OnEnable() override { ShowValue(); }
 
   private:
+    void ShowValue();
     float value_ = 0;
 };
 
