@@ -22,6 +22,8 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UIMarkup.h"
+#include "platform/UISystem.h"
 #include "platform/World.h"
 
 namespace {
@@ -73,6 +75,7 @@ struct Engine::Impl {
     std::unordered_set<std::string> missingFiles;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextTexture> texts;
+    std::string textKey;
     std::string fontPath;
     std::vector<Drawable> drawables;
     // Scratch space for ribbons and particle batches, reused every frame.
@@ -81,6 +84,12 @@ struct Engine::Impl {
     std::vector<SDL_Color> ribbonColors;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // Scratch space for interface panels and texts.
+    std::vector<Vec2> outline, inner, clipped;
+    std::vector<int> reordered;
+    MarkupParser markup;
+    std::vector<const TextTexture*> runTextures;
+    std::vector<float> lineWidths;
     uint64_t frame = 0;
     bool background = false;
     bool focusChanged = false;
@@ -130,9 +139,12 @@ struct Engine::Impl {
         return f;
     }
 
-    const TextTexture* Text(const std::string& text, int px) {
-        std::string key = std::to_string(px) + '|' + text;
-        auto it = texts.find(key);
+    const TextTexture* Text(std::string_view text, int px) {
+        // The key is built in a kept string: looking up a text every frame costs no allocation.
+        textKey.assign(std::to_string(px)).append(1, '|');
+        const size_t prefix = textKey.size();
+        textKey.append(text);
+        auto it = texts.find(textKey);
         if (it != texts.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -140,13 +152,13 @@ struct Engine::Impl {
         TTF_Font* font = Font(px);
         if (!font || text.empty()) return nullptr;
         // Wrap length 0 breaks lines at newlines only.
-        SDL_Surface* s =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textKey.c_str() + prefix,
+                                                        SDL_Color{255, 255, 255, 255}, 0);
         if (!s) return nullptr;
         TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
         SDL_FreeSurface(s);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(texts[key] = t);
+        return &(texts[textKey] = t);
     }
 
     void ForgetUnusedTexts() {
@@ -292,6 +304,294 @@ struct Engine::Impl {
                                    indices.data(), int(indices.size()));
             offset += e.capacity;
         }
+    }
+
+    void DrawWorld(World& world, const Camera& cam) {
+        drawables.clear();
+        int seq = 0;
+        world.ForEachActive<SpriteRenderer>([&](const SpriteRenderer& s) {
+            if (s.sprite && s.color.a > 0)
+                drawables.push_back({s.sortingOrder, seq++, &s, nullptr});
+        });
+        world.ForEachActive<TextMesh>([&](const TextMesh& t) {
+            if (!t.text.empty() && t.color.a > 0)
+                drawables.push_back({t.sortingOrder, seq++, nullptr, &t});
+        });
+        world.ForEachActive<LineRenderer>([&](const LineRenderer& l) {
+            if (l.points.size() >= 2 && l.color.a > 0)
+                drawables.push_back({l.sortingOrder, seq++, nullptr, nullptr, &l});
+        });
+        world.ForEachActive<TrailRenderer>([&](const TrailRenderer& t) {
+            if (t.pointCount() > 0)
+                drawables.push_back({t.sortingOrder, seq++, nullptr, nullptr, nullptr, &t});
+        });
+        world.ForEachActive<ParticleSystem>([&](const ParticleSystem& p) {
+            if (p.aliveCount() > 0)
+                drawables.push_back(
+                    {p.sortingOrder, seq++, nullptr, nullptr, nullptr, nullptr, &p});
+        });
+        std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
+
+        const float ppu = cam.pixelsPerUnit();
+        for (const Drawable& d : drawables) {
+            if (d.sprite) {
+                const SpriteRenderer& s = *d.sprite;
+                const Sprite& sp = *s.sprite;
+                Vec3 scale = glm::abs(s.transform().lossyScale());
+                int px = std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))),
+                                    1, 2048);
+                SDL_Texture* tex = SpriteTexture(sp, px);
+                SDL_Color col = tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255};
+                float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
+                DrawQuad(tex, s.transform().WorldMatrix(), cam, x0, y0, x0 + sp.size.x,
+                         y0 + sp.size.y, col, s.flipX);
+            } else if (d.line) {
+                DrawLine(*d.line, cam);
+            } else if (d.trail) {
+                DrawTrail(*d.trail, cam);
+            } else if (d.particles) {
+                DrawParticles(*d.particles, cam);
+            } else {
+                const TextMesh& t = *d.text;
+                Vec3 scale = glm::abs(t.transform().lossyScale());
+                int px = std::clamp(int(std::lround(t.characterSize * ppu * scale.y)), 4, 512);
+                const TextTexture* tt = Text(t.text, px);
+                if (!tt) continue;
+                // Size in the object's own units: the world matrix applies the scale again.
+                float w = tt->w / ppu / std::max(scale.x, 1e-6f);
+                float h = tt->h / ppu / std::max(scale.y, 1e-6f);
+                float x0 = -t.anchor.x * w, y0 = -t.anchor.y * h;
+                DrawQuad(tt->texture, t.transform().WorldMatrix(), cam, x0, y0, x0 + w, y0 + h,
+                         ToSdl(t.color), false);
+            }
+        }
+    }
+
+    // ---- The interface ----
+
+    // A point of an object under a canvas, from its own units to screen pixels.
+    static Vec2 UiScreen(const Mat4& world, const Vec2& local) {
+        return Canvas::ToScreen(Vec3(world * glm::vec4(local, 0, 1)));
+    }
+
+    void DrawCanvases(World& world) {
+        UISystem* ui = UISystem::Find(world);
+        if (!ui) return;
+        ui->Walk([this](const UINode& n) { DrawUiNode(n); });
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void DrawUiNode(const UINode& n) {
+        const UIImage* image = LiveComponent<UIImage>(*n.object);
+        const UIText* text = LiveComponent<UIText>(*n.object);
+        if ((!image && !text) || n.alpha <= 0) return;
+        if (n.clipped && (n.clipMax.x <= n.clipMin.x || n.clipMax.y <= n.clipMin.y)) return;
+        SetUiClip(n);
+        const UIRect* rect = LiveComponent<UIRect>(*n.object);
+        const Vec2 size = rect ? rect->effectiveSize() : Vec2(0, 0);
+        const Vec2 lo = -(rect ? rect->pivot : Vec2(0.5f, 0.5f)) * size, hi = lo + size;
+        const Transform& t = n.object->transform();
+        const Mat4 world = t.WorldMatrix();
+        const Vec3 scale = glm::max(glm::abs(t.lossyScale()), Vec3(1e-6f));
+        if (image && rect) DrawUiImage(*image, world, scale, lo, hi, n.alpha);
+        if (text) DrawUiText(*text, world, scale, lo, hi, n.alpha);
+    }
+
+    void SetUiClip(const UINode& n) {
+        if (!n.clipped) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const Vec2 topLeft = Canvas::ToScreen({n.clipMin.x, n.clipMax.y, 0});
+        const Vec2 bottomRight = Canvas::ToScreen({n.clipMax.x, n.clipMin.y, 0});
+        const int x = int(std::floor(topLeft.x)), y = int(std::floor(topLeft.y));
+        SDL_Rect r{x, y, std::max(1, int(std::ceil(bottomRight.x)) - x),
+                   std::max(1, int(std::ceil(bottomRight.y)) - y)};
+        SDL_RenderSetClipRect(renderer, &r);
+    }
+
+    void DrawUiImage(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
+                     float alpha) {
+        Color color = image.color;
+        color.a *= alpha;
+        const float fill = Clamp01(image.fillAmount);
+        if (color.a <= 0 || fill <= 0 || hi.x <= lo.x || hi.y <= lo.y) return;
+        if (image.sprite)
+            DrawUiSprite(*image.sprite, image.preserveAspect, world, scale, lo, hi, fill, color);
+        else
+            DrawPanel(image, world, scale, lo, hi, fill, color);
+    }
+
+    void DrawUiSprite(const Sprite& sprite, bool preserveAspect, const Mat4& world,
+                      const Vec3& scale, Vec2 lo, Vec2 hi, float fill, const Color& color) {
+        if (preserveAspect && sprite.size.x > 0 && sprite.size.y > 0) {
+            // The largest box of the sprite's shape that fits, centred.
+            const Vec2 box = hi - lo, centre = (lo + hi) * 0.5f;
+            const float aspect = sprite.size.x / sprite.size.y;
+            const Vec2 fitted =
+                box.x / box.y > aspect ? Vec2(box.y * aspect, box.y) : Vec2(box.x, box.x / aspect);
+            lo = centre - fitted * 0.5f;
+            hi = centre + fitted * 0.5f;
+        }
+        // Heights in steps of 4 pixels, so a pulsing button reuses a few pictures.
+        const float pixels = (hi.y - lo.y) * Canvas::scale() * scale.y;
+        const int px = std::clamp(int(std::ceil(pixels / 4)) * 4, 4, 2048);
+        SDL_Texture* tex = SpriteTexture(sprite, px);
+        const SDL_Color col = tex ? ToSdl(color) : SDL_Color{255, 0, 255, 255};
+        DrawUiQuad(tex, world, lo, {lo.x + (hi.x - lo.x) * fill, hi.y}, fill, col);
+    }
+
+    // A rounded panel: the border is a ring inside the rect, the fill the rest, both cut at
+    // the fill amount from the left.
+    void DrawPanel(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
+                   float fill, const Color& color) {
+        const float half = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+        const float radius = std::clamp(image.radius, 0.f, half);
+        const float border = std::clamp(image.borderWidth, 0.f, half);
+        const float cut = lo.x + (hi.x - lo.x) * fill;
+        // Enough corner segments to look round at the radius's size on screen.
+        const float radiusPixels = radius * Canvas::scale() * std::max(scale.x, scale.y);
+        const int segments = std::clamp(int(radiusPixels / 2), 1, 12);
+        Color borderColor = image.borderColor;
+        borderColor.a *= color.a;
+        vertices.clear();
+        indices.clear();
+        RoundedRect(lo, hi, radius, segments, outline);
+        if (border > 0) {
+            RoundedRect(lo + border, hi - border, std::max(radius - border, 0.f), segments, inner);
+            if (borderColor.a > 0) {
+                const SDL_Color bc = ToSdl(borderColor);
+                const size_t n = outline.size();
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t k = (i + 1) % n;
+                    const Vec2 piece[4] = {outline[i], outline[k], inner[k], inner[i]};
+                    AddConvex(piece, 4, cut, bc, world);
+                }
+                SeparateTriangles(0);
+            }
+            AddConvex(inner.data(), inner.size(), cut, ToSdl(color), world);
+        } else {
+            AddConvex(outline.data(), outline.size(), cut, ToSdl(color), world);
+        }
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()),
+                               indices.data(), int(indices.size()));
+    }
+
+    // The outline counter-clockwise, the same number of points for any radius, so that
+    // two outlines pair up point by point.
+    static void RoundedRect(Vec2 lo, Vec2 hi, float radius, int segments, std::vector<Vec2>& out) {
+        out.clear();
+        const Vec2 centres[4] = {{hi.x - radius, hi.y - radius},
+                                 {lo.x + radius, hi.y - radius},
+                                 {lo.x + radius, lo.y + radius},
+                                 {hi.x - radius, lo.y + radius}};
+        for (int corner = 0; corner < 4; ++corner)
+            for (int i = 0; i <= segments; ++i) {
+                const float a = (corner + float(i) / segments) * 90 * kDegToRad;
+                out.push_back(centres[corner] + radius * Vec2(std::cos(a), std::sin(a)));
+            }
+    }
+
+    // Queues a convex polygon cut to x <= cut as a fan of triangles.
+    void AddConvex(const Vec2* points, size_t n, float cut, SDL_Color color, const Mat4& world) {
+        clipped.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = points[i], b = points[(i + 1) % n];
+            if (a.x <= cut) clipped.push_back(a);
+            if ((a.x <= cut) != (b.x <= cut))
+                clipped.push_back(a + (b - a) * ((cut - a.x) / (b.x - a.x)));
+        }
+        if (clipped.size() < 3) return;
+        const int base = int(vertices.size());
+        for (const Vec2& p : clipped) {
+            const Vec2 s = UiScreen(world, p);
+            vertices.push_back({{s.x, s.y}, color, {0, 0}});
+        }
+        for (int i = 1; i + 1 < int(clipped.size()); ++i)
+            indices.insert(indices.end(), {base, base + i, base + i + 1});
+    }
+
+    // The software renderer draws two neighbouring triangles that make an upright rectangle
+    // as a filled rect, rounded its own way, which leaves a seam beside the corner arcs. The
+    // triangles from `from` on are reordered so that no two of one piece are neighbours.
+    void SeparateTriangles(size_t from) {
+        reordered.assign(indices.begin() + from, indices.end());
+        const size_t triangles = reordered.size() / 3;
+        auto out = indices.begin() + from;
+        for (size_t first : {0, 1})
+            for (size_t t = first; t < triangles; t += 2)
+                out = std::copy_n(reordered.begin() + 3 * t, 3, out);
+    }
+
+    void DrawUiText(const UIText& text, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
+                    float alpha) {
+        Color base = text.color;
+        base.a *= alpha;
+        if (base.a <= 0 || text.text.empty()) return;
+        const int px =
+            std::clamp(int(std::lround(text.fontSize * Canvas::scale() * scale.y)), 4, 512);
+        TTF_Font* font = Font(px);
+        if (!font) return;
+        // Texture pixels in the object's own units: the world matrix applies the scale again.
+        const Vec2 unitsPerPixel = 1.f / (Canvas::scale() * Vec2(scale));
+        const float lineHeight = TTF_FontHeight(font) * unitsPerPixel.y;
+        const std::vector<TextRun>& runs = markup.Parse(text.text, base);
+        runTextures.clear();
+        lineWidths.assign(1, 0);
+        for (const TextRun& run : runs) {
+            const TextTexture* tt = run.lineBreak ? nullptr : Text(run.text, px);
+            runTextures.push_back(tt);
+            if (run.lineBreak) lineWidths.push_back(0);
+            if (tt) lineWidths.back() += tt->w * unitsPerPixel.x;
+        }
+        const float blockHeight = lineWidths.size() * lineHeight;
+        float top = (lo.y + hi.y + blockHeight) * 0.5f;
+        if (text.valign == TextVAlign::Top) top = hi.y;
+        if (text.valign == TextVAlign::Bottom) top = lo.y + blockHeight;
+        auto drawLines = [&](Vec2 offset, bool shadow) {
+            size_t line = 0;
+            float x = LineStart(text.align, lo.x, hi.x, lineWidths[0]);
+            for (size_t i = 0; i < runs.size(); ++i) {
+                if (runs[i].lineBreak) {
+                    ++line;
+                    x = LineStart(text.align, lo.x, hi.x, lineWidths[line]);
+                    continue;
+                }
+                const TextTexture* tt = runTextures[i];
+                if (!tt) continue;
+                const float w = tt->w * unitsPerPixel.x, h = tt->h * unitsPerPixel.y;
+                const float y1 = top - line * lineHeight;
+                const Color c = shadow ? Color{0, 0, 0, runs[i].color.a * 0.5f} : runs[i].color;
+                DrawUiQuad(tt->texture, world, {x + offset.x, y1 - h + offset.y},
+                           {x + w + offset.x, y1 + offset.y}, 1, ToSdl(c));
+                x += w;
+            }
+        };
+        if (text.shadow) drawLines({2, -2}, true);
+        drawLines({0, 0}, false);
+    }
+
+    static float LineStart(TextAlign align, float left, float right, float width) {
+        if (align == TextAlign::Left) return left;
+        if (align == TextAlign::Right) return right - width;
+        return (left + right - width) * 0.5f;
+    }
+
+    // A textured box of the object's own units; uRight < 1 shows only the left of the picture.
+    void DrawUiQuad(SDL_Texture* tex, const Mat4& world, Vec2 lo, Vec2 hi, float uRight,
+                    SDL_Color color) {
+        const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        const Vec2 uvs[4] = {{0, 1}, {uRight, 1}, {uRight, 0}, {0, 0}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 s = UiScreen(world, corners[i]);
+            v[i] = {{s.x, s.y}, color, {uvs[i].x, uvs[i].y}};
+        }
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, tex, v, 4, quad, 6);
     }
 };
 
@@ -460,71 +760,26 @@ void Engine::Render(World& world) {
     SDL_Color c = ToSdl(bg);
     SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(m.renderer);
-    if (!cam) return;
-
-    m.drawables.clear();
-    int seq = 0;
-    world.ForEachActive<SpriteRenderer>([&](const SpriteRenderer& s) {
-        if (s.sprite && s.color.a > 0) m.drawables.push_back({s.sortingOrder, seq++, &s, nullptr});
-    });
-    world.ForEachActive<TextMesh>([&](const TextMesh& t) {
-        if (!t.text.empty() && t.color.a > 0)
-            m.drawables.push_back({t.sortingOrder, seq++, nullptr, &t});
-    });
-    world.ForEachActive<LineRenderer>([&](const LineRenderer& l) {
-        if (l.points.size() >= 2 && l.color.a > 0)
-            m.drawables.push_back({l.sortingOrder, seq++, nullptr, nullptr, &l});
-    });
-    world.ForEachActive<TrailRenderer>([&](const TrailRenderer& t) {
-        if (t.pointCount() > 0)
-            m.drawables.push_back({t.sortingOrder, seq++, nullptr, nullptr, nullptr, &t});
-    });
-    world.ForEachActive<ParticleSystem>([&](const ParticleSystem& p) {
-        if (p.aliveCount() > 0)
-            m.drawables.push_back({p.sortingOrder, seq++, nullptr, nullptr, nullptr, nullptr, &p});
-    });
-    std::sort(m.drawables.begin(), m.drawables.end(), [](const Drawable& a, const Drawable& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-
-    const float ppu = cam->pixelsPerUnit();
-    for (const Drawable& d : m.drawables) {
-        if (d.sprite) {
-            const SpriteRenderer& s = *d.sprite;
-            const Sprite& sp = *s.sprite;
-            Vec3 scale = glm::abs(s.transform().lossyScale());
-            int px =
-                std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
-            SDL_Texture* tex = m.SpriteTexture(sp, px);
-            SDL_Color col = tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255};
-            float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
-            m.DrawQuad(tex, s.transform().WorldMatrix(), *cam, x0, y0, x0 + sp.size.x,
-                       y0 + sp.size.y, col, s.flipX);
-        } else if (d.line) {
-            m.DrawLine(*d.line, *cam);
-        } else if (d.trail) {
-            m.DrawTrail(*d.trail, *cam);
-        } else if (d.particles) {
-            m.DrawParticles(*d.particles, *cam);
-        } else {
-            const TextMesh& t = *d.text;
-            Vec3 scale = glm::abs(t.transform().lossyScale());
-            int px = std::clamp(int(std::lround(t.characterSize * ppu * scale.y)), 4, 512);
-            const TextTexture* tt = m.Text(t.text, px);
-            if (!tt) continue;
-            // Size in the object's own units: the world matrix applies the scale again.
-            float w = tt->w / ppu / std::max(scale.x, 1e-6f);
-            float h = tt->h / ppu / std::max(scale.y, 1e-6f);
-            float x0 = -t.anchor.x * w, y0 = -t.anchor.y * h;
-            m.DrawQuad(tt->texture, t.transform().WorldMatrix(), *cam, x0, y0, x0 + w, y0 + h,
-                       ToSdl(t.color), false);
-        }
-    }
+    // A menu scene may have nothing but a canvas.
+    if (cam) m.DrawWorld(world, *cam);
+    m.DrawCanvases(world);
     if (m.frame % 60 == 0) m.ForgetUnusedTexts();
 }
 
 void Engine::Present() {
     if (impl_->window && impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool Engine::ReadPixel(int x, int y, Color& out) {
+    Impl& m = *impl_;
+    if (!m.renderer || x < 0 || y < 0 || x >= Screen::width || y >= Screen::height) return false;
+    SDL_Rect r{x, y, 1, 1};
+    Uint32 p = 0;
+    if (SDL_RenderReadPixels(m.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, sizeof p) != 0)
+        return false;
+    auto channel = [p](int shift) { return float((p >> shift) & 0xff) / 255.f; };
+    out = {channel(16), channel(8), channel(0), channel(24)};
+    return true;
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class World;
+struct Color;
 
 struct EngineConfig {
     bool headless = false;
@@ -30,6 +31,8 @@ class Engine {
     void Render(World& world);
     void Present();
     bool SaveScreenshot(const std::string& path);
+    // The colour of one pixel of the last rendered frame (tests and tools); false outside it.
+    bool ReadPixel(int x, int y, Color& out);
     // Seconds on a steady clock, and a sleep for pacing real-time play.
     static double Now();
     static void Sleep(double seconds);
