@@ -1,0 +1,22 @@
+// The message box: one line, a confirm button that runs an optional action, a close button.
+// A second message before the first is answered replaces it, action and all.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+
+class UIText;
+
+class PanelQuestControl : public Component {
+  public:
+    using CallBack = std::function<void()>;
+
+    UIText* txtDescription = nullptr;
+    CallBack callBack;  // the pending confirm action
+
+    void Init(const std::string& description, CallBack action = {});
+    void BtnClick();  // confirm
+    void DeActive();  // close
+};

@@ -1,0 +1,67 @@
+#include "ui/UIObjectMove.h"
+
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+namespace {
+Vec3 MarkerPosition(GameObject* marker, const Transform& fallback) {
+    return marker ? marker->transform().position() : fallback.position();
+}
+}  // namespace
+
+void UIObjectMove::FadeAlpha(const Color& from, float toAlpha, float seconds) {
+    if (img) {
+        img->color = from;
+        Tweens::Fade(*img, toAlpha, seconds);
+    }
+    if (txtComponent) {
+        txtComponent->color = from;
+        Tweens::Fade(*txtComponent, toAlpha, seconds);
+    }
+    if (canvasGroup) {
+        canvasGroup->alpha = from.a;
+        Tweens::Fade(*canvasGroup, toAlpha, seconds);
+    }
+}
+
+void UIObjectMove::StartFadeIn(bool isDeActive, const FadeInCallBack& action, bool backEasing) {
+    transform().SetPosition(MarkerPosition(posSource, transform()));
+    Ref<UIObjectMove> self(this);
+    Tween move = Tweens::Move(transform(), MarkerPosition(posDes, transform()), timeFadeIn);
+    if (backEasing) move.SetEase(Ease::InOutBack);
+    move.OnComplete([self] {
+        if (self) self->CallBackFadeOut(false);
+    });
+    if (useAlpha) FadeAlpha(colorSource, colorDes.a, timeFadeIn);
+    mIsDeActive = isDeActive;
+    mIsFadeIn = true;
+    mIsFadeOut = false;
+    if (action) action();
+}
+
+void UIObjectMove::FadeIn(bool isDeActive, FadeInCallBack action) {
+    StartFadeIn(isDeActive, action, true);
+}
+
+void UIObjectMove::FadeInNormal(bool isDeActive, FadeInCallBack action) {
+    StartFadeIn(isDeActive, action, false);
+}
+
+void UIObjectMove::FadeOut(bool isDeActive, FadeInCallBack action) {
+    if (useAlpha) FadeAlpha(colorDes, colorSource.a, timeFadeOut);
+    mIsDeActive = isDeActive;
+    callBack = std::move(action);
+    transform().SetPosition(MarkerPosition(posDes, transform()));
+    Ref<UIObjectMove> self(this);
+    Tweens::Move(transform(), MarkerPosition(posSource, transform()), timeFadeOut)
+        .SetEase(Ease::InOutBack)
+        .OnComplete([self] {
+            if (self) self->CallBackFadeOut(true);
+        });
+}
+
+void UIObjectMove::CallBackFadeOut(bool fromFadeOut) {
+    if (mIsDeActive) gameObject().SetActive(false);
+    if (fromFadeOut && callBack) callBack();
+}
