@@ -17,6 +17,7 @@
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "services/AnalyticsEvents.h"
+#include "services/VideoAdsManager.h"
 #include "session/Tutorial.h"
 #include "ui/PanelInGame.h"
 #include "ui/SoundManager.h"
@@ -194,7 +195,8 @@ void GameManager::SpawnCaster(bool isBoss) {
         return;
     }
     const int d = Random::Range(0, 10);
-    caster->type = d <= 2 ? TYPE_ARROW::Default : (d <= 6 ? TYPE_ARROW::Freeze : TYPE_ARROW::Posion);
+    caster->type =
+        d <= 2 ? TYPE_ARROW::Default : (d <= 6 ? TYPE_ARROW::Freeze : TYPE_ARROW::Posion);
     caster->Init(point);
     caster->SetBoss(isBoss);
     lstEnemy.push_back(Ref<CharacterBase>(caster));
@@ -265,7 +267,7 @@ void GameManager::SetArrowType(TYPE_ARROW type) {
 }
 
 void GameManager::ShowPanelRevive() {
-    if (mIsRivive || !Ads::Get().IsReady()) {
+    if (mIsRivive || !VideoAdsManager::Instance().IsReady()) {
         GameOver();
         if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
         return;
@@ -294,7 +296,7 @@ void GameManager::GameOver() {
         ++countGameOver;
         Ads::Get().ShowInterstitial();
     } else {
-        Ads::Get().Show();
+        VideoAdsManager::Instance().ShowVideo();
         countGameOver = 0;
     }
     if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnGameOver(score);

@@ -2,36 +2,82 @@
 
 #include <string>
 
+#include "config/GameConfig.h"
 #include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/World.h"
+#include "platform/Store.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "progress/LevelManager.h"
 #include "session/GameManager.h"
+#include "shop/ArrowSelect.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
 
-void PanelInGame::SetScore(int score) {
-    if (txtScore) txtScore->text = "Score " + std::to_string(score);
+namespace {
+constexpr float kNotiSeconds = 1;
+constexpr float kNotiFrom = -500, kNotiTo = 500;
+}  // namespace
+
+void PanelInGame::Init() {
+    GameManager* gm = GameManager::Instance();
+    SetCoin(gm ? gm->coinInRound : 0);
+    if (txtScore) txtScore->text = "0";
+    if (arrArrowButton[1])
+        arrArrowButton[1]->Init(TYPE_ARROW(Prefs::GetInt(GameConfig::ArrowSelect1)));
+    if (arrArrowButton[2])
+        arrArrowButton[2]->Init(TYPE_ARROW(Prefs::GetInt(GameConfig::ArrowSelect2)));
+    updateLevel();
+    if (txtNotification) txtNotification->gameObject().SetActive(false);
+    gameObject().SetActive(true);
+}
+
+void PanelInGame::updateLevel() {
+    if (!txtMission) return;
+    if (LevelManager* lm = LevelManager::Instance()) txtMission->text = lm->getCurrentLevelDesc();
 }
 
 void PanelInGame::SetCoin(int coin) {
-    if (txtCoin) txtCoin->text = "Coins " + std::to_string(coin);
+    if (txtCoin) txtCoin->text = std::to_string(coin);
 }
 
-void PanelInGame::ShowNoti(const std::string& text) {
-    if (txtNoti) {
-        txtNoti->text = text;
-        txtNoti->SetEnabled(true);
-    }
-    mNotiTime = 0;
+void PanelInGame::SetScore(int score) {
+    if (txtScore) txtScore->text = std::to_string(score);
 }
 
-void PanelInGame::OnUpdate() {
-    if (mNotiTime < 0) return;
-    const float before = mNotiTime;
-    mNotiTime += world().time.deltaTime;
-    // The notification has arrived: play goes on while it stays up a moment longer.
-    if (before < notiSeconds && mNotiTime >= notiSeconds)
-        if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
-    if (mNotiTime >= 2 * notiSeconds) {
-        mNotiTime = -1;
-        if (txtNoti) txtNoti->SetEnabled(false);
-    }
+void PanelInGame::Pause() {
+    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PAUSE;
+    if (UIManager* ui = UIManager::Instance()) ui->Pause();
+    PlaySound(SoundType::Click);
+}
+
+void PanelInGame::ShowNoti(const std::string& content) {
+    if (!txtNotification) return;
+    Transform& label = txtNotification->transform();
+    txtNotification->gameObject().SetActive(true);
+    label.SetPosition({kNotiFrom, 0, 0});
+    txtNotification->text = content;
+    Ref<PanelInGame> self(this);
+    Tweens::Move(label, {0, 0, 0}, kNotiSeconds)
+        .SetEase(Ease::OutElastic)
+        .SetSnapping(true)
+        .OnComplete([self] {
+            if (self) self->CallBackShow();
+        });
+}
+
+void PanelInGame::CallBackShow() {
+    Ref<PanelInGame> self(this);
+    Tweens::Move(txtNotification->transform(), {kNotiTo, 0, 0}, kNotiSeconds)
+        .SetEase(Ease::OutElastic)
+        .SetSnapping(true)
+        .SetDelay(kNotiSeconds)
+        .OnComplete([self] {
+            if (self) self->CallBackFadeOut();
+        });
+    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+}
+
+void PanelInGame::CallBackFadeOut() {
+    txtNotification->transform().SetPosition({0, 0, 0});
+    txtNotification->gameObject().SetActive(false);
 }

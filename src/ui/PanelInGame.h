@@ -1,26 +1,29 @@
-// The in-game read-outs: score, coins and a notification that slides in ("BOSS"). When the
-// notification has arrived, play resumes.
+// What the player sees during a run: coins and score of the run, the level's goals, the
+// spear-kind buttons, the pause button and the sliding announcement ("BOSS").
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/Component.h"
 
-class TextMesh;
+class ArrowSelect;
+class UIText;
 
 class PanelInGame : public Component {
   public:
-    TextMesh* txtScore = nullptr;
-    TextMesh* txtCoin = nullptr;
-    TextMesh* txtNoti = nullptr;
-    float notiSeconds = 1.0f;  // time for the notification to arrive
+    UIText* txtCoin = nullptr;
+    UIText* txtScore = nullptr;
+    UIText* txtMission = nullptr;
+    UIText* txtNotification = nullptr;
+    std::array<ArrowSelect*, 3> arrArrowButton{};
 
-    void OnUpdate() override;
-    void SetScore(int score);
+    void Init();
+    void updateLevel();
     void SetCoin(int coin);
-    void ShowNoti(const std::string& text);
-    bool notiShowing() const { return mNotiTime >= 0; }
-
-  private:
-    float mNotiTime = -1;
+    void SetScore(int score);
+    void Pause();
+    void ShowNoti(const std::string& content);
+    void CallBackShow();
+    void CallBackFadeOut();
 };

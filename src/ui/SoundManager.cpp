@@ -60,3 +60,7 @@ void SoundManager::SetVolum(float volume) {
 void SoundManager::SetMusicVolum(float volume) {
     mMusicSource.SetVolume(volume);
 }
+
+void PlaySound(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
+}

@@ -37,3 +37,6 @@ class SoundManager : public Component {
   private:
     static inline Ref<SoundManager> m_Instance;
 };
+
+// Plays an effect through the scene's sound manager, if there is one.
+void PlaySound(SoundType type);

@@ -1,43 +1,53 @@
-// The switchboard between the game and its screens. For now the screens are a small
-// overlay drawn in the world (level and goals, score, coins, announcements and a play
-// label); the panels of the full interface plug in behind the same calls.
+// The single-player scene's switchboard: the one place through which the game opens its
+// panels. Each panel animates itself and plays its own sounds.
 #pragma once
-
-#include <string>
 
 #include "platform/Component.h"
 
+class GameObject;
+class PanelGetShield;
 class PanelInGame;
-class TextMesh;
+class PanelPause;
+class PanelQuestControl;
+class PanelResult;
+class PanelReward;
+class RateUsManager;
+class RivivePanel;
+class SingleMainMenu;
 
 class UIManager : public Component {
   public:
     static UIManager* Instance() { return _instance.get(); }
+
+    PanelResult* panelResult = nullptr;
+    PanelPause* panelPause = nullptr;
     PanelInGame* panelInGame = nullptr;
-    TextMesh* title = nullptr;      // big centre line: "TAP TO PLAY", results
-    TextMesh* levelText = nullptr;  // the level's goals, top left
+    SingleMainMenu* panelMainMenu = nullptr;
+    RateUsManager* rateUs = nullptr;
+    PanelQuestControl* panelQuest = nullptr;
+    GameObject* panelTutorial = nullptr;
+    RivivePanel* riviePanel = nullptr;
+    PanelGetShield* panelGetShield = nullptr;
+    PanelReward* panelReward = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
 
+    void ResetAll();
     void MainMenu();
-    void InGame();
-    void Result();
-    void Tutorial();
-    void RateUsCheck() {}
-    void SetActivePanelRivie();
-    void UpdateLevelInGame();
-    void showReward();
     void Play();
+    void InGame();
     void Pause();
-    // The screen the overlay shows now ("menu", "ingame", "result", "revive").
-    const std::string& screen() const { return mScreen; }
-    // True when a screen point lies on the play label (the thrower ignores such presses).
-    bool IsOverControl(float screenX, float screenY) const;
+    void Result();
+    void showReward();
+    void BackToMainMenu();
+    void RateUsCheck();
+    void Tutorial();
+    void ButtonSkip();
+    void SetActivePanelRivie();
+    void SetActivePanelGetShield();
+    void UpdateLevelInGame();
 
   private:
-    void ShowTitle(const std::string& text);
-    std::string mScreen = "menu";
     static inline Ref<UIManager> _instance;
 };

@@ -1,0 +1,40 @@
+#include "config/Settings.h"
+
+#include <set>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace {
+const nlohmann::json& All() {
+    static const nlohmann::json settings =
+        Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    return settings;
+}
+
+// "{id}" in an address template stands for the setting's value.
+std::string Fill(const std::string& pattern, const std::string& value) {
+    std::string out = pattern;
+    if (size_t at = out.find("{id}"); at != std::string::npos) out.replace(at, 4, value);
+    return out;
+}
+}  // namespace
+
+namespace Settings {
+std::string Get(std::string_view key) {
+    auto it = All().find(key);
+    if (it != All().end() && it->is_string()) return it->get<std::string>();
+    static std::set<std::string, std::less<>> warned;
+    if (warned.insert(std::string(key)).second)
+        Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
+    return "";
+}
+
+std::string StorePageAddress() {
+    return Fill(Get("storePageAddress"), Get("PRODUCT_ID_ANDROID"));
+}
+
+std::string DeveloperPageAddress() {
+    return Fill(Get("developerPageAddress"), Get("ANDROID_DEVELOPER"));
+}
+}  // namespace Settings

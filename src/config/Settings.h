@@ -1,0 +1,15 @@
+// The values the game's makers supply in assets/config/settings.json: store and social
+// addresses, ad and analytics ids. Web addresses are only ever built from these.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Settings {
+// The setting as text, or "" (with a warning once) when it is missing.
+std::string Get(std::string_view key);
+// The app's page in the store (rating, "rate us"), from PRODUCT_ID_ANDROID.
+std::string StorePageAddress();
+// The store's list of the maker's games, from ANDROID_DEVELOPER.
+std::string DeveloperPageAddress();
+}  // namespace Settings

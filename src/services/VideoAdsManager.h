@@ -1,0 +1,41 @@
+// The game's one door to rewarded videos: whether one is ready, a plain video at game over,
+// and rewarded videos for a revive, the shield offer and double coins. A reward is paid only
+// when its video was watched to the end. The manager survives scene loads.
+#pragma once
+
+#include <functional>
+
+#include "platform/Ads.h"
+#include "platform/Component.h"
+
+enum class VideoLocation : int32_t { UnlockPlayer = 0 };
+
+class VideoAdsManager : public Component {
+  public:
+    // The recorded manager; found in the scene, or made, on first use.
+    static VideoAdsManager& Instance();
+    // The completion handler of the next rewarded video (one slot for all three rewards).
+    static inline std::function<void(bool)> onWatchVideoCompleted;
+
+    const char* rewardedVideo = "rewardedVideo";
+    VideoLocation m_VideoLocation = VideoLocation::UnlockPlayer;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    bool IsReady();
+    void ShowVideo();
+    void AddReviveEvent();
+    void AddGetShieldEvent();
+    void AddDoubleCoinEvent();
+    void ShowRewardVideo();
+    void ShowRewardedVideo(VideoLocation location);
+    void ShowRewardVideoCallback(ShowResult result);
+
+    static void OnWatchVideoCompleted(bool isComplete);
+    static void OnVideoCompletedRivive(bool isComplete);
+    static void OnVideoCompletedGetShield(bool isComplete);
+
+  private:
+    static inline Ref<VideoAdsManager> m_Instance;
+};

@@ -1,0 +1,77 @@
+#include "ui/MainMenuManager.h"
+
+#include "config/Settings.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "services/AnalyticsEvents.h"
+#include "ui/PanelFade.h"
+#include "ui/SoundManager.h"
+
+namespace {
+void ReportPlay(const char* mode) {
+    if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnPlay(mode);
+}
+}  // namespace
+
+void MainMenuManager::OnCreate() {
+    if (_instance && _instance.get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+}
+
+void MainMenuManager::OnDestroy() {
+    if (_instance.get() == this) _instance = nullptr;
+}
+
+void MainMenuManager::Init() {
+    uiObjMove = PanelFadeIn(gameObject(), kPanelChildren);
+}
+
+void MainMenuManager::FadeOut() {
+    uiObjMove = PanelFadeOut(gameObject(), kPanelChildren);
+}
+
+void MainMenuManager::OnStart() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->StopMusic();
+        sound->PlayMusic(SoundType::MainMenu, true);
+    }
+}
+
+void MainMenuManager::ButtonSinglePlayer() {
+    world().LoadScene("SinglePlayer");
+    ReportPlay("SinglePlayer");
+}
+
+void MainMenuManager::ButtonTwoPlayer() {
+    world().LoadScene("TwoPlayer");
+    ReportPlay("TwoPlayer");
+}
+
+void MainMenuManager::ButtonRate() {
+    PlaySound(SoundType::Click);
+    OpenURL(Settings::StorePageAddress());
+    if (AnalyticsEvents* analytics = AnalyticsEvents::Instance())
+        analytics->OnClickButton("BtnRate");
+}
+
+void MainMenuManager::ButtonFaceBook() {
+    OpenURL(Settings::Get("FACEBOOK_LINK"));
+    PlaySound(SoundType::Click);
+}
+
+void MainMenuManager::ButtonTwitter() {
+    OpenURL(Settings::Get("TWITTER_LINK"));
+    PlaySound(SoundType::Click);
+}
+
+void MainMenuManager::ButtonMoreGame() {
+    OpenURL(Settings::DeveloperPageAddress());
+}
+
+void MainMenuManager::LeaderBoard() {
+    PlaySound(SoundType::Click);
+}

@@ -1,0 +1,39 @@
+#include "ui/PanelPause.h"
+
+#include "platform/GameObject.h"
+#include "session/GameManager.h"
+#include "ui/PanelFade.h"
+#include "ui/SoundManager.h"
+
+void PanelPause::ShowPopup() {
+    PanelFadeIn(gameObject(), kPanelSelf | kPanelChildren);
+    gameObject().SetActive(true);
+    PlaySound(SoundType::Dispear);
+}
+
+void PanelPause::FadeOut() {
+    PlaySound(SoundType::Click);
+    PanelFadeOut(gameObject(), kPanelSelf | kPanelChildren);
+    PlaySound(SoundType::Dispear);
+}
+
+void PanelPause::ReSume() {
+    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+    FadeOut();
+    PlaySound(SoundType::Click);
+    if (SoundManager* sound = SoundManager::Instance()) sound->ResumeMusic();
+}
+
+void PanelPause::RePlay() {
+    PlaySound(SoundType::Click);
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->MainMenuState();
+        gm->Play();
+    }
+    FadeOut();
+}
+
+void PanelPause::Back() {
+    PlaySound(SoundType::Click);
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,13 @@
+// The pause pop-up: resume, replay the level, or close it.
+#pragma once
+
+#include "platform/Component.h"
+
+class PanelPause : public Component {
+  public:
+    void ShowPopup();
+    void FadeOut();
+    void ReSume();
+    void RePlay();
+    void Back();
+};

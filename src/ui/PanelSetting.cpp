@@ -1,0 +1,50 @@
+#include "ui/PanelSetting.h"
+
+#include "config/GameConfig.h"
+#include "platform/Ads.h"
+#include "platform/GameObject.h"
+#include "platform/Store.h"
+#include "platform/UI.h"
+#include "ui/PanelFade.h"
+#include "ui/SoundManager.h"
+
+namespace {
+// Flips a stored on/off setting and returns the new volume.
+float FlipStored(const char* key) {
+    const int on = Prefs::GetInt(key) <= 0 ? 1 : 0;
+    Prefs::SetInt(key, on);
+    return float(on);
+}
+}  // namespace
+
+void PanelSetting::Init() {
+    if (Ads::Get().IsReady()) Ads::Get().ShowInterstitial();
+    if (toggleSound) toggleSound->SetIsOn(Prefs::GetInt(GameConfig::TextSound) > 0, false);
+    if (toggleMusic) toggleMusic->SetIsOn(Prefs::GetInt(GameConfig::TextMusic) > 0, false);
+    gameObject().SetActive(true);
+    if (btnBack) btnBack->SetActive(true);
+    FadeIn();
+}
+
+void PanelSetting::FadeIn() {
+    PlaySound(SoundType::Dispear);
+    PanelFadeIn(gameObject(), kPanelSelf | kPanelChildren);
+}
+
+void PanelSetting::FadeOut() {
+    PlaySound(SoundType::Dispear);
+    PanelFadeOut(gameObject(), kPanelSelf | kPanelChildren);
+    if (btnBack) btnBack->SetActive(false);
+}
+
+void PanelSetting::BtnSoundClick() {
+    PlaySound(SoundType::Click);
+    const float volume = FlipStored(GameConfig::TextSound);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetVolum(volume);
+}
+
+void PanelSetting::BtnMusicClick() {
+    PlaySound(SoundType::Click);
+    const float volume = FlipStored(GameConfig::TextMusic);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicVolum(volume);
+}
