@@ -1554,6 +1554,38 @@ def icon_settings(defs):
     return out
 
 
+@ui("icon_shield")
+def icon_shield(defs):
+    rim = "M48,10 A38,38 0 1 0 48.01,10Z"
+    out = [path(rim, fill=INK, stroke=INK, sw=UI_INK_W, fill_opacity=0.35, stroke_opacity=0.35,
+                transform="translate(0,4)")]
+    out.append(path(rim, fill="#9aa3ad", stroke=INK, sw=UI_INK_W))
+    out.append(path("M48,20 A28,28 0 1 0 48.01,20Z", fill="#b07a42", stroke=INK, sw=3))
+    out.append(path("M48,38 A10,10 0 1 0 48.01,38Z", fill="#cfd6dd", stroke=INK, sw=3))
+    return out
+
+
+@ui("glow")
+def glow(defs):
+    # Soft rays for the reward box: white, tinted by the interface.
+    rays = []
+    for i in range(12):
+        a0, a1 = math.radians(i * 30 - 6), math.radians(i * 30 + 6)
+        rays.append(poly_d([(48, 48), (48 + 46 * math.cos(a0), 48 + 46 * math.sin(a0)),
+                            (48 + 46 * math.cos(a1), 48 + 46 * math.sin(a1))]))
+    out = [path(" ".join(rays), fill="#ffffff", stroke="none", sw=0, fill_opacity=0.55)]
+    out.append(path("M48,22 A26,26 0 1 0 48.01,22Z", fill="#ffffff", stroke="none", sw=0,
+                    fill_opacity=0.7))
+    return out
+
+
+@ui("icon_slot_empty")
+def icon_slot_empty(defs):
+    # An empty spear slot: a faint ring with a plus.
+    return [circle(48, 48, 30, fill="none", stroke="#c9cbe0", sw=6),
+            path("M48,34 L48,62 M34,48 L62,48", stroke="#c9cbe0", sw=6)]
+
+
 # ==========================================================================
 # output
 

@@ -12,12 +12,16 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
+#include "ui/PanelResult.h"
+#include "ui/RivivePanel.h"
+#include "ui/SingleMainMenu.h"
 #include "ui/UIManager.h"
 #include "world/HealthBar.h"
 
@@ -53,6 +57,9 @@ struct SessionTest : testing::Test {
         world->Step();
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
+        // Past the first launch's how-to-throw card, as a player would be.
+        UIManager* ui = UIManager::Instance();
+        if (ui->panelTutorial->activeSelf()) ui->ButtonSkip();
     }
     int Alive() const {
         int n = 0;
@@ -72,7 +79,7 @@ TEST_F(SessionTest, FirstLaunchStoresTheDefaultsAndWaitsInTheMenu) {
     EXPECT_EQ(store.GetInt("Arrow2"), 5);
     EXPECT_EQ(store.GetInt("Sound"), 1);
     EXPECT_EQ(gm->gameState, GAME_STATE::IDLE);
-    EXPECT_EQ(UIManager::Instance()->screen(), "menu");
+    EXPECT_TRUE(UIManager::Instance()->panelMainMenu->gameObject().activeSelf());
     ASSERT_NE(gm->spear, nullptr);
     EXPECT_TRUE(gm->spear->mIsHaveArrow);
     EXPECT_EQ(gm->spear->lifeCur, 4);
@@ -140,14 +147,14 @@ TEST_F(SessionTest, ARunIsRevivedAtMostOnce) {
     gm->AddScore(3);
     gm->ShowPanelRevive();
     EXPECT_EQ(gm->gameState, GAME_STATE::PAUSE);
-    EXPECT_EQ(UIManager::Instance()->screen(), "revive");
+    EXPECT_TRUE(UIManager::Instance()->riviePanel->gameObject().activeSelf());
     gm->Rivive();
     EXPECT_EQ(gm->gameState, GAME_STATE::PLAYING);
     EXPECT_EQ(gm->spear->lifeCur, 4);
     EXPECT_EQ(gm->score, 3);
     gm->ShowPanelRevive();  // the second fall of the run goes to the result
     EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
-    EXPECT_EQ(UIManager::Instance()->screen(), "result");
+    EXPECT_TRUE(UIManager::Instance()->panelResult->gameObject().activeSelf());
     EXPECT_EQ(store.GetInt("BestScore"), 3);
 }
 
@@ -210,6 +217,7 @@ bool Headshot(World& world, GameManager& gm, CharacterBase& archer) {
 bool ShowsText(World& world, const std::string& text) {
     bool found = false;
     world.ForEachActive<TextMesh>([&](const TextMesh& t) { found |= t.text == text; });
+    world.ForEachActive<UIText>([&](const UIText& t) { found |= t.text == text; });
     return found;
 }
 

@@ -14,10 +14,11 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
 #include "session/GameManager.h"
-#include "ui/UIManager.h"
+#include "ui/RivivePanel.h"
 
 namespace {
 TYPE_ENEMY KindOf(CharacterBase& e) {
@@ -36,25 +37,55 @@ void AutoPlayer::BeforeStep() {
     if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
     Count();
     TrackTarget();
-    GameManager* gm = GameManager::Instance();
-    UIManager* ui = UIManager::Instance();
-    if (!gm || !ui) return;
-    if (ui->screen() != "ingame" && mPhase == Phase::Idle) {
-        TapLabel();
+    if (mTapping) {
+        Input::PointerUp(mTap);
+        mTapping = false;
         return;
     }
-    if (gm->gameState == GAME_STATE::PLAYING || mPhase != Phase::Idle) Throw();
+    if (mPhase == Phase::Idle && PressPanelButton()) return;
+    GameManager* gm = GameManager::Instance();
+    if (gm && (gm->gameState == GAME_STATE::PLAYING || mPhase != Phase::Idle)) Throw();
 }
 
-void AutoPlayer::TapLabel() {
-    UIManager* ui = UIManager::Instance();
-    if (!ui->title || !ui->title->enabled()) return;
-    // A person takes a moment before tapping.
-    if (++mFrames < 30) return;
+// The button a player would press on what the screen shows now (the topmost panel first),
+// or null while nothing asks for a press. A running video is watched to the end.
+GameObject* AutoPlayer::ButtonToPress() const {
+    World& world = World::Current();
+    auto shown = [&](const char* name) -> GameObject* {
+        GameObject* o = world.FindObject(name);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    };
+    if (shown("HouseAdOverlay")) return nullptr;
+    if (GameObject* b = shown("BtnQuestOk")) return b;
+    if (GameObject* b = shown("BtnRateLater")) return b;
+    if (GameObject* b = shown("BtnSkip")) return b;
+    if (GameObject* panel = shown("RivivePanel")) {
+        auto* revive = panel->GetComponent<RivivePanel>();
+        return shown(revive && revive->mIsRivive ? "BtnReviveNo" : "BtnReviveYes");
+    }
+    if (GameObject* b = shown("PanelReward")) return b;
+    if (GameObject* b = shown("BtnResultPlay")) return b;
+    if (GameObject* b = shown("BtnResume")) return b;
+    if (GameObject* b = shown("BtnPlay")) return b;
+    return shown("BtnSinglePlayer");
+}
+
+bool AutoPlayer::PressPanelButton() {
+    GameObject* button = ButtonToPress();
+    if (button != mWaitingFor.get()) {
+        mWaitingFor = button;
+        mFrames = 0;
+    }
+    if (!button) return false;
+    // A person waits for a panel to settle before tapping it.
+    if (++mFrames < 45) return true;
     mFrames = 0;
-    Vec2 p = ToScreen(ui->title->transform().position());
-    Input::PointerDown(p);
-    Input::PointerUp(p);
+    if (auto* rect = button->GetComponent<UIRect>()) {
+        mTap = rect->ScreenCenter();
+        Input::PointerDown(mTap);
+        mTapping = true;
+    }
+    return true;
 }
 
 CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {

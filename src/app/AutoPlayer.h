@@ -1,7 +1,7 @@
-// A bot that plays single-player as a person would: it taps the play and revive labels,
-// and throws by pressing, dragging and releasing at screen points, aiming at an enemy's
-// head by the ballistic solution plus a random spread. It counts what happened for the
-// summary line of soak runs.
+// A bot that plays single-player as a person would: it taps the buttons of the panels on
+// screen (single player, play, revive, result, messages), watches the videos, and throws by
+// pressing, dragging and releasing at screen points, aiming at an enemy's head by the ballistic
+// solution plus a random spread. It counts what happened for the summary line of soak runs.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 
 class CharacterBase;
+class GameObject;
 class Lancor;
 
 struct AutoPlayStats {
@@ -41,7 +42,8 @@ class AutoPlayer {
 
   private:
     enum class Phase { Idle, Pressed, Dragging };
-    void TapLabel();
+    GameObject* ButtonToPress() const;
+    bool PressPanelButton();
     void Throw();
     void Count();
     CharacterBase* PickTarget(Vec3& head) const;
@@ -49,6 +51,9 @@ class AutoPlayer {
 
     Phase mPhase = Phase::Idle;
     int mFrames = 0;
+    Ref<GameObject> mWaitingFor;  // the button seen last, waited on before the tap
+    bool mTapping = false;        // a tap is down; it lifts before the next step
+    Vec2 mTap{};
     Vec2 mPress{}, mDrag{};
     int mStartLevel = -1;
     Ref<CharacterBase> mTracked;  // the enemy watched for its speed

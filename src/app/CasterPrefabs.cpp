@@ -1,8 +1,8 @@
-#include "app/PrefabParts.h"
 #include "app/CasterPrefabs.h"
 
 #include <string>
 
+#include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
 #include "characters/MagicBall.h"
 #include "characters/MagicBallSubCollider.h"

@@ -1,9 +1,9 @@
-#include "app/PrefabParts.h"
 #include "app/EnemyPrefabs.h"
 
 #include <string>
 #include <vector>
 
+#include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
 #include "characters/BowControl.h"
 #include "characters/Character.h"

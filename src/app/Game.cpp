@@ -7,15 +7,21 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
-#include "progress/Profile.h"
+#include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/HouseAds.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "progress/Profile.h"
+#include "session/GameManager.h"
+#include "ui/PanelInGame.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 std::string DataDir(const Options& o) {
@@ -24,6 +30,24 @@ std::string DataDir(const Options& o) {
     std::filesystem::create_directories(dir, ec);
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
     return dir;
+}
+
+// Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
+// the music; coming back leaves the run paused until the player resumes it.
+void ApplicationPaused(bool paused) {
+    GameManager* gm = GameManager::Instance();
+    UIManager* ui = UIManager::Instance();
+    const bool playing = gm && gm->gameState == GAME_STATE::PLAYING;
+    if (paused && playing && ui && ui->panelInGame) {
+        ui->panelInGame->Pause();
+        return;
+    }
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (paused)
+        sound->StopMusic();
+    else if (!gm || gm->gameState != GAME_STATE::PAUSE)
+        sound->ResumeMusic();
 }
 }  // namespace
 
@@ -45,6 +69,15 @@ int RunGame(const Options& o) {
         }
     } uninstall;
 
+    // The game's own videos stand in for an ad network.
+    HouseAds::Mode adsMode = HouseAds::Mode::Ready;
+    HouseAds::ParseMode(o.ads, adsMode);
+    HouseAds houseAds(adsMode, settings.value("houseVideoSeconds", 4.f));
+    Ads::Install(&houseAds);
+    struct UninstallAds {
+        ~UninstallAds() { Ads::Install(nullptr); }
+    } uninstallAds;
+
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
 
@@ -52,10 +85,7 @@ int RunGame(const Options& o) {
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
 
     std::string scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
-    if (o.autoplay) {
-        scene = "SinglePlayer";
-        Log::SetStderrLevel(LogLevel::Warning);
-    }
+    if (o.autoplay) Log::SetStderrLevel(LogLevel::Warning);
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -65,7 +95,7 @@ int RunGame(const Options& o) {
         // values given on the command line are not overwritten by them.
         if (Prefs::GetInt("Login") == 0) {
             World firstLaunch;
-            firstLaunch.LoadScene(scene);
+            firstLaunch.LoadScene("SinglePlayer");
             firstLaunch.Step();
         }
         Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
@@ -86,6 +116,7 @@ int RunGame(const Options& o) {
     int exitCode = 0;
     double last = Engine::Now(), lag = 0;
     while (engine.PumpEvents()) {
+        if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
         int steps = 1;
         if (!o.headless) {
             double now = Engine::Now();

@@ -29,6 +29,8 @@ const char* Usage() {
            "  --set KEY=VALUE            store an integer key before the game starts (repeatable)\n"
            "  --autoplay                 a bot plays single-player (headless: as fast as it can)\n"
            "  --spread DEGREES           the bot's aiming error either way (default 3)\n"
+           "  --ads ready|none|fail      house videos play, are never ready, or fail (default "
+           "ready)\n"
            "  --help                     show this text\n";
 }
 
@@ -89,6 +91,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             if (!need(i, 1)) return ParseResult::Error;
             if (!ParseFloat(argv[++i], o.spread) || o.spread < 0 || o.spread > 45) {
                 error = "--spread takes degrees from 0 to 45";
+                return ParseResult::Error;
+            }
+        } else if (a == "--ads") {
+            if (!need(i, 1)) return ParseResult::Error;
+            o.ads = argv[++i];
+            if (o.ads != "ready" && o.ads != "none" && o.ads != "fail") {
+                error = "--ads takes ready, none or fail";
                 return ParseResult::Error;
             }
         } else if (a == "--set") {

@@ -19,7 +19,8 @@ struct Options {
     int height = 720;
     std::vector<std::pair<std::string, int>> sets;
     bool autoplay = false;
-    float spread = 3;  // the bot's aiming error, degrees
+    float spread = 3;           // the bot's aiming error, degrees
+    std::string ads = "ready";  // the house videos: ready, none (never ready) or fail
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -2,9 +2,8 @@
 // health bar over a character.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/Math.h"
 

@@ -1,7 +1,6 @@
 #include "app/RagdollPrefab.h"
 
 #include "app/PrefabParts.h"
-
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"

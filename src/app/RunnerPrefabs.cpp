@@ -1,9 +1,9 @@
-#include "app/PrefabParts.h"
 #include "app/RunnerPrefabs.h"
 
 #include <string>
 #include <vector>
 
+#include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
 #include "characters/CharRun.h"
 #include "characters/CharRunCollision.h"

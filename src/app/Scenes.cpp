@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/DemoScene.h"
+#include "app/MenuScenes.h"
 #include "app/RagdollPrefab.h"
 #include "app/SinglePlayerScene.h"
 #include "app/SoundPrefab.h"
@@ -65,4 +66,5 @@ void RegisterGameContent() {
     World::RegisterScene("Showcase", BuildShowcase);
     RegisterDemoScene();
     RegisterSinglePlayerScene();
+    RegisterMenuScenes();
 }

@@ -1,10 +1,13 @@
 #include "app/SinglePlayerScene.h"
 
+#include <algorithm>
+
 #include "app/CasterPrefabs.h"
-#include "app/PrefabParts.h"
 #include "app/EnemyPrefabs.h"
-#include "app/RunnerPrefabs.h"
+#include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
+#include "app/RunnerPrefabs.h"
+#include "app/SinglePlayerUi.h"
 #include "app/SoundPrefab.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
@@ -19,9 +22,9 @@
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "services/AnalyticsEvents.h"
+#include "services/VideoAdsManager.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
-#include "ui/PanelInGame.h"
 #include "ui/UIManager.h"
 #include "world/HealthBar.h"
 
@@ -43,17 +46,6 @@ GameObject& Dot(World& world, const char* name, float size, Color color, int ord
     r.color = color;
     r.sortingOrder = order;
     return o;
-}
-
-TextMesh& Label(World& world, const char* name, Vec3 at, Vec2 anchor, float size, int order = 100) {
-    GameObject& o = world.CreateObject(name);
-    o.transform().SetPosition(at);
-    auto& t = o.AddComponent<TextMesh>();
-    t.anchor = anchor;
-    t.characterSize = size;
-    t.sortingOrder = order;
-    t.color = Color::FromHex("#ffffff");
-    return t;
 }
 
 // The player's skins: pictures by hit-part index (normal) and by body index (frozen).
@@ -81,7 +73,10 @@ void FillPlayerSkins(GameManager& gm) {
 Lancor& BuildThrower(World& world) {
     const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    // On narrow screens (4:3) the thrower moves in so he stays whole on the screen; the
+    // view is 10 units high, so its half-width is 5 x the aspect.
+    at.x = std::max(at.x, -5 * Screen::aspect() + tuning.value("screenEdgeMargin", 0.9f));
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
@@ -122,34 +117,6 @@ Lancor& BuildThrower(World& world) {
     return lancor;
 }
 
-// The overlay's corners follow the view, which the camera fit sets after the scene is built.
-struct OverlayCorners : Component {
-    TextMesh *level = nullptr, *score = nullptr, *coin = nullptr;
-    void OnStart() override {
-        const float x = GameManager::screenSzie.x, y = GameManager::screenSzie.y;
-        level->transform().SetPosition({-x + 0.3f, y - 0.3f, 0});
-        score->transform().SetPosition({0, y - 0.3f, 0});
-        coin->transform().SetPosition({x - 0.3f, y - 0.3f, 0});
-    }
-};
-
-void BuildOverlay(World& world) {
-    GameObject& o = world.CreateObject("UIManager");
-    auto& ui = o.AddComponent<UIManager>();
-    auto& panel = o.AddComponent<PanelInGame>();
-    ui.panelInGame = &panel;
-    ui.levelText = &Label(world, "LevelText", {}, {0, 1}, 0.32f);
-    panel.txtScore = &Label(world, "Score", {}, {0.5f, 1}, 0.42f);
-    panel.txtCoin = &Label(world, "Coins", {}, {1, 1}, 0.42f);
-    panel.txtNoti = &Label(world, "Noti", {0, 2.2f, 0}, {0.5f, 0.5f}, 1.1f);
-    panel.txtNoti->color = Color::FromHex("#ff4b3a");
-    panel.txtNoti->SetEnabled(false);
-    ui.title = &Label(world, "Title", {0, 0.8f, 0}, {0.5f, 0.5f}, 0.6f);
-    ui.title->color = Color::FromHex("#23243a");
-    auto& corners = o.AddComponent<OverlayCorners>();
-    corners.level = ui.levelText, corners.score = panel.txtScore, corners.coin = panel.txtCoin;
-}
-
 void BuildSinglePlayer(World& world) {
     Physics2D::ResetLayerCollisions();
     Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
@@ -170,7 +137,7 @@ void BuildSinglePlayer(World& world) {
         lm.listProps.push_back(p);
     }
 
-    BuildOverlay(world);
+    UIManager* ui = BuildSinglePlayerUi(world);
     Lancor& thrower = BuildThrower(world);
 
     const nlohmann::json& tuning = ThrowerData();
@@ -196,18 +163,16 @@ void BuildSinglePlayer(World& world) {
     line.sortingOrder = 44;
     line.SetEnabled(false);
     gm.line = &line;
-    GameObject& gold = world.CreateObject("GoldBoss");
+    GameObject& goldBoss = world.CreateObject("GoldBoss");
+    goldBoss.AddComponent<ParticleSystem>().preset = "coin";
+    goldBoss.SetActive(false);
+    gm.particleGoldBoss = &goldBoss;
+    GameObject& gold = world.CreateObject("GoldReward");
     gold.AddComponent<ParticleSystem>().preset = "coin";
     gold.SetActive(false);
-    gm.particleGoldBoss = &gold;
-    GameObject& hint = world.CreateObject("Tutorial");
-    auto& hintText = hint.AddComponent<TextMesh>();
-    hintText.text = "Press anywhere, drag back and release to throw";
-    hintText.characterSize = 0.34f;
-    hintText.sortingOrder = 100;
-    hint.transform().SetPosition({0, -0.2f, 0});
-    gm.tutorial = &hint.AddComponent<Tutorial>();
-    hint.SetActive(false);
+    gm.particleGold = &gold;
+    if (ui) gm.tutorial = ui->panelTutorial->GetComponent<Tutorial>();
+    world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
 }
 }  // namespace
 

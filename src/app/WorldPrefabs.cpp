@@ -1,7 +1,6 @@
 #include "app/WorldPrefabs.h"
 
 #include "app/PrefabParts.h"
-
 #include "config/GameConfig.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
@@ -97,6 +96,8 @@ void FillProjectileTables(GameManager& gm) {
     gm.arrSpriteSpear = Pictures("spearPictures");
     gm.arrSpriteSpearCol = Pictures("spearPictures");
     gm.arrSpriteArrow = Pictures("arrowPictures");
+    // Icons by spear kind, the empty kind (Null) last.
+    gm.arrIconArrow = Pictures("iconPictures");
 }
 
 std::vector<const Sprite*> ThemeSprites(const char* layer) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The title scene "MainMenu" and the "TwoPlayer" scene.
+void RegisterMenuScenes();

@@ -1,0 +1,170 @@
+#include "app/SinglePlayerUi.h"
+
+#include <string>
+
+#include "app/UiLayout.h"
+#include "config/GameConfig.h"
+#include "platform/Animation.h"
+#include "platform/World.h"
+#include "progress/PanelReward.h"
+#include "session/GameManager.h"
+#include "session/Tutorial.h"
+#include "shop/ArrowSelect.h"
+#include "ui/PanelGetShield.h"
+#include "ui/PanelInGame.h"
+#include "ui/PanelPause.h"
+#include "ui/PanelQuestControl.h"
+#include "ui/PanelResult.h"
+#include "ui/PanelSetting.h"
+#include "ui/RateUsManager.h"
+#include "ui/RivivePanel.h"
+#include "ui/SingleMainMenu.h"
+#include "ui/UIManager.h"
+
+namespace {
+// Named parts of a panel, and the panel's own component on its part.
+struct Wiring {
+    GameObject& canvas;
+    GameObject& part(std::string_view name) { return UiPart(canvas, name); }
+    UIText* text(GameObject& panel, std::string_view name) { return &UiPart<UIText>(panel, name); }
+    template <class F>
+    void click(std::string_view name, F&& action) {
+        OnClick(canvas, name, std::forward<F>(action));
+    }
+};
+
+PanelInGame& WireInGame(Wiring& w) {
+    GameObject& o = w.part("PanelInGame");
+    auto& panel = o.AddComponent<PanelInGame>();
+    panel.txtCoin = w.text(o, "txtCoin");
+    panel.txtScore = w.text(o, "txtScore");
+    panel.txtMission = w.text(o, "txtMission");
+    panel.txtNotification = w.text(o, "txtNotification");
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "ArrowSelect" + std::to_string(i);
+        auto& button = w.part(name).AddComponent<ArrowSelect>();
+        button.imgSelect = &w.part(name + "Highlight");
+        button.imgIcon = &UiPart<UIImage>(o, name + "Icon");
+        button.txtCount = w.text(o, name + "Count");
+        panel.arrArrowButton[size_t(i)] = &button;
+        w.click(name, [&button] { button.OnClick(); });
+    }
+    // The first button is the plain spear and keeps its kind for good.
+    panel.arrArrowButton[0]->type = TYPE_ARROW::Default;
+    w.click("BtnPause", [&panel] { panel.Pause(); });
+    return panel;
+}
+
+SingleMainMenu& WireMenu(Wiring& w, UIManager& ui) {
+    GameObject& o = w.part("PanelMainMenu");
+    auto& menu = o.AddComponent<SingleMainMenu>();
+    menu.txtLevel = w.text(o, "txtLevel");
+    menu.txtMission = w.text(o, "txtMission");
+    menu.txtReward = w.text(o, "txtReward");
+    w.click("BtnPlay", [&ui] { ui.Play(); });
+    w.click("BtnBack", [&ui] { ui.BackToMainMenu(); });
+    return menu;
+}
+
+PanelResult& WireResult(Wiring& w) {
+    GameObject& o = w.part("PanelResult");
+    auto& result = o.AddComponent<PanelResult>();
+    result.btnAds = &w.part("btnAds");
+    result.txtScore = w.text(o, "txtScore");
+    result.txtBestScore = w.text(o, "txtBestScore");
+    result.txtCoin = w.text(o, "txtCoin");
+    result.txtMission = w.text(o, "txtMission");
+    result.txtReward = w.text(o, "txtReward");
+    result.txtLevel = w.text(o, "txtLevel");
+    w.click("BtnResultPlay", [&result] { result.Play(); });
+    w.click("BtnResultBack", [&result] { result.Back(); });
+    w.click("BtnRate", [&result] { result.BtnRate(); });
+    w.click("btnAds", [&result] { result.ShowAdsVideo(); });
+    return result;
+}
+
+PanelPause& WirePause(Wiring& w) {
+    auto& pause = w.part("PanelPause").AddComponent<PanelPause>();
+    w.click("BtnResume", [&pause] { pause.ReSume(); });
+    w.click("BtnReplay", [&pause] { pause.RePlay(); });
+    // Leaving from the pause pop-up ends the run and goes back to the level menu.
+    w.click("BtnPauseMenu", [&pause] {
+        pause.Back();
+        if (GameManager* gm = GameManager::Instance()) gm->MainMenuState();
+    });
+    return pause;
+}
+
+void WireSetting(Wiring& w) {
+    GameObject& o = w.part("PanelSetting");
+    auto& setting = o.AddComponent<PanelSetting>();
+    setting.toggleSound = &UiPart<UIToggle>(o, "ToggleSound");
+    setting.toggleMusic = &UiPart<UIToggle>(o, "ToggleMusic");
+    setting.btnBack = &w.part("BtnSettingBack");
+    setting.toggleSound->onValueChanged.AddListener([&setting](bool) { setting.BtnSoundClick(); });
+    setting.toggleMusic->onValueChanged.AddListener([&setting](bool) { setting.BtnMusicClick(); });
+    w.click("BtnSettingBack", [&setting] { setting.FadeOut(); });
+    w.click("BtnSettings", [&setting] { setting.Init(); });
+}
+
+PanelReward& WireReward(Wiring& w) {
+    GameObject& o = w.part("PanelReward");
+    auto& reward = o.AddComponent<PanelReward>();
+    GameObject& box = w.part("RewardBox");
+    auto& animator = box.AddComponent<Animator>();
+    animator.clipSet = "reward_box";
+    reward.animBox = &animator;
+    reward.animGlow = &w.part("RewardGlow");
+    reward.achievemen = &w.part("RewardReveal");
+    reward.txtRewards = w.text(o, "txtRewards");
+    w.click("PanelReward", [&reward] { reward.panelClick(); });
+    return reward;
+}
+
+RateUsManager& WireRateUs(Wiring& w) {
+    auto& rate = w.part("RateUs").AddComponent<RateUsManager>();
+    rate.btnYes = &UiPart<UIButton>(w.canvas, "BtnRateYes");
+    rate.btnLater = &UiPart<UIButton>(w.canvas, "BtnRateLater");
+    rate.btnNever = &UiPart<UIButton>(w.canvas, "BtnRateNever");
+    return rate;
+}
+
+PanelQuestControl& WireQuest(Wiring& w) {
+    auto& quest = w.part("PanelQuest").AddComponent<PanelQuestControl>();
+    quest.txtDescription = w.text(w.canvas, "txtDescription");
+    w.click("BtnQuestOk", [&quest] { quest.BtnClick(); });
+    w.click("BtnQuestClose", [&quest] { quest.DeActive(); });
+    return quest;
+}
+}  // namespace
+
+UIManager* BuildSinglePlayerUi(World& world) {
+    GameObject* canvas = BuildUi(world, "single_player");
+    if (!canvas) return nullptr;
+    Wiring w{*canvas};
+    auto& ui = canvas->AddComponent<UIManager>();
+    ui.panelInGame = &WireInGame(w);
+    ui.panelMainMenu = &WireMenu(w, ui);
+    ui.panelResult = &WireResult(w);
+    ui.panelPause = &WirePause(w);
+    ui.rateUs = &WireRateUs(w);
+    ui.panelQuest = &WireQuest(w);
+    ui.panelReward = &WireReward(w);
+    WireSetting(w);
+
+    GameObject& tutorial = w.part("PanelTutorial");
+    tutorial.AddComponent<Tutorial>();
+    ui.panelTutorial = &tutorial;
+    w.click("BtnSkip", [&ui] { ui.ButtonSkip(); });
+
+    auto& revive = w.part("RivivePanel").AddComponent<RivivePanel>();
+    ui.riviePanel = &revive;
+    w.click("BtnReviveYes", [&revive] { revive.BtnYes(); });
+    w.click("BtnReviveNo", [&revive] { revive.BtnCancle(); });
+
+    auto& shield = w.part("PanelGetShield").AddComponent<PanelGetShield>();
+    ui.panelGetShield = &shield;
+    w.click("BtnShieldYes", [&shield] { shield.BtnYes(); });
+    w.click("BtnShieldNo", [&shield] { shield.BtnCancle(); });
+    return &ui;
+}

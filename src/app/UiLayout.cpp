@@ -1,0 +1,150 @@
+#include "app/UiLayout.h"
+
+#include <string>
+#include <vector>
+
+#include "app/PrefabParts.h"
+#include "platform/Assets.h"
+#include "platform/Graphics.h"
+#include "platform/World.h"
+#include "ui/GlowEffect.h"
+#include "ui/UIObjectMove.h"
+
+namespace {
+using nlohmann::json;
+
+Color ColorOf(const json& j, const char* key, const Color& fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? Color::FromHex(it->get<std::string>().c_str())
+                                            : fallback;
+}
+
+TextAlign AlignOf(const std::string& s) {
+    return s == "left" ? TextAlign::Left : s == "right" ? TextAlign::Right : TextAlign::Center;
+}
+
+TextVAlign VAlignOf(const std::string& s) {
+    return s == "top" ? TextVAlign::Top : s == "bottom" ? TextVAlign::Bottom : TextVAlign::Middle;
+}
+
+void AddImage(GameObject& o, const json& j) {
+    auto& img = o.AddComponent<UIImage>();
+    if (j.contains("sprite")) img.sprite = Sprites::Get(j["sprite"].get<std::string>());
+    img.color = ColorOf(j, "color", img.color);
+    img.radius = j.value("radius", img.radius);
+    img.borderWidth = j.value("border", img.borderWidth);
+    img.borderColor = ColorOf(j, "borderColor", img.borderColor);
+    img.raycastTarget = j.value("raycast", false);
+    img.preserveAspect = j.value("preserveAspect", false);
+}
+
+void AddText(GameObject& o, const json& j) {
+    auto& text = o.AddComponent<UIText>();
+    text.text = j.value("text", "");
+    text.fontSize = j.value("size", text.fontSize);
+    text.color = ColorOf(j, "color", text.color);
+    text.align = AlignOf(j.value("align", "center"));
+    text.valign = VAlignOf(j.value("valign", "middle"));
+    text.shadow = j.value("shadow", true);
+}
+
+// Markers wait until the part's siblings exist, so they come after them.
+struct PendingMove {
+    GameObject* part;
+    json spec;
+};
+
+void AddMove(GameObject& o, const json& j, Transform* parent) {
+    auto& move = o.AddComponent<UIObjectMove>();
+    const Vec3 shown = o.transform().localPosition();
+    const Vec2 from = JsonVec2(j.value("from", json()), {0, 0});
+    World& world = o.world();
+    GameObject& des = world.CreateObject(o.name + ".shown", parent);
+    des.transform().SetLocalPosition(shown);
+    GameObject& src = world.CreateObject(o.name + ".hidden", parent);
+    src.transform().SetLocalPosition(shown + Vec3(from, 0));
+    move.posDes = &des;
+    move.posSource = &src;
+    move.timeFadeIn = j.value("in", move.timeFadeIn);
+    move.timeFadeOut = j.value("out", move.timeFadeOut);
+    move.useAlpha = j.value("alpha", false);
+    // A part with a group fades as a whole through it; otherwise its own picture and text fade.
+    move.canvasGroup = o.GetComponent<CanvasGroup>();
+    if (!move.canvasGroup) {
+        move.img = o.GetComponent<UIImage>();
+        move.txtComponent = o.GetComponent<UIText>();
+    }
+    // The hidden and shown looks keep the part's own colour unless the layout says otherwise.
+    Color own = move.img ? move.img->color : move.txtComponent ? move.txtComponent->color : Color{};
+    Color hidden = own;
+    hidden.a = 0;
+    move.colorSource = ColorOf(j, "hidden", hidden);
+    move.colorDes = ColorOf(j, "shown", own);
+}
+
+GameObject& BuildPart(World& world, const json& j, Transform* parent,
+                      std::vector<PendingMove>& moves) {
+    GameObject& o = world.CreateObject(j.value("name", "Part"), parent);
+    const Vec2 pos = JsonVec2(j.value("pos", json()), {0, 0});
+    o.transform().SetLocalPosition({pos.x, pos.y, 0});
+    const Vec2 scale = JsonVec2(j.value("scale", json()), {1, 1});
+    o.transform().SetLocalScale({scale.x, scale.y, 1});
+    auto& rect = o.AddComponent<UIRect>();
+    rect.size = JsonVec2(j.value("size", json()), rect.size);
+    rect.pivot = JsonVec2(j.value("pivot", json()), rect.pivot);
+    rect.fillCanvas = j.value("fill", false);
+    rect.margin = j.value("margin", 0.f);
+    if (j.contains("anchor")) {
+        auto& anchor = o.AddComponent<UIAnchor>();
+        anchor.anchor = JsonVec2(j["anchor"], anchor.anchor);
+        anchor.offset = pos;
+    }
+    if (j.contains("group")) o.AddComponent<CanvasGroup>().alpha = j["group"].value("alpha", 1.f);
+    if (j.contains("image")) AddImage(o, j["image"]);
+    if (j.contains("text")) AddText(o, j["text"]);
+    if (j.value("button", false)) o.AddComponent<UIButton>();
+    if (j.contains("glow")) {
+        const json& g = j["glow"];
+        auto& glow = o.AddComponent<GlowEffect>();
+        glow.m_rotation = g.value("rotation", false);
+        glow.m_scale = g.value("scale", false);
+        glow.m_colorAlpha = g.value("alpha", false);
+        glow.m_speedFactor = g.value("speed", 1.f);
+    }
+    std::vector<PendingMove> childMoves;
+    for (const json& child : j.value("children", json::array()))
+        BuildPart(world, child, &o.transform(), childMoves);
+    for (PendingMove& m : childMoves) AddMove(*m.part, m.spec, &o.transform());
+    if (j.contains("toggle")) {
+        auto& toggle = o.AddComponent<UIToggle>();
+        toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
+    }
+    if (j.contains("move")) moves.push_back({&o, j["move"]});
+    if (!j.value("active", true)) o.SetActive(false);
+    return o;
+}
+}  // namespace
+
+GameObject* BuildUi(World& world, std::string_view file) {
+    const std::string path = "ui/" + std::string(file) + ".json";
+    auto layout = Assets::LoadJson(path);
+    if (!layout || !layout->is_object()) {
+        Log::Error("Cannot build the interface from " + path);
+        return nullptr;
+    }
+    GameObject& root = world.CreateObject(layout->value("name", "Canvas"));
+    root.AddComponent<Canvas>().sortingOrder = layout->value("sortingOrder", 0);
+    std::vector<PendingMove> moves;
+    for (const json& part : layout->value("children", json::array()))
+        BuildPart(world, part, &root.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.spec, &root.transform());
+    return &root;
+}
+
+GameObject& UiPart(GameObject& root, std::string_view name) {
+    if (GameObject* part = root.FindChild(name)) return *part;
+    Log::Error("The interface has no part named '" + std::string(name) + "'");
+    GameObject& placeholder = root.world().CreateObject(std::string(name), &root.transform());
+    placeholder.SetActive(false);
+    return placeholder;
+}

@@ -1,0 +1,54 @@
+// Interface screens built from assets/ui/<file>.json: a tree of parts with their rects,
+// pictures, texts, buttons, toggles, groups, anchors, glows and motion helpers. Scene code then
+// finds the parts by name and wires the panels and buttons to them.
+//
+// A part:
+//   {"name": "BtnPlay", "pos": [x, y], "size": [w, h], "pivot": [px, py], "scale": [sx, sy],
+//    "fill": true, "margin": m,            the rect follows the canvas size
+//    "anchor": [ax, ay],                   keeps the part at that point of the canvas
+//    "active": false,
+//    "image": {"sprite": "ui/icon_play", "color": "#RRGGBBAA", "radius": r, "border": w,
+//              "borderColor": "#..", "raycast": true, "preserveAspect": true},
+//    "text": {"text": "PLAY", "size": 40, "color": "#..", "align": "left|center|right",
+//             "valign": "top|middle|bottom", "shadow": false},
+//    "button": true, "toggle": {"graphic": "CheckName"}, "group": {"alpha": 1},
+//    "move": {"from": [dx, dy], "in": s, "out": s, "alpha": true,
+//             "hidden": "#RRGGBBAA", "shown": "#RRGGBBAA"},
+//    "glow": {"rotation": true, "scale": true, "alpha": true, "speed": 1},
+//    "children": [...]}
+// "move" adds a motion helper whose shown marker is the part's place and whose hidden marker
+// lies "from" away; both markers are placed after the part's siblings, so they never become a
+// panel's first child.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+class World;
+
+// Builds the file's tree under a new canvas root; null (and an error in the log) when the
+// file is missing or broken.
+GameObject* BuildUi(World& world, std::string_view file);
+
+// The part of that name below root; a missing part is an error in the layout file, logged,
+// and answered with a hidden placeholder so the scene still runs.
+GameObject& UiPart(GameObject& root, std::string_view name);
+// A component of that part; when the layout did not give the part one, that is logged and
+// a fresh one is added so the wiring still holds.
+template <class T>
+T& UiPart(GameObject& root, std::string_view name) {
+    GameObject& part = UiPart(root, name);
+    if (T* c = part.GetComponent<T>()) return *c;
+    Log::Error("Interface part '" + std::string(name) + "' lacks a component the scene needs");
+    return part.AddComponent<T>();
+}
+
+// Binds a part's button to an action.
+template <class F>
+void OnClick(GameObject& root, std::string_view name, F&& action) {
+    UiPart<UIButton>(root, name).onClick.AddListener(std::forward<F>(action));
+}

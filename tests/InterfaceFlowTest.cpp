@@ -1,0 +1,330 @@
+// A player's way through the interface, by taps on the screen: title, single-player menu,
+// play, pause, revive by video, result, settings, and the pop-ups around them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "app/UiLayout.h"
+#include "config/GameConfig.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "player/Lancor.h"
+#include "progress/LevelManager.h"
+#include "progress/PanelReward.h"
+#include "shop/ArrowSelect.h"
+#include "ui/PanelInGame.h"
+#include "ui/PanelPause.h"
+#include "ui/PanelQuestControl.h"
+#include "ui/PanelResult.h"
+#include "ui/RateUsManager.h"
+#include "ui/RivivePanel.h"
+
+namespace {
+
+struct InterfaceFlow : UiFixture {
+    // Past the first launch's tutorial, on the single-player menu.
+    void ToSinglePlayerMenu() {
+        Load("MainMenu");
+        Seconds(1);
+        TapAndSettle("BtnSinglePlayer");
+        ASSERT_EQ(world->sceneName(), "SinglePlayer");
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        ASSERT_TRUE(IsShown("BtnPlay"));
+    }
+};
+
+TEST_F(InterfaceFlow, TitleToPlayPauseReviveResultAndBackToTheTitle) {
+    ToSinglePlayerMenu();
+    EXPECT_EQ(gm().gameState, GAME_STATE::IDLE);
+    EXPECT_EQ(UiPart(ui().gameObject(), "txtLevel").GetComponent<UIText>()->text, "Level 1");
+
+    TapAndSettle("BtnPlay");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(IsShown("BtnPlay"));
+    EXPECT_TRUE(IsShown("BtnPause"));
+
+    TapAndSettle("BtnPause");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    TapAndSettle("BtnResume");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(IsShown("PanelPause"));
+
+    gm().AddCoin(7);
+    gm().ShowPanelRevive();  // the thrower fell off the screen
+    Seconds(1);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    TapAndSettle("BtnReviveYes");
+    EXPECT_EQ(ads.videosShown(), 1);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(IsShown("RivivePanel"));
+    EXPECT_EQ(gm().spear->lifeCur, GameConfig::health);
+
+    gm().ShowPanelRevive();  // the second fall of the run: no second offer
+    Seconds(1);
+    EXPECT_EQ(gm().gameState, GAME_STATE::LOSE);
+    EXPECT_FALSE(IsShown("RivivePanel"));
+    ASSERT_TRUE(IsShown("PanelResult"));
+    EXPECT_EQ(ui().panelResult->txtCoin->text, "7");
+
+    TapAndSettle("BtnResultPlay");
+    EXPECT_EQ(gm().gameState, GAME_STATE::IDLE);
+    EXPECT_FALSE(IsShown("PanelResult"));
+    TapAndSettle("BtnPlay");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+
+    TapAndSettle("BtnPause");
+    TapAndSettle("BtnPauseMenu");
+    EXPECT_EQ(gm().gameState, GAME_STATE::IDLE);
+    TapAndSettle("BtnBack");
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(IsShown("BtnSinglePlayer"));
+}
+
+TEST_F(InterfaceFlow, TheThrowerIgnoresPressesOnButtons) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    ASSERT_TRUE(gm().spear->mIsHaveArrow);
+    Tap("BtnPause");
+    EXPECT_TRUE(gm().spear->mIsHaveArrow) << "the tap on pause threw a spear";
+}
+
+TEST_F(InterfaceFlow, SoundAndMusicChoicesSurviveARestart) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnSettings");
+    ASSERT_TRUE(IsShown("ToggleSound"));
+    EXPECT_TRUE(Shown("ToggleSound")->GetComponent<UIToggle>()->isOn());
+    TapAndSettle("ToggleSound");
+    EXPECT_EQ(store.GetInt("Sound"), 0);
+    EXPECT_EQ(SoundManager::Instance()->mSfxSource.volume(), 0);
+    TapAndSettle("ToggleMusic");
+    EXPECT_EQ(store.GetInt("Music"), 0);
+    TapAndSettle("ToggleMusic");
+    EXPECT_EQ(store.GetInt("Music"), 1);
+    TapAndSettle("BtnSettingBack");
+    EXPECT_FALSE(IsShown("PanelSetting"));
+
+    Relaunch("SinglePlayer");
+    Seconds(1);
+    EXPECT_EQ(SoundManager::Instance()->mSfxSource.volume(), 0);
+    EXPECT_EQ(SoundManager::Instance()->mMusicSource.volume(), 1);
+    TapAndSettle("BtnSettings");
+    EXPECT_FALSE(Shown("ToggleSound")->GetComponent<UIToggle>()->isOn());
+    EXPECT_TRUE(Shown("ToggleMusic")->GetComponent<UIToggle>()->isOn());
+}
+
+TEST_F(InterfaceFlow, TheBossAnnouncementSlidesInPausesASecondAndLeaves) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    gm().InitBoss();
+    Transform& label = ui().panelInGame->txtNotification->transform();
+    EXPECT_EQ(label.position().x, -500);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    Step(59);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    Step(1);  // one second: arrived, play goes on
+    EXPECT_EQ(label.position().x, 0);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    Step(60);  // it stays a second longer
+    EXPECT_EQ(label.position().x, 0);
+    Step(30);
+    EXPECT_GT(label.position().x, 0);
+    Step(30);  // it left at x = 500, then went back to the middle, hidden
+    EXPECT_EQ(label.position().x, 0);
+    EXPECT_FALSE(label.gameObject().activeSelf());
+}
+
+TEST_F(InterfaceFlow, ResumePlaysTheClickTwice) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    TapAndSettle("BtnPause");
+    const int before = OnlyClicksCount();
+    ui().panelPause->ReSume();
+    EXPECT_EQ(ClicksFrom(before), 2);
+}
+
+TEST_F(InterfaceFlow, AFailedReviveVideoKeepsTheOfferAndIgnoresItsCancel) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    ads.QueueResult(ShowResult::Skipped);
+    gm().ShowPanelRevive();
+    Seconds(1);
+    TapAndSettle("BtnReviveYes");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    ASSERT_TRUE(IsShown("PanelQuest"));
+    EXPECT_EQ(ui().panelQuest->txtDescription->text, "Watching video is not complete");
+    TapAndSettle("BtnQuestOk");
+    TapAndSettle("BtnReviveNo");  // ignored: the video was asked for
+    EXPECT_TRUE(IsShown("RivivePanel"));
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    TapAndSettle("BtnReviveYes");  // a second try that is watched to the end
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+}
+
+TEST_F(InterfaceFlow, DoubleCoinsPayTheRunOnceMoreAndHideTheButton) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    gm().AddCoin(12);
+    gm().GameOver();
+    Seconds(1);
+    const int coins = store.GetInt("Coin");
+    TapAndSettle("btnAds");
+    EXPECT_EQ(store.GetInt("Coin"), coins + 12);
+    EXPECT_EQ(gm().coinInRound, 24);
+    EXPECT_EQ(ui().panelResult->txtCoin->text, "24");
+    EXPECT_EQ(ui().panelQuest->txtDescription->text, "Recieve x2 Coin + 24");
+    EXPECT_FALSE(IsShown("btnAds"));
+}
+
+TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    gm().GameOver();
+    Seconds(1);
+    ads.SetReady(false);
+    const int coins = store.GetInt("Coin");
+    TapAndSettle("btnAds");
+    EXPECT_EQ(store.GetInt("Coin"), coins);
+    EXPECT_TRUE(IsShown("btnAds"));
+    EXPECT_FALSE(IsShown("PanelQuest"));
+}
+
+// The rating prompt counts lost runs in a stored key.
+TEST_F(InterfaceFlow, TheRatingPromptCountsRunsAndRemembersTheAnswer) {
+    ToSinglePlayerMenu();
+    RateUsManager& rate = *ui().rateUs;
+    struct Case {
+        int stored;  // -1000: absent
+        int after;
+        bool prompt;
+    } cases[] = {
+        {-1000, 1, false}, {1, 2, false}, {2, 2, true}, {-9, -8, false}, {-10, -10, false}};
+    for (const Case& c : cases) {
+        if (c.stored == -1000)
+            store.DeleteKey("NUMOFLEVELPLAYED");
+        else
+            store.SetInt("NUMOFLEVELPLAYED", c.stored);
+        rate.gameObject().SetActive(false);
+        rate.CheckIfPromptRateDialogue();
+        EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), c.after) << c.stored;
+        EXPECT_EQ(rate.gameObject().activeSelf(), c.prompt) << c.stored;
+    }
+    store.SetInt("NUMOFLEVELPLAYED", 2);
+    rate.CheckIfPromptRateDialogue();
+    Seconds(1);
+    TapAndSettle("BtnRateNever");
+    EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), -9);
+    EXPECT_FALSE(IsShown("RateUs"));
+
+    store.SetInt("NUMOFLEVELPLAYED", 2);
+    rate.CheckIfPromptRateDialogue();
+    Seconds(1);
+    std::vector<std::string> lines;
+    Log::SetListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    TapAndSettle("BtnRateYes");
+    Log::SetListener(nullptr);
+    EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), -10);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("https://play.google.com/store/apps/details?id=") !=
+                                      std::string::npos;
+                           }),
+              lines.end());
+    store.SetInt("NUMOFLEVELPLAYED", -10);
+    rate.CheckIfPromptRateDialogue();
+    EXPECT_FALSE(rate.gameObject().activeSelf());
+}
+
+TEST_F(InterfaceFlow, TheMessageBoxKeepsOnlyItsSecondMessageAndAction) {
+    ToSinglePlayerMenu();
+    PanelQuestControl& quest = *ui().panelQuest;
+    int first = 0, second = 0;
+    quest.Init("one", [&] { ++first; });
+    quest.Init("two", [&] { ++second; });
+    Seconds(1);
+    EXPECT_EQ(quest.txtDescription->text, "two");
+    TapAndSettle("BtnQuestOk");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(IsShown("PanelQuest"));
+
+    quest.Init("three", [&] { ++second; });
+    Seconds(1);
+    const int before = OnlyClicksCount();
+    TapAndSettle("BtnQuestClose");
+    EXPECT_EQ(second, 1) << "closing never runs the action";
+    EXPECT_EQ(ClicksFrom(before), 1);
+    EXPECT_FALSE(IsShown("PanelQuest"));
+}
+
+TEST_F(InterfaceFlow, TheRewardBoxIgnoresTapsWhileItMoves) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    Level& level = LevelManager::Instance()->getCurrentLevel();
+    level.bonusType = LevelBonusType::Gold;
+    level.bonus = 30;
+    gm().gameState = GAME_STATE::PAUSE;
+    ui().showReward();
+    PanelReward& box = *ui().panelReward;
+    Step(10);
+    Tap("PanelReward");  // still appearing
+    EXPECT_EQ(box.step, Step::Open_Box);
+    Seconds(1);
+    Tap("PanelReward");  // opens it
+    EXPECT_EQ(box.step, Step::Claim_reward);
+    EXPECT_EQ(ui().panelReward->txtRewards->text, "30<color=#FFED00FF> GOLD</color>");
+    Tap("PanelReward");  // still revealing
+    EXPECT_EQ(box.step, Step::Claim_reward);
+    const int coins = store.GetInt("Coin");
+    Seconds(2);
+    Tap("PanelReward");  // claims
+    EXPECT_EQ(box.step, Step::Finish);
+    EXPECT_EQ(store.GetInt("Coin"), coins + 30);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    Seconds(1);
+    EXPECT_FALSE(IsShown("PanelReward"));
+}
+
+TEST_F(InterfaceFlow, ClaimingAHelmetRewardStoresItsFlagAndAnUnknownOneNothing) {
+    ToSinglePlayerMenu();
+    ClaimLevelReward(LevelBonusType::Helmet_Level3, 1);
+    ClaimLevelReward(LevelBonusType::Spear_Fire, 1);
+    ClaimLevelReward(LevelBonusType::Helmet_Level7, 1);
+    EXPECT_EQ(store.GetInt("ArmorHead3"), 1);
+    EXPECT_EQ(store.GetInt("Fire_Bow"), 1);
+    for (const char* key : {"ArmorHead1", "ArmorHead2", "ArmorHead4", "ArmorHead5", "ArmorHead6",
+                            "ArmorHead7", "Freeze_Bow", "Poision_Bow", "Exploision_Bow"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
+}
+
+TEST_F(InterfaceFlow, SpearButtonsShowTheStoredKindsAndFallBackToThePlainSpear) {
+    ToSinglePlayerMenu();
+    store.SetInt("Arrow1", int(TYPE_ARROW::Fire));
+    store.SetInt("Fire", 2);
+    TapAndSettle("BtnPlay");
+    auto& buttons = ui().panelInGame->arrArrowButton;
+    EXPECT_EQ(buttons[1]->type, TYPE_ARROW::Fire);
+    EXPECT_EQ(buttons[1]->txtCount->text, "2");
+    EXPECT_EQ(buttons[2]->type, TYPE_ARROW::Null);  // stored 5 at the first start
+    EXPECT_EQ(buttons[2]->txtCount->text, "");
+    TapAndSettle("ArrowSelect1");
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_TRUE(IsShown("ArrowSelect1Highlight"));
+    TapAndSettle("ArrowSelect1");  // again: back to the plain spear
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    TapAndSettle("ArrowSelect2");  // an empty kind selects the plain spear
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+}
+
+TEST_F(InterfaceFlow, TheTwoPlayerButtonLeadsToANoticeAndBack) {
+    Load("MainMenu");
+    Seconds(1);
+    TapAndSettle("BtnTwoPlayer");
+    EXPECT_EQ(world->sceneName(), "TwoPlayer");
+    TapAndSettle("BtnTwoPlayerBack");
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The game's scenes headless with a fresh in-memory save and scripted videos, driven by
+// taps on the interface's buttons at their places on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Scenes.h"
+#include "platform/Ads.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "progress/Profile.h"
+#include "session/GameManager.h"
+#include "ui/SoundManager.h"
+#include "ui/UIManager.h"
+
+struct UiFixture : testing::Test {
+    MemoryStore store;
+    KeyValueStore* previousStore = nullptr;
+    ScriptedAds ads{true};
+    AdsProvider* previousAds = nullptr;
+    std::unique_ptr<World> world;
+
+    void SetUp() override {
+        previousStore = &Prefs::Get();
+        Prefs::Install(&store);
+        previousAds = Ads::Install(&ads);
+        Singleton<Profile>::ResetForNewGame();
+        Random::Seed(5);
+        Input::Reset();
+        Screen::width = 1280;
+        Screen::height = 720;
+        RegisterGameContent();
+    }
+    void TearDown() override {
+        world.reset();
+        Singleton<Profile>::ResetForNewGame();
+        Ads::Install(previousAds);
+        Prefs::Install(previousStore);
+    }
+    void Load(const char* scene) {
+        world = std::make_unique<World>();
+        world->LoadScene(scene);
+        Step();
+    }
+    // A second launch on the same save: the first world goes, with what survived its loads.
+    void Relaunch(const char* scene) {
+        world.reset();
+        Singleton<Profile>::ResetForNewGame();
+        Load(scene);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world->Step();
+            Input::EndStep();
+        }
+    }
+    void Seconds(float s) { Step(int(s * 60 + 0.5f)); }
+    GameObject* Shown(const std::string& name) const { return world->FindObject(name); }
+    bool IsShown(const std::string& name) const { return Shown(name) != nullptr; }
+    // A finger taps the middle of a shown part: down for one step, up the next.
+    void Tap(const std::string& name) {
+        GameObject* part = Shown(name);
+        ASSERT_NE(part, nullptr) << name << " is not on the screen";
+        auto* rect = part->GetComponent<UIRect>();
+        ASSERT_NE(rect, nullptr) << name;
+        const Vec2 at = rect->ScreenCenter();
+        Input::PointerDown(at);
+        Step();
+        Input::PointerUp(at);
+        Step();
+    }
+    // Taps and then lets the panels settle.
+    void TapAndSettle(const std::string& name) {
+        Tap(name);
+        Seconds(1);
+    }
+    GameManager& gm() const { return *GameManager::Instance(); }
+    UIManager& ui() const { return *UIManager::Instance(); }
+    // Counts the click sounds from here on: every other sound is taken out of the table.
+    int ClicksFrom(int before) const {
+        return SoundManager::Instance()->mSfxSource.startedCount() - before;
+    }
+    int OnlyClicksCount() const {
+        SoundManager* sound = SoundManager::Instance();
+        std::erase_if(sound->mClips, [](const Sound& s) { return s.type != SoundType::Click; });
+        return sound->mSfxSource.startedCount();
+    }
+};

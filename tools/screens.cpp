@@ -1,0 +1,124 @@
+// Walks through the game's screens the way a player taps them and saves a picture of each
+// at three screen shapes (16:9, 4:3, 21:9), for checking the layouts by eye:
+//   screens OUTDIR
+// writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Scenes.h"
+#include "platform/Ads.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "progress/Profile.h"
+#include "session/GameManager.h"
+
+namespace {
+struct Tour {
+    World& world;
+    Engine& engine;
+    std::string dir, size;  // where pictures go, and the screen's "WxH"
+    int failures = 0;
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Step();
+            Input::EndStep();
+        }
+    }
+    bool Tap(const char* name) {
+        GameObject* part = world.FindObject(name);
+        UIRect* rect = part ? part->GetComponent<UIRect>() : nullptr;
+        if (!rect) {
+            std::fprintf(stderr, "screens: '%s' is not on the screen\n", name);
+            ++failures;
+            return false;
+        }
+        const Vec2 at = rect->ScreenCenter();
+        Input::PointerDown(at);
+        Step(1);
+        Input::PointerUp(at);
+        Step(60);
+        return true;
+    }
+    void Shot(const char* screen) {
+        engine.Render(world);
+        const std::string file = dir + "/" + screen + "-" + size + ".png";
+        if (!engine.SaveScreenshot(file)) ++failures;
+    }
+};
+
+int TourAt(const std::string& dir, int width, int height) {
+    MemoryStore store;
+    Prefs::Install(&store);
+    ScriptedAds ads(true, ShowResult::Finished);
+    Ads::Install(&ads);
+    Singleton<Profile>::ResetForNewGame();
+    Random::Seed(7);
+    Input::Reset();
+    Engine engine;
+    if (!engine.Init({true, width, height, "screens"})) return 1;
+    int failures = 0;
+    {
+        World world;
+        Tour tour{world, engine, dir, std::to_string(width) + "x" + std::to_string(height)};
+        auto shot = [&](const char* screen) { tour.Shot(screen); };
+        world.LoadScene("MainMenu");
+        tour.Step(90);
+        shot("title");
+        tour.Tap("BtnSinglePlayer");
+        tour.Step(30);
+        shot("tutorial");
+        tour.Tap("BtnSkip");
+        shot("single-player-menu");
+        tour.Tap("BtnSettings");
+        shot("settings");
+        tour.Tap("BtnSettingBack");
+        tour.Tap("BtnPlay");
+        tour.Step(8 * 60);
+        shot("in-game");
+        tour.Tap("BtnPause");
+        shot("pause");
+        tour.Tap("BtnResume");
+        GameManager* gm = GameManager::Instance();
+        gm->AddScore(5);
+        gm->AddCoin(9);
+        gm->InitBoss();
+        tour.Step(40);
+        shot("boss");
+        tour.Step(4 * 60);
+        gm->ShowPanelRevive();
+        tour.Step(60);
+        shot("revive");
+        tour.Tap("BtnReviveNo");
+        tour.Step(30);
+        shot("result");
+        failures = tour.failures;
+    }
+    Ads::Install(nullptr);
+    Prefs::Install(nullptr);
+    return failures;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screens OUTDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::filesystem::create_directories(dir);
+    Log::SetStderrLevel(LogLevel::Warning);
+    RegisterGameContent();
+    int failures = 0;
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}})
+        failures += TourAt(dir, w, h);
+    std::printf("screens: wrote %s (%d problems)\n", dir.c_str(), failures);
+    return failures == 0 ? 0 : 1;
+}
