@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "app/Game.h"
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
 #include "platform/Log.h"
@@ -316,6 +317,37 @@ TEST_F(InterfaceFlow, SpearButtonsShowTheStoredKindsAndFallBackToThePlainSpear) 
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
     TapAndSettle("ArrowSelect2");  // an empty kind selects the plain spear
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+}
+
+TEST_F(InterfaceFlow, LeavingTheGamePausesTheRunUntilThePlayerResumes) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    SoundManager& sound = *SoundManager::Instance();
+    ApplicationPaused(true);
+    Seconds(1);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    EXPECT_TRUE(IsShown("PanelPause"));
+    EXPECT_TRUE(sound.mMusicSource.isPaused());
+    ApplicationPaused(false);
+    Seconds(1);
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    EXPECT_TRUE(sound.mMusicSource.isPaused()) << "the music waits for the resume button";
+    TapAndSettle("BtnResume");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(sound.mMusicSource.isPaused());
+}
+
+TEST_F(InterfaceFlow, ResettingThePanelsLeavesTheOffersAndMessagesOpen) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnSettings");
+    ui().SetActivePanelRivie();
+    ui().SetActivePanelGetShield();
+    ui().panelQuest->Init("hello");
+    ui().ResetAll();
+    Seconds(1);
+    for (const char* panel : {"RivivePanel", "PanelGetShield", "PanelQuest", "PanelSetting"})
+        EXPECT_TRUE(IsShown(panel)) << panel;
+    EXPECT_FALSE(IsShown("PanelMainMenu"));
 }
 
 TEST_F(InterfaceFlow, TheTwoPlayerButtonLeadsToANoticeAndBack) {

@@ -10,6 +10,7 @@
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HouseAds.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -57,7 +58,7 @@ struct Tour {
 int TourAt(const std::string& dir, int width, int height) {
     MemoryStore store;
     Prefs::Install(&store);
-    ScriptedAds ads(true, ShowResult::Finished);
+    HouseAds ads(HouseAds::Mode::Ready, 4);
     Ads::Install(&ads);
     Singleton<Profile>::ResetForNewGame();
     Random::Seed(7);
@@ -78,6 +79,8 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("BtnSkip");
         shot("single-player-menu");
         tour.Tap("BtnSettings");
+        shot("interstitial");  // opening the settings shows one
+        tour.Step(150);
         shot("settings");
         tour.Tap("BtnSettingBack");
         tour.Tap("BtnPlay");
@@ -96,8 +99,11 @@ int TourAt(const std::string& dir, int width, int height) {
         gm->ShowPanelRevive();
         tour.Step(60);
         shot("revive");
-        tour.Tap("BtnReviveNo");
-        tour.Step(30);
+        tour.Tap("BtnReviveYes");
+        shot("house-video");
+        tour.Step(4 * 60);
+        gm->ShowPanelRevive();  // a second fall: the run ends, after an interstitial
+        tour.Step(180);
         shot("result");
         failures = tour.failures;
     }

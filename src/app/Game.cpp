@@ -32,8 +32,8 @@ std::string DataDir(const Options& o) {
     return dir;
 }
 
-// Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
-// the music; coming back leaves the run paused until the player resumes it.
+}  // namespace
+
 void ApplicationPaused(bool paused) {
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
@@ -49,7 +49,6 @@ void ApplicationPaused(bool paused) {
     else if (!gm || gm->gameState != GAME_STATE::PAUSE)
         sound->ResumeMusic();
 }
-}  // namespace
 
 int RunGame(const Options& o) {
     auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());

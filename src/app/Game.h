@@ -4,3 +4,7 @@
 #include "app/Options.h"
 
 int RunGame(const Options& options);
+
+// Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
+// the music; coming back leaves the run paused until the player resumes it.
+void ApplicationPaused(bool paused);
