@@ -1,9 +1,12 @@
 #include "app/MenuScenes.h"
 
+#include <string>
+
 #include "app/RagdollPrefab.h"
 #include "app/SoundPrefab.h"
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
+#include "platform/Graphics.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
@@ -11,15 +14,15 @@
 #include "ui/PanelQuestControl.h"
 
 namespace {
-// Two figures on their tiles face each other behind the title.
-void AddDuelists(World& world) {
-    GameObject& thrower = world.CreateObject("TitleThrower");
-    thrower.transform().SetPosition({-5.2f, -3.0f, 0});
-    BuildRagdollParts(thrower, "char1", 10);
-    GameObject& archer = world.CreateObject("TitleArcher");
-    archer.transform().SetPosition({5.2f, -3.0f, 0});
-    archer.transform().SetEulerAngles({0, 180, 0});
-    BuildRagdollParts(archer, "archer", 10);
+// Two figures on floating tiles face each other behind the title.
+void AddDuelist(World& world, const char* name, const char* skin, float x, bool facingLeft) {
+    GameObject& tile = world.CreateObject(std::string(name) + "Tile");
+    tile.transform().SetPosition({x, -2.5f, 0});
+    tile.AddComponent<SpriteRenderer>().sprite = Sprites::Get("world/tile_meadow");
+    GameObject& figure = world.CreateObject(name);
+    figure.transform().SetPosition({x, -1.6f, 0});
+    if (facingLeft) figure.transform().SetEulerAngles({0, 180, 0});
+    BuildRagdollParts(figure, skin, 10);
 }
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {
@@ -32,7 +35,8 @@ PanelQuestControl& WireMessageBox(GameObject& canvas) {
 
 void BuildMainMenu(World& world) {
     AddScenery(world);
-    AddDuelists(world);
+    AddDuelist(world, "TitleThrower", "char1", -5.6f, false);
+    AddDuelist(world, "TitleArcher", "archer", 5.6f, true);
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
     world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
