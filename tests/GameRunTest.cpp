@@ -36,30 +36,45 @@ TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults
     auto save = SqliteStore::Open(dir + "/save.db");
     EXPECT_EQ(save->GetInt("Level"), 19);
     EXPECT_EQ(save->GetInt("Coin"), 250);
-    EXPECT_EQ(save->GetInt("Login"), 1);   // the first launch still set itself up
+    EXPECT_EQ(save->GetInt("Login"), 1);  // the first launch still set itself up
     EXPECT_EQ(save->GetInt("Char1"), 1);
     EXPECT_EQ(save->GetInt("Sound"), 1);
 }
 
-TEST_F(GameRunTest, TheBotPlaysAndTheSaveAgreesWithItsLevels) {
+// Whether videos play, never come or fail, the bot gets from the title through its deaths,
+// the result panel and on through the levels by the buttons alone.
+class GameRunByAds : public GameRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     Options o;
     o.headless = true;
     o.autoplay = true;
     o.dataDir = dir;
     o.seed = 1;
-    o.duration = 90;
+    o.duration = 120;
+    o.spread = 12;  // a careless thrower, so that he dies
+    o.sets = {{"Level", 10}};
+    o.ads = GetParam();
     testing::internal::CaptureStdout();
     ASSERT_EQ(RunGame(o), 0);
     const std::string summary = testing::internal::GetCapturedStdout();
     Prefs::Install(previous);
     auto save = SqliteStore::Open(dir + "/save.db");
     const std::string levels =
-        "levels completed " + std::to_string(save->GetInt("Level") - 1) + ",";
+        "levels completed " + std::to_string(save->GetInt("Level") - 10) + ",";
     EXPECT_NE(summary.find(levels), std::string::npos) << summary;
     EXPECT_NE(summary.find("coins " + std::to_string(save->GetInt("Coin")) + ","),
               std::string::npos)
         << summary;
-    EXPECT_GE(save->GetInt("Level"), 2) << summary;  // a minute and a half clears a level
+    EXPECT_GE(save->GetInt("Level"), 11) << summary;
+    // A run ended on the result panel (its best score was kept) and play went on after it.
+    const int best = save->GetInt("BestScore");
+    EXPECT_GT(best, 0) << summary;
+    const size_t at = summary.find("score ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stoi(summary.substr(at + 6)), best) << summary;
 }
+
+INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));
 
 }  // namespace

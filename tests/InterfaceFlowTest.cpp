@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
+#include "platform/HouseAds.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "player/Lancor.h"
@@ -146,22 +147,52 @@ TEST_F(InterfaceFlow, ResumePlaysTheClickTwice) {
     EXPECT_EQ(ClicksFrom(before), 2);
 }
 
-TEST_F(InterfaceFlow, AFailedReviveVideoKeepsTheOfferAndIgnoresItsCancel) {
+TEST_F(InterfaceFlow, TheReviveCancelWaitsForTheVideoAndAFailedOneKeepsTheOffer) {
+    HouseAds house(HouseAds::Mode::Ready, 2);
+    Ads::Install(&house);
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");
-    ads.QueueResult(ShowResult::Skipped);
     gm().ShowPanelRevive();
     Seconds(1);
     TapAndSettle("BtnReviveYes");
-    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
-    ASSERT_TRUE(IsShown("PanelQuest"));
-    EXPECT_EQ(ui().panelQuest->txtDescription->text, "Watching video is not complete");
-    TapAndSettle("BtnQuestOk");
-    TapAndSettle("BtnReviveNo");  // ignored: the video was asked for
+    ASSERT_TRUE(house.showing());
+    ui().riviePanel->BtnCancle();  // ignored: the video is on its way
     EXPECT_TRUE(IsShown("RivivePanel"));
     EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
-    TapAndSettle("BtnReviveYes");  // a second try that is watched to the end
+
+    ASSERT_TRUE(IsShown("HouseAdOverlay"));
+    GameObject* close = nullptr;
+    world->ForEachActive<UIButton>([&](UIButton& b) {
+        if (b.gameObject().transform().IsChildOf(&Shown("HouseAdOverlay")->transform()))
+            close = &b.gameObject();
+    });
+    ASSERT_NE(close, nullptr);
+    TapAndSettle(close->name);  // closed early: skipped
+    EXPECT_FALSE(house.showing());
+    EXPECT_TRUE(IsShown("RivivePanel")) << "a skipped video leaves the offer open";
+    EXPECT_EQ(ui().panelQuest->txtDescription->text, "Watching video is not complete");
+    EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+    TapAndSettle("BtnQuestOk");
+
+    TapAndSettle("BtnReviveYes");  // a second try, watched to the end
+    Seconds(2.5f);
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    Ads::Install(&ads);
+}
+
+TEST_F(InterfaceFlow, AReviveOfferWhoseVideoNeverComesCanStillBeGivenUp) {
+    ads.QueueResult(ShowResult::Failed);
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    gm().ShowPanelRevive();
+    Seconds(1);
+    TapAndSettle("BtnReviveYes");  // fails at once
+    TapAndSettle("BtnQuestOk");
+    ads.SetReady(false);
+    TapAndSettle("BtnReviveYes");  // no video to be had: nothing answers
+    TapAndSettle("BtnReviveNo");
+    EXPECT_EQ(gm().gameState, GAME_STATE::LOSE);
+    EXPECT_TRUE(IsShown("PanelResult"));
 }
 
 TEST_F(InterfaceFlow, DoubleCoinsPayTheRunOnceMoreAndHideTheButton) {

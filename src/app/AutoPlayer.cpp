@@ -18,7 +18,6 @@
 #include "platform/World.h"
 #include "player/Lancor.h"
 #include "session/GameManager.h"
-#include "ui/RivivePanel.h"
 
 namespace {
 TYPE_ENEMY KindOf(CharacterBase& e) {
@@ -59,10 +58,8 @@ GameObject* AutoPlayer::ButtonToPress() const {
     if (GameObject* b = shown("BtnQuestOk")) return b;
     if (GameObject* b = shown("BtnRateLater")) return b;
     if (GameObject* b = shown("BtnSkip")) return b;
-    if (GameObject* panel = shown("RivivePanel")) {
-        auto* revive = panel->GetComponent<RivivePanel>();
-        return shown(revive && revive->mIsRivive ? "BtnReviveNo" : "BtnReviveYes");
-    }
+    // One video per revive offer: when it did not come through, the run ends.
+    if (shown("RivivePanel")) return shown(mAskedRevive ? "BtnReviveNo" : "BtnReviveYes");
     if (GameObject* b = shown("PanelReward")) return b;
     if (GameObject* b = shown("BtnResultPlay")) return b;
     if (GameObject* b = shown("BtnResume")) return b;
@@ -71,6 +68,7 @@ GameObject* AutoPlayer::ButtonToPress() const {
 }
 
 bool AutoPlayer::PressPanelButton() {
+    if (!World::Current().FindObject("RivivePanel")) mAskedRevive = false;
     GameObject* button = ButtonToPress();
     if (button != mWaitingFor.get()) {
         mWaitingFor = button;
@@ -84,6 +82,7 @@ bool AutoPlayer::PressPanelButton() {
         mTap = rect->ScreenCenter();
         Input::PointerDown(mTap);
         mTapping = true;
+        if (button->name == "BtnReviveYes") mAskedRevive = true;
     }
     return true;
 }

@@ -53,6 +53,7 @@ class AutoPlayer {
     int mFrames = 0;
     Ref<GameObject> mWaitingFor;  // the button seen last, waited on before the tap
     bool mTapping = false;        // a tap is down; it lifts before the next step
+    bool mAskedRevive = false;    // this revive offer's video was asked for
     Vec2 mTap{};
     Vec2 mPress{}, mDrag{};
     int mStartLevel = -1;

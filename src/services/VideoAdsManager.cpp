@@ -83,6 +83,11 @@ void VideoAdsManager::ShowRewardedVideo(VideoLocation location) {
 void VideoAdsManager::ShowRewardVideoCallback(ShowResult result) {
     if (result != ShowResult::Finished) {
         ShowMessage("Watching video is not complete");
+        // An open revive offer may be given up again (else a failing service would hold
+        // the run paused for good).
+        if (UIManager* ui = UIManager::Instance();
+            ui && ui->riviePanel && ui->riviePanel->gameObject().activeSelf())
+            ui->riviePanel->VideoNotWatched();
         return;
     }
     if (onWatchVideoCompleted) onWatchVideoCompleted(true);

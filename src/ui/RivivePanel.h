@@ -1,5 +1,6 @@
-// The revive offer after the player's death: watch a video to come back, or give up. Once
-// the video was asked for, giving up is no longer taken.
+// The revive offer after the player's death: watch a video to come back, or give up. While
+// the asked-for video is on its way, giving up is not taken; a video that could not be
+// asked for, failed or was skipped gives the choice back.
 #pragma once
 
 #include "platform/Component.h"
@@ -16,5 +17,6 @@ class RivivePanel : public Component {
     void FadeOut();
     void BtnYes();
     void SetRivive() { mIsRivive = true; }
+    void VideoNotWatched() { mIsRivive = false; }
     void BtnCancle();
 };
