@@ -19,6 +19,9 @@
 #include "platform/World.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
+#include "ui/PanelQuestControl.h"
+#include "ui/RateUsManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 struct Tour {
@@ -105,6 +108,24 @@ int TourAt(const std::string& dir, int width, int height) {
         gm->ShowPanelRevive();  // a second fall: the run ends, after an interstitial
         tour.Step(180);
         shot("result");
+        UIManager* ui = UIManager::Instance();
+        ui->rateUs->PromptPopup();
+        tour.Step(60);
+        shot("rate-prompt");
+        tour.Tap("BtnRateLater");
+        ui->panelQuest->Init("NOT ENOUGH COIN");
+        tour.Step(60);
+        shot("message");
+        tour.Tap("BtnQuestClose");
+        tour.Tap("BtnResultPlay");
+        tour.Tap("BtnPlay");
+        gm->gameState = GAME_STATE::PAUSE;
+        ui->showReward();
+        tour.Step(90);
+        shot("reward-box");
+        tour.Tap("PanelReward");
+        tour.Step(150);
+        shot("reward-open");
         failures = tour.failures;
     }
     Ads::Install(nullptr);
