@@ -315,8 +315,11 @@ TEST_F(InterfaceFlow, TheRewardBoxIgnoresTapsWhileItMoves) {
     EXPECT_EQ(box.step, Step::Finish);
     EXPECT_EQ(store.GetInt("Coin"), coins + 30);
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_TRUE(IsShown("GoldReward"));
     Seconds(1);
     EXPECT_FALSE(IsShown("PanelReward"));
+    Seconds(4);
+    EXPECT_FALSE(IsShown("GoldReward")) << "the burst is over and ready for the next reward";
 }
 
 TEST_F(InterfaceFlow, ClaimingAHelmetRewardStoresItsFlagAndAnUnknownOneNothing) {

@@ -48,6 +48,16 @@ GameObject& Dot(World& world, const char* name, float size, Color color, int ord
     return o;
 }
 
+// A coin burst that plays each time it is switched on, and switches itself off when done.
+GameObject& CoinBurst(World& world, const char* name) {
+    GameObject& o = world.CreateObject(name);
+    auto& burst = o.AddComponent<ParticleSystem>();
+    burst.preset = "coin";
+    burst.onFinished = [&o] { o.SetActive(false); };
+    o.SetActive(false);
+    return o;
+}
+
 // The player's skins: pictures by hit-part index (normal) and by body index (frozen).
 void FillPlayerSkins(GameManager& gm) {
     static const char* kSkins[] = {"char1", "char2", "char3", "char4", "char5", "char6"};
@@ -163,14 +173,8 @@ void BuildSinglePlayer(World& world) {
     line.sortingOrder = 44;
     line.SetEnabled(false);
     gm.line = &line;
-    GameObject& goldBoss = world.CreateObject("GoldBoss");
-    goldBoss.AddComponent<ParticleSystem>().preset = "coin";
-    goldBoss.SetActive(false);
-    gm.particleGoldBoss = &goldBoss;
-    GameObject& gold = world.CreateObject("GoldReward");
-    gold.AddComponent<ParticleSystem>().preset = "coin";
-    gold.SetActive(false);
-    gm.particleGold = &gold;
+    gm.particleGoldBoss = &CoinBurst(world, "GoldBoss");
+    gm.particleGold = &CoinBurst(world, "GoldReward");
     if (ui) gm.tutorial = ui->panelTutorial->GetComponent<Tutorial>();
     world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
 }

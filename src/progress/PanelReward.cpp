@@ -44,12 +44,12 @@ std::string_view OwnedKeyOf(LevelBonusType type) {
             return "";
     }
 }
+}  // namespace
 
-void ShowGoldParticles() {
+void ShowRewardParticles() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->particleGold)
         gm->particleGold->SetActive(true);
 }
-}  // namespace
 
 void ClaimLevelReward(LevelBonusType type, int amount) {
     if (type == LevelBonusType::Gold) {
@@ -124,13 +124,13 @@ void PanelReward::openBox() {
 }
 
 void PanelReward::activeParticle() {
-    ShowGoldParticles();
+    ShowRewardParticles();
 }
 
 void PanelReward::Claim() {
     if (mCurLevel) ClaimLevelReward(mCurLevel->bonusType, mCurLevel->bonus);
     if (UIManager* ui = UIManager::Instance(); ui && ui->panelReward) ui->panelReward->Back();
-    ShowGoldParticles();
+    ShowRewardParticles();
 }
 
 void PanelReward::Back() {

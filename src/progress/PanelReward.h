@@ -17,6 +17,8 @@ enum class Step : int32_t { Open_Box = 0, Claim_reward = 1, Finish = 2 };
 
 // What claiming a reward gives: coins for gold, otherwise the owned flag of a bow or helmet.
 void ClaimLevelReward(LevelBonusType type, int amount);
+// The coin burst that celebrates a reward.
+void ShowRewardParticles();
 
 class PanelReward : public Component {
   public:

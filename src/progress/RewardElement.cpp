@@ -6,7 +6,6 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "progress/PanelReward.h"
-#include "session/GameManager.h"
 #include "ui/UIManager.h"
 
 void RewardElement::init(const Sprite* sprite, int amount, LevelBonusType kind) {
@@ -31,6 +30,5 @@ void RewardElement::Claim() {
     if (type == LevelBonusType::Gold) Log::Info("Add Gold " + std::to_string(value));
     ClaimLevelReward(type, value);
     if (UIManager* ui = UIManager::Instance(); ui && ui->panelReward) ui->panelReward->Back();
-    if (GameManager* gm = GameManager::Instance(); gm && gm->particleGold)
-        gm->particleGold->SetActive(true);
+    ShowRewardParticles();
 }
