@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "SceneFixture.h"
 #include "app/Game.h"
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-struct InterfaceFlow : UiFixture {
+struct InterfaceFlow : SceneFixture {
     // Past the first launch's tutorial, on the single-player menu.
     void ToSinglePlayerMenu() {
         Load("MainMenu");

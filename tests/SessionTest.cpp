@@ -1,6 +1,7 @@
 // The single-player session: the spawning clock, difficulty, coins, revive and game over.
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "config/GameConfig.h"
@@ -27,34 +28,16 @@
 
 namespace {
 
-// The real single-player scene, headless, on a fresh save and a scripted ad service.
-struct SessionTest : testing::Test {
-    MemoryStore store;
-    KeyValueStore* previousStore = nullptr;
-    ScriptedAds ads{false};
-    AdsProvider* previousAds = nullptr;
-    std::unique_ptr<World> world;
+// The real single-player scene, headless, on a fresh save and with no video to be had.
+struct SessionTest : SceneFixture {
     GameManager* gm = nullptr;
 
-    void SetUp() override {
-        previousStore = &Prefs::Get();
-        Prefs::Install(&store);
-        previousAds = Ads::Install(&ads);
-        Singleton<Profile>::ResetForNewGame();
-        Random::Seed(3);
-        Input::Reset();
-        RegisterGameContent();
-    }
-    void TearDown() override {
-        world.reset();
-        Singleton<Profile>::ResetForNewGame();
-        Ads::Install(previousAds);
-        Prefs::Install(previousStore);
+    SessionTest() {
+        seed = 3;
+        ads.SetReady(false);
     }
     void Start() {
-        world = std::make_unique<World>();
-        world->LoadScene("SinglePlayer");
-        world->Step();
+        Load("SinglePlayer");
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         // Past the first launch's how-to-throw card, as a player would be.

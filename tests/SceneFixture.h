@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,11 @@
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
-struct UiFixture : testing::Test {
+struct SceneFixture : testing::Test {
     MemoryStore store;
     KeyValueStore* previousStore = nullptr;
     ScriptedAds ads{true};
+    uint32_t seed = 5;  // a fixture may pick its own in its constructor
     AdsProvider* previousAds = nullptr;
     std::unique_ptr<World> world;
 
@@ -32,7 +34,7 @@ struct UiFixture : testing::Test {
         Prefs::Install(&store);
         previousAds = Ads::Install(&ads);
         Singleton<Profile>::ResetForNewGame();
-        Random::Seed(5);
+        Random::Seed(seed);
         Input::Reset();
         Screen::width = 1280;
         Screen::height = 720;
