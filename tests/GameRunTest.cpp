@@ -51,8 +51,8 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     o.autoplay = true;
     o.dataDir = dir;
     o.seed = 1;
-    o.duration = 120;
-    o.spread = 12;  // a careless thrower, so that he dies
+    o.duration = 300;
+    o.spread = 15;  // a careless thrower, so that he dies, is revived once and dies again
     o.sets = {{"Level", 10}};
     o.ads = GetParam();
     testing::internal::CaptureStdout();
