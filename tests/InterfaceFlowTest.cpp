@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
+#include "platform/Analytics.h"
 #include "platform/HouseAds.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -210,7 +211,28 @@ TEST_F(InterfaceFlow, DoubleCoinsPayTheRunOnceMoreAndHideTheButton) {
     EXPECT_FALSE(IsShown("btnAds"));
 }
 
+// Keeps the names of the events the game reports.
+struct EventNames : AnalyticsService {
+    std::vector<std::string> names;
+    void CheckDependencies(std::function<void(DependencyStatus)> onDone) override {
+        onDone(DependencyStatus::Available);
+    }
+    void SetCollectionEnabled(bool) override {}
+    void SetUserProperty(std::string_view, std::string_view) override {}
+    void SetUserId(std::string_view) override {}
+    void LogEvent(std::string_view name) override { names.emplace_back(name); }
+    void LogEvent(std::string_view name, std::string_view, std::string_view) override {
+        names.emplace_back(name);
+    }
+    void LogEvent(std::string_view name, std::string_view, int64_t) override {
+        names.emplace_back(name);
+    }
+    int Count(const char* name) const { return int(std::count(names.begin(), names.end(), name)); }
+};
+
 TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
+    EventNames events;
+    AnalyticsService* previous = Analytics::Install(&events);
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");
     gm().GameOver();
@@ -218,9 +240,11 @@ TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
     ads.SetReady(false);
     const int coins = store.GetInt("Coin");
     TapAndSettle("btnAds");
+    EXPECT_EQ(events.Count("WatchVideoAds"), 1);
     EXPECT_EQ(store.GetInt("Coin"), coins);
     EXPECT_TRUE(IsShown("btnAds"));
-    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_FALSE(IsShown("PanelQuest")) << "no message and no reward";
+    Analytics::Install(previous);
 }
 
 // The rating prompt counts lost runs in a stored key.
