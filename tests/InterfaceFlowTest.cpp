@@ -71,6 +71,8 @@ TEST_F(InterfaceFlow, TitleToPlayPauseReviveResultAndBackToTheTitle) {
     EXPECT_FALSE(IsShown("RivivePanel"));
     ASSERT_TRUE(IsShown("PanelResult"));
     EXPECT_EQ(ui().panelResult->txtCoin->text, "7");
+    EXPECT_EQ(ui().panelResult->txtReward->text, "Finish all mission");  // a gold level
+    EXPECT_EQ(ui().panelResult->txtLevel->text, "Level 1");
 
     TapAndSettle("BtnResultPlay");
     EXPECT_EQ(gm().gameState, GAME_STATE::IDLE);
