@@ -31,7 +31,6 @@ std::string DataDir(const Options& o) {
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
     return dir;
 }
-
 }  // namespace
 
 void ApplicationPaused(bool paused) {

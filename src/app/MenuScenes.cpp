@@ -11,7 +11,6 @@
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
 #include "ui/MainMenuManager.h"
-#include "ui/PanelQuestControl.h"
 
 namespace {
 // Two figures on floating tiles face each other behind the title.
@@ -23,14 +22,6 @@ void AddDuelist(World& world, const char* name, const char* skin, float x, bool 
     figure.transform().SetPosition({x, -1.6f, 0});
     if (facingLeft) figure.transform().SetEulerAngles({0, 180, 0});
     BuildRagdollParts(figure, skin, 10);
-}
-
-PanelQuestControl& WireMessageBox(GameObject& canvas) {
-    auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
-    quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
-    OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
-    OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });
-    return quest;
 }
 
 void BuildMainMenu(World& world) {

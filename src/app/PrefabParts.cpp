@@ -12,6 +12,12 @@ Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback) {
                : fallback;
 }
 
+Color JsonColor(const nlohmann::json& j, const char* key, Color fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? Color::FromHex(it->get<std::string>().c_str())
+                                            : fallback;
+}
+
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset, Vec3 at) {
     GameObject& e = parent.world().CreateObject(name, &parent.transform());
     e.transform().SetLocalPosition(at);

@@ -12,6 +12,8 @@ class HealthBar;
 
 // [x, y] as a vector, or the fallback when the value is missing or malformed.
 Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback);
+// The "#RRGGBB" or "#RRGGBBAA" text under key as a colour, or the fallback when it is missing.
+Color JsonColor(const nlohmann::json& j, const char* key, Color fallback);
 // A switched-off child that plays a particle preset when switched on.
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset,
                       Vec3 at = {});

@@ -35,10 +35,6 @@ const nlohmann::json& ThrowerData() {
     return data;
 }
 
-Color ColorOf(const nlohmann::json& tuning, const char* key, const char* fallback) {
-    return Color::FromHex(tuning.value(key, std::string(fallback)).c_str());
-}
-
 GameObject& Dot(World& world, const char* name, float size, Color color, int order) {
     GameObject& o = world.CreateObject(name);
     auto& r = o.AddComponent<SpriteRenderer>();
@@ -161,7 +157,7 @@ void BuildSinglePlayer(World& world) {
     const nlohmann::json marker = tuning.value("marker", nlohmann::json::object());
     for (int i = 0; i < 2; ++i) {
         GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
-                            ColorOf(marker, "color", "#ffffffe0"), 45);
+                            JsonColor(marker, "color", Color::FromHex("#ffffffe0")), 45);
         m.SetActive(false);
         gm.arrPosOfLine[i] = &m;
     }
@@ -169,7 +165,7 @@ void BuildSinglePlayer(World& world) {
     auto& line = lineObject.AddComponent<LineRenderer>();
     const nlohmann::json drag = tuning.value("dragLine", nlohmann::json::object());
     line.width = drag.value("width", 0.02f);
-    line.color = ColorOf(drag, "color", "#ffffffa0");
+    line.color = JsonColor(drag, "color", Color::FromHex("#ffffffa0"));
     line.sortingOrder = 44;
     line.SetEnabled(false);
     gm.line = &line;
@@ -184,7 +180,7 @@ void RegisterSinglePlayerScene() {
     const nlohmann::json& tuning = ThrowerData();
     const nlohmann::json dot = tuning.value("previewDot", nlohmann::json::object());
     const float size = dot.value("size", 0.07f);
-    const Color color = ColorOf(dot, "color", "#ffffffd0");
+    const Color color = JsonColor(dot, "color", Color::FromHex("#ffffffd0"));
     Prefabs::Register(GameConfig::TextPoint, [size, color](GameObject& o) {
         auto& r = o.AddComponent<SpriteRenderer>();
         r.sprite = Sprites::Make("effects/dot", {size, size}, {0.5f, 0.5f});

@@ -13,7 +13,6 @@
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
-#include "ui/PanelQuestControl.h"
 #include "ui/PanelResult.h"
 #include "ui/PanelSetting.h"
 #include "ui/RateUsManager.h"
@@ -129,13 +128,6 @@ RateUsManager& WireRateUs(Wiring& w) {
     return rate;
 }
 
-PanelQuestControl& WireQuest(Wiring& w) {
-    auto& quest = w.part("PanelQuest").AddComponent<PanelQuestControl>();
-    quest.txtDescription = w.text(w.canvas, "txtDescription");
-    w.click("BtnQuestOk", [&quest] { quest.BtnClick(); });
-    w.click("BtnQuestClose", [&quest] { quest.DeActive(); });
-    return quest;
-}
 }  // namespace
 
 UIManager* BuildSinglePlayerUi(World& world) {
@@ -148,7 +140,7 @@ UIManager* BuildSinglePlayerUi(World& world) {
     ui.panelResult = &WireResult(w);
     ui.panelPause = &WirePause(w);
     ui.rateUs = &WireRateUs(w);
-    ui.panelQuest = &WireQuest(w);
+    ui.panelQuest = &WireMessageBox(*canvas);
     ui.panelReward = &WireReward(w);
     WireSetting(w);
 

@@ -8,16 +8,11 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "ui/GlowEffect.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/UIObjectMove.h"
 
 namespace {
 using nlohmann::json;
-
-Color ColorOf(const json& j, const char* key, const Color& fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? Color::FromHex(it->get<std::string>().c_str())
-                                            : fallback;
-}
 
 TextAlign AlignOf(const std::string& s) {
     return s == "left" ? TextAlign::Left : s == "right" ? TextAlign::Right : TextAlign::Center;
@@ -30,10 +25,10 @@ TextVAlign VAlignOf(const std::string& s) {
 void AddImage(GameObject& o, const json& j) {
     auto& img = o.AddComponent<UIImage>();
     if (j.contains("sprite")) img.sprite = Sprites::Get(j["sprite"].get<std::string>());
-    img.color = ColorOf(j, "color", img.color);
+    img.color = JsonColor(j, "color", img.color);
     img.radius = j.value("radius", img.radius);
     img.borderWidth = j.value("border", img.borderWidth);
-    img.borderColor = ColorOf(j, "borderColor", img.borderColor);
+    img.borderColor = JsonColor(j, "borderColor", img.borderColor);
     img.raycastTarget = j.value("raycast", false);
     img.preserveAspect = j.value("preserveAspect", false);
 }
@@ -42,16 +37,23 @@ void AddText(GameObject& o, const json& j) {
     auto& text = o.AddComponent<UIText>();
     text.text = j.value("text", "");
     text.fontSize = j.value("size", text.fontSize);
-    text.color = ColorOf(j, "color", text.color);
+    text.color = JsonColor(j, "color", text.color);
     text.align = AlignOf(j.value("align", "center"));
     text.valign = VAlignOf(j.value("valign", "middle"));
     text.shadow = j.value("shadow", true);
 }
 
+// The "children" of a part, read in place: pending moves point into the layout.
+const json& ChildrenOf(const json& j) {
+    static const json none = json::array();
+    auto it = j.find("children");
+    return it != j.end() && it->is_array() ? *it : none;
+}
+
 // Markers wait until the part's siblings exist, so they come after them.
 struct PendingMove {
     GameObject* part;
-    json spec;
+    const json* motion;  // the part's "move" entry, in the layout being built
 };
 
 void AddMove(GameObject& o, const json& j, Transform* parent) {
@@ -78,8 +80,8 @@ void AddMove(GameObject& o, const json& j, Transform* parent) {
     Color own = move.img ? move.img->color : move.txtComponent ? move.txtComponent->color : Color{};
     Color hidden = own;
     hidden.a = 0;
-    move.colorSource = ColorOf(j, "hidden", hidden);
-    move.colorDes = ColorOf(j, "shown", own);
+    move.colorSource = JsonColor(j, "hidden", hidden);
+    move.colorDes = JsonColor(j, "shown", own);
 }
 
 GameObject& BuildPart(World& world, const json& j, Transform* parent,
@@ -112,14 +114,13 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
         glow.m_speedFactor = g.value("speed", 1.f);
     }
     std::vector<PendingMove> childMoves;
-    for (const json& child : j.value("children", json::array()))
-        BuildPart(world, child, &o.transform(), childMoves);
-    for (PendingMove& m : childMoves) AddMove(*m.part, m.spec, &o.transform());
+    for (const json& child : ChildrenOf(j)) BuildPart(world, child, &o.transform(), childMoves);
+    for (PendingMove& m : childMoves) AddMove(*m.part, *m.motion, &o.transform());
     if (j.contains("toggle")) {
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
     }
-    if (j.contains("move")) moves.push_back({&o, j["move"]});
+    if (j.contains("move")) moves.push_back({&o, &j["move"]});
     if (!j.value("active", true)) o.SetActive(false);
     return o;
 }
@@ -135,10 +136,17 @@ GameObject* BuildUi(World& world, std::string_view file) {
     GameObject& root = world.CreateObject(layout->value("name", "Canvas"));
     root.AddComponent<Canvas>().sortingOrder = layout->value("sortingOrder", 0);
     std::vector<PendingMove> moves;
-    for (const json& part : layout->value("children", json::array()))
-        BuildPart(world, part, &root.transform(), moves);
-    for (PendingMove& m : moves) AddMove(*m.part, m.spec, &root.transform());
+    for (const json& part : ChildrenOf(*layout)) BuildPart(world, part, &root.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &root.transform());
     return &root;
+}
+
+PanelQuestControl& WireMessageBox(GameObject& canvas) {
+    auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
+    quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
+    OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
+    OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });
+    return quest;
 }
 
 GameObject& UiPart(GameObject& root, std::string_view name) {

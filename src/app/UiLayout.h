@@ -28,6 +28,7 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 
+class PanelQuestControl;
 class World;
 
 // Builds the file's tree under a new canvas root; null (and an error in the log) when the
@@ -46,6 +47,10 @@ T& UiPart(GameObject& root, std::string_view name) {
     Log::Error("Interface part '" + std::string(name) + "' lacks a component the scene needs");
     return part.AddComponent<T>();
 }
+
+// The message box every scene carries ("PanelQuest" with "txtDescription", "BtnQuestOk" and
+// "BtnQuestClose"), wired.
+PanelQuestControl& WireMessageBox(GameObject& canvas);
 
 // Binds a part's button to an action.
 template <class F>
