@@ -73,7 +73,10 @@ void VideoAdsManager::ShowRewardVideo() {
 void VideoAdsManager::ShowRewardedVideo(VideoLocation location) {
     if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->WatchVideoAds();
     m_VideoLocation = location;
-    if (!Ads::Get().IsReady()) return;
+    if (!Ads::Get().IsReady()) {
+        if (onWatchVideoCompleted) onWatchVideoCompleted(false);
+        return;
+    }
     Ref<VideoAdsManager> self(this);
     Ads::Get().Show(rewardedVideo, [self](ShowResult result) {
         if (self) self->ShowRewardVideoCallback(result);
@@ -83,11 +86,7 @@ void VideoAdsManager::ShowRewardedVideo(VideoLocation location) {
 void VideoAdsManager::ShowRewardVideoCallback(ShowResult result) {
     if (result != ShowResult::Finished) {
         ShowMessage("Watching video is not complete");
-        // An open revive offer may be given up again (else a failing service would hold
-        // the run paused for good).
-        if (UIManager* ui = UIManager::Instance();
-            ui && ui->riviePanel && ui->riviePanel->gameObject().activeSelf())
-            ui->riviePanel->VideoNotWatched();
+        if (onWatchVideoCompleted) onWatchVideoCompleted(false);
         return;
     }
     if (onWatchVideoCompleted) onWatchVideoCompleted(true);
@@ -107,7 +106,13 @@ void VideoAdsManager::OnWatchVideoCompleted(bool isComplete) {
 
 void VideoAdsManager::OnVideoCompletedRivive(bool isComplete) {
     UIManager* ui = UIManager::Instance();
-    if (!isComplete || !ui || !ui->riviePanel) return;
+    if (!ui || !ui->riviePanel) return;
+    // A revive that will not come gives the offer's choice back (else a failing video
+    // service would hold the run paused for good).
+    if (!isComplete) {
+        ui->riviePanel->VideoNotWatched();
+        return;
+    }
     ui->riviePanel->FadeOut();
     if (GameManager* gm = GameManager::Instance()) gm->Rivive();
     ui->riviePanel->SetRivive();

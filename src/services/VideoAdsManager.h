@@ -14,7 +14,9 @@ class VideoAdsManager : public Component {
   public:
     // The recorded manager; found in the scene, or made, on first use.
     static VideoAdsManager& Instance();
-    // The completion handler of the next rewarded video (one slot for all three rewards).
+    // The completion handler of the next rewarded video (one slot for all three rewards):
+    // true when it was watched to the end, false when it failed, was skipped or none was
+    // ready. Only the revive acts on false.
     static inline std::function<void(bool)> onWatchVideoCompleted;
 
     const char* rewardedVideo = "rewardedVideo";

@@ -22,11 +22,8 @@ void RivivePanel::FadeOut() {
 void RivivePanel::BtnYes() {
     mIsRivive = true;
     VideoAdsManager& ads = VideoAdsManager::Instance();
-    // With no video to show nothing will ever answer, so the offer must stay answerable.
-    const bool coming = ads.IsReady();
     ads.AddReviveEvent();
     ads.ShowRewardVideo();
-    if (!coming) VideoNotWatched();
 }
 
 void RivivePanel::BtnCancle() {
