@@ -353,7 +353,7 @@ void Lancor::ResetTouch() {
 }
 
 void Lancor::TouchDown() {
-    if (Input::IsPointerOverUI() || !Input::GetMouseButtonDown() || !mIsHaveArrow) return;
+    if (!Input::GetMouseButtonDown() || !mIsHaveArrow || Input::IsPointerOverUI()) return;
     mStartPos = mTouchPos = PointerWorld();
     stateTouch = TouchState::TouchMove;
     if (lineRender) {
@@ -372,7 +372,7 @@ void Lancor::TouchDown() {
 }
 
 void Lancor::TouchMove() {
-    if (Input::IsPointerOverUI() || !Input::GetMouseButton() || !mIsCanShot) return;
+    if (!Input::GetMouseButton() || !mIsCanShot || Input::IsPointerOverUI()) return;
     if (mTimeHold >= GameConfig::timeHold && !mIsSetSpearType && mArrowControl) {
         mArrowControl->SetSubType(mSpearType);
         mIsSetSpearType = true;
