@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/Assets.h"
+#include "config/Settings.h"
 #include "platform/Log.h"
 
 struct AnalyticsEvents::Link {
@@ -26,13 +26,8 @@ void AnalyticsEvents::OnCreate() {
 
 void AnalyticsEvents::OnStart() {
     // Read here on the game thread; the completion only gets copies.
-    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
-    auto text = [&](const char* key) {
-        auto it = settings.find(key);
-        return it != settings.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    std::string signUpMethod = text("analyticsSignUpMethod");
-    std::string userId = text("analyticsUserId");
+    std::string signUpMethod = Settings::Get("analyticsSignUpMethod");
+    std::string userId = Settings::Get("analyticsUserId");
 
     AnalyticsService& service = Analytics::Get();
     service.CheckDependencies([link = link_, &service, signUpMethod = std::move(signUpMethod),
