@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/HouseAds.h"
+
 namespace {
 bool ParseFloat(const char* s, float& out) {
     char* end = nullptr;
@@ -96,7 +98,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
         } else if (a == "--ads") {
             if (!need(i, 1)) return ParseResult::Error;
             o.ads = argv[++i];
-            if (o.ads != "ready" && o.ads != "none" && o.ads != "fail") {
+            if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {
                 error = "--ads takes ready, none or fail";
                 return ParseResult::Error;
             }
