@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/UiLayout.h"
-#include "config/GameConfig.h"
 #include "platform/Animation.h"
 #include "platform/World.h"
 #include "progress/PanelReward.h"
@@ -45,11 +44,9 @@ PanelInGame& WireInGame(Wiring& w) {
         button.imgSelect = &w.part(name + "Highlight");
         button.imgIcon = &UiPart<UIImage>(o, name + "Icon");
         button.txtCount = w.text(o, name + "Count");
-        panel.arrArrowButton[size_t(i)] = &button;
+        panel.arrArrowButton[size_t(i)] = &button;  // the first keeps the plain spear
         w.click(name, [&button] { button.OnClick(); });
     }
-    // The first button is the plain spear and keeps its kind for good.
-    panel.arrArrowButton[0]->type = TYPE_ARROW::Default;
     w.click("BtnPause", [&panel] { panel.Pause(); });
     return panel;
 }
