@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/PageStatus.h"
 #include "app/Scenes.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/Host.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -113,7 +115,9 @@ int RunGame(const Options& o) {
     bool screenshotPending = o.screenshotAt >= 0;
     int exitCode = 0;
     double last = Engine::Now(), lag = 0;
-    while (engine.PumpEvents()) {
+    long shownFrames = 0;
+    auto frame = [&]() -> bool {
+        if (!engine.PumpEvents()) return false;
         if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
         int steps = 1;
         if (!o.headless) {
@@ -138,10 +142,15 @@ int RunGame(const Options& o) {
                 exitCode = 1;
         }
         engine.Present();
-        if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) break;
-        if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) break;
-        if (!o.headless && steps == 0) Engine::Sleep(0.002);
-    }
+        if (Host::InBrowser() && ++shownFrames % 10 == 0)
+            Host::PublishStatus(PageStatus(world));
+        if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) return false;
+        if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0)
+            return false;
+        if (!o.headless && steps == 0 && !Host::InBrowser()) Engine::Sleep(0.002);
+        return true;
+    };
+    Host::RunFrames(frame);
     Prefs::Save();
     if (bot)
         std::printf(

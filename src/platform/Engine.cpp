@@ -93,6 +93,23 @@ struct Engine::Impl {
     uint64_t frame = 0;
     bool background = false;
     bool focusChanged = false;
+    bool foregroundDue = false;  // a return seen in the same pump as the leave before it
+    bool leftThisPump = false;
+
+    void EnterBackground() {
+        background = focusChanged = leftThisPump = true;
+        foregroundDue = false;
+    }
+    // A leave and a return in one pump (a browser holds a hidden tab's frames, then hands over
+    // both at once): the game hears of the leave now and of the return on the next frame.
+    void EnterForeground() {
+        if (leftThisPump) {
+            foregroundDue = true;
+            return;
+        }
+        background = false;
+        focusChanged = true;
+    }
 
     void UpdateScreenSize() {
         int w = 0, h = 0;
@@ -682,6 +699,11 @@ bool Engine::PumpEvents() {
             scaleY = float(Screen::height) / wh;
         }
     }
+    m.leftThisPump = false;
+    if (m.foregroundDue) {
+        m.foregroundDue = false;
+        m.EnterForeground();
+    }
     SDL_Event e;
     bool running = true;
     while (SDL_PollEvent(&e)) {
@@ -714,22 +736,22 @@ bool Engine::PumpEvents() {
                                {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                m.background = m.focusChanged = true;
+                m.EnterBackground();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                m.background = false;
-                m.focusChanged = true;
+                m.EnterForeground();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        m.background = m.focusChanged = true;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        m.EnterBackground();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        m.background = false;
-                        m.focusChanged = true;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        m.EnterForeground();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateScreenSize();

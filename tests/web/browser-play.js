@@ -1,0 +1,203 @@
+// Plays the browser build in headless Chromium by touch, as a phone player would: waits for
+// the title, taps SINGLE PLAYER and PLAY, throws spears by dragging a finger until one kills,
+// switches the music off in the settings, reloads the page and finds the level and the
+// setting kept. Saves screenshots at a phone's 844x390 (pixel ratio 3) and at 1280x720.
+//
+//   node browser-play.js PAGE_URL OUT_DIR
+// Needs WEB_TOOLS (where puppeteer-core is installed); exits non-zero with the reason on any
+// failed check.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const os = require('os');
+const puppeteer = require(path.join(process.env.WEB_TOOLS, 'node_modules', 'puppeteer-core'));
+
+const [url, outDir] = process.argv.slice(2);
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
+const maxDownload = 6 * 1024 * 1024;
+
+function check(ok, what) {
+  if (!ok) throw new Error('check failed: ' + what);
+  console.log('ok: ' + what);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spear-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+  });
+  try {
+    await play(browser);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function play(browser) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(process.env.WEB_VERBOSE ? e.stack : String(e)));
+  // The game's log goes to the console; WEB_VERBOSE=1 shows it.
+  page.on('console', (m) => {
+    if (process.env.WEB_VERBOSE) console.log('page: ' + m.text());
+    if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) problems.push(m.text());
+  });
+  await page.setViewport(phone);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let downloaded = 0;
+  cdp.on('Network.loadingFinished', (e) => (downloaded += e.encodedDataLength));
+
+  const status = () => page.evaluate(() => (window.Module && Module.gameStatus) || null);
+  async function waitFor(test, what, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    let s = null;
+    while (Date.now() < end) {
+      s = await status();
+      if (s && test(s)) return s;
+      await sleep(50);
+    }
+    throw new Error('timed out waiting for ' + what + '; the page shows ' + JSON.stringify(s) +
+                    (problems.length ? '; page errors: ' + problems.join(' | ') : ''));
+  }
+  // Game points are pixels of the drawn frame; touches are in CSS pixels.
+  async function toCss([x, y]) {
+    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+    return { x: x * scale, y: y * scale };
+  }
+  async function touch(type, points) {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
+  // A panel slides in before it takes taps: wait until the button holds still.
+  async function tapButton(name) {
+    let last = null;
+    const s = await waitFor((s) => {
+      const at = s.buttons[name];
+      const still = at && last && at[0] === last[0] && at[1] === last[1];
+      last = at;
+      return still;
+    }, 'button ' + name);
+    const p = await toCss(s.buttons[name]);
+    await touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
+    await sleep(60);
+    await touch('touchEnd', []);
+  }
+  async function drag(from, to) {
+    const a = await toCss(from), b = await toCss(to);
+    await touch('touchStart', [{ x: a.x, y: a.y, id: 7 }]);
+    for (let i = 1; i <= 12; i++) {
+      await sleep(16);
+      await touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / 12, y: a.y + ((b.y - a.y) * i) / 12, id: 7 }]);
+    }
+    await sleep(200);
+    await touch('touchEnd', []);
+  }
+  async function screenshot(name) {
+    const file = path.join(outDir, name);
+    const png = await page.screenshot({ path: file });
+    const colours = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let i = 0; i < px.length; i += 4) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+      return seen.size;
+    }, Buffer.from(png).toString('base64'));
+    console.log(`screenshot ${file}: ${colours} colours`);
+    return colours;
+  }
+
+  // The title.
+  await page.goto(url, { waitUntil: 'load' });
+  const title = await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title', 60);
+  const titleMs = await page.evaluate(() => Module.firstStatusAt);
+  console.log(`start to title: ${Math.round(titleMs)} ms; downloaded ${(downloaded / 1048576).toFixed(2)} MB`);
+  check(downloaded > 0 && downloaded < maxDownload, `first load under 6 MB over the wire (${downloaded} bytes)`);
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3,
+        `the canvas is drawn at the device's pixels (${canvas.join('x')})`);
+  check((await screenshot('title-844x390.png')) > 50, 'the title shows more than 50 colours');
+  const startLevel = title.level;
+
+  // Into a run.
+  await tapButton('BtnSinglePlayer');
+  await waitFor((s) => s.scene === 'SinglePlayer' && s.buttons.BtnPlay, 'the level menu');
+  await tapButton('BtnPlay');
+  await waitFor((s) => s.state === 'playing', 'the run to start');
+
+  // Throw until a spear kills (score comes from kills only).
+  let throws = 0, s = await status();
+  const end = Date.now() + 60000;
+  while (s.score === 0 && Date.now() < end) {
+    if (s.state === 'playing' && s.aim) {
+      await drag(s.aim.press, s.aim.pull);
+      throws++;
+      await sleep(1500);
+    } else {
+      const dialog = ['BtnQuestOk', 'BtnSkip', 'BtnRateLater'].find((b) => s.buttons[b]);
+      if (dialog) await tapButton(dialog);
+      await sleep(100);
+    }
+    s = await status();
+  }
+  check(throws > 0 && s.score > 0, `a thrown spear scored (score ${s.score} after ${throws} throws)`);
+  const before = s.frames;
+  await sleep(1000);
+  s = await status();
+  check(s.frames > before + 20 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} frames in a second, ${s.state})`);
+  check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
+  const level = s.level;
+
+  // Music off in the settings: pause, settings, switch.
+  await tapButton('BtnPause');
+  await tapButton('BtnSettings');
+  let settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel');
+  check(settings.toggles.ToggleMusic.on, 'music starts on');
+  const music = await toCss(settings.toggles.ToggleMusic.at);
+  await page.touchscreen.tap(music.x, music.y);
+  await waitFor((s) => s.toggles.ToggleMusic && !s.toggles.ToggleMusic.on, 'music to switch off');
+  await page.waitForFunction(() => Module.saveSync && !Module.saveSync.pending && !Module.saveSync.running,
+                             { timeout: 10000 });
+
+  // A reload starts from the stored save.
+  await page.reload({ waitUntil: 'load' });
+  const again = await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title after a reload', 60);
+  check(again.level === level && level >= startLevel && level > 0, `"Level" kept (${again.level})`);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnSettings');
+  settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel after a reload');
+  check(!settings.toggles.ToggleMusic.on, 'music stays off after a reload');
+  await tapButton('BtnSettingBack');
+
+  // The same page on a desktop-sized window.
+  await page.setViewport(desktop);
+  await waitFor((s) => s.buttons.BtnPlay, 'the level menu at 1280x720');
+  await sleep(500);
+  const wide = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(wide[0] === 1280 && wide[1] === 720, `the canvas follows the window (${wide.join('x')})`);
+  check((await screenshot('menu-1280x720.png')) > 50, 'the level menu at 1280x720 shows more than 50 colours');
+  await tapButton('BtnPlay');
+  await waitFor((s) => s.state === 'playing', 'the run at 1280x720');
+  await sleep(1500);
+  await screenshot('play-1280x720.png');
+  check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});
