@@ -1,15 +1,19 @@
 // The whole game as started from the command line, headless, on a save of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/ImageFile.h"
+#include "platform/Math.h"
 #include "platform/Store.h"
 
 namespace {
@@ -43,6 +47,49 @@ TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults
     EXPECT_EQ(save->GetInt("Login"), 1);  // the first launch still set itself up
     EXPECT_EQ(save->GetInt("Char1"), 1);
     EXPECT_EQ(save->GetInt("Sound"), 1);
+}
+
+// The title's layout part by name, with its place summed over its parents (canvas units).
+bool FindPart(const nlohmann::json& node, const std::string& name, Vec2 origin, Vec2& at,
+              nlohmann::json& found) {
+    if (node.contains("pos"))
+        origin += Vec2(node["pos"][0].get<float>(), node["pos"][1].get<float>());
+    if (node.value("name", "") == name) {
+        at = origin;
+        found = node;
+        return true;
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (FindPart(child, name, origin, at, found)) return true;
+    return false;
+}
+
+TEST_F(GameRunTest, AHeadlessScreenshotShowsTheTitleAsLaidOut) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.screenshotAt = 1;
+    o.screenshotFile = dir + "/shot.png";
+    ASSERT_EQ(RunGame(o), 0);
+    ImageFile shot;
+    ASSERT_TRUE(shot.Read(o.screenshotFile));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    EXPECT_GE(shot.DistinctColours(16), 12);  // sky, hills, figures, banner, buttons, text
+
+    // Just inside the top edge of SINGLE PLAYER, above its label: the button's own green.
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/ui/main_menu.json");
+    const nlohmann::json layout = nlohmann::json::parse(in);
+    Vec2 at;
+    nlohmann::json button;
+    ASSERT_TRUE(FindPart(layout, "BtnSinglePlayer", {0, 0}, at, button));
+    const float top = at.y + button["size"][1].get<float>() * 0.4f;  // canvas units, y up
+    const uint32_t pixel = shot.At(640 + int(at.x), 360 - int(top));
+    const std::string fill = button["image"]["color"];
+    const uint32_t want = uint32_t(std::stoul(fill.substr(1, 6), nullptr, 16));
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int((pixel >> (shift + 8)) & 0xff), int((want >> shift) & 0xff), 12)
+            << std::hex << pixel;
 }
 
 // Whether videos play, never come or fail, the bot gets from the title through its deaths,
