@@ -37,7 +37,7 @@ std::string DataDir(const Options& o) {
 void ApplicationPaused(bool paused) {
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
-    const bool playing = gm && gm->gameState == GAME_STATE::PLAYING;
+    const bool playing = gm && (gm->gameState == GAME_STATE::PLAYING || gm->IsHeldByNotice());
     if (paused && playing && ui && ui->panelInGame) {
         ui->panelInGame->Pause();
         return;
