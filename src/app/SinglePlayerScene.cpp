@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AchievementPrefab.h"
 #include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
 #include "app/PrefabParts.h"
@@ -133,6 +134,7 @@ void BuildSinglePlayer(World& world) {
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+    AddAchievementManager(world);
 
     GameObject& levels = world.CreateObject("LevelManager");
     auto& lm = levels.AddComponent<LevelManager>();

@@ -90,10 +90,21 @@ void GameManager::PutThrowerBack() {
     if (spear->land) spear->land->Init(spear->land->transform().position(), true);
 }
 
+// A run's boss phase and revive belong to that run alone: whichever way it ended (a game over,
+// REPLAY, MENU, a fall during the boss announcement), the next one starts spawning afresh.
+void GameManager::EndBossPhase() {
+    mIsHeldByNotice = false;
+    canInitBoss = false;
+    mIsHaveBoss = false;
+    mIsFinishLevel = false;
+}
+
 void GameManager::MainMenuState() {
     gameState = GAME_STATE::IDLE;
     mNumberEnemy = 1;
     score = 0;
+    mIsRivive = false;
+    mIsRunOn = false;
     for (GameObject* p : arrPosMagicUse) arrayPositionMagic.push_back(p);
     arrPosMagicUse.clear();
     // Switched off and handed back to the pool, so the next run reuses them.
@@ -110,6 +121,8 @@ void GameManager::MainMenuState() {
         }
     }
     lstEnemy.clear();
+    // After the enemies: a boss taken off the field reads as dead and would win the level.
+    EndBossPhase();
     mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
     PutThrowerBack();
@@ -119,6 +132,7 @@ void GameManager::MainMenuState() {
 void GameManager::Play() {
     coinInRound = 0;
     gameState = GAME_STATE::PLAYING;
+    mIsRunOn = true;
     if (UIManager* ui = UIManager::Instance()) ui->InGame();
     mTimeShoot = 2.0f;
     mPerentTarget = 10.0f;
@@ -251,10 +265,21 @@ void GameManager::InitBoss() {
     if (PanelInGame* panel = InGamePanel()) panel->ShowNoti("BOSS");
     mTime = 99;
     gameState = GAME_STATE::PAUSE;
+    mIsHeldByNotice = true;
     ++mNumberEnemy;
     InitEnemy(true);
     canInitBoss = false;
     mIsHaveBoss = true;
+}
+
+void GameManager::PauseRun() {
+    gameState = GAME_STATE::PAUSE;
+    mIsHeldByNotice = false;
+}
+
+void GameManager::NoticeArrived() {
+    if (mIsHeldByNotice && gameState == GAME_STATE::PAUSE) gameState = GAME_STATE::PLAYING;
+    mIsHeldByNotice = false;
 }
 
 void GameManager::RestoreMagicPos(GameObject* position) {
@@ -272,7 +297,7 @@ void GameManager::ShowPanelRevive() {
         if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
         return;
     }
-    gameState = GAME_STATE::PAUSE;
+    PauseRun();
     if (UIManager* ui = UIManager::Instance()) ui->SetActivePanelRivie();
 }
 
@@ -285,8 +310,9 @@ void GameManager::Rivive() {
 
 void GameManager::GameOver() {
     gameState = GAME_STATE::LOSE;
+    mIsRunOn = false;
     mIsRivive = false;
-    mIsHaveBoss = false;
+    EndBossPhase();
     if (Profile* profile = Profile::Instance()) {
         highScore = profile->GetBestScore();
         if (highScore < score) profile->SaveBestScore(score);

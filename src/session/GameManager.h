@@ -76,6 +76,13 @@ class GameManager : public Component {
     void ShowPanelRevive();
     void Rivive();
     void GameOver();
+    // A run is on from Play() to its game over or the menu, paused or not.
+    bool IsRunOn() const { return mIsRunOn; }
+    // Pauses the run for a panel; a pending announcement no longer resumes it.
+    void PauseRun();
+    // The announcement has arrived: play goes on unless something else paused the run since.
+    void NoticeArrived();
+    bool IsHeldByNotice() const { return mIsHeldByNotice; }
     void FinishLevel(bool isFinish) { mIsFinishLevel = isFinish; }
     void SetHaveBoss(bool isHaveBoss) { canInitBoss = mIsHaveBoss = isHaveBoss; }
     bool HasEnemy(const CharacterBase* enemy) const;
@@ -97,6 +104,7 @@ class GameManager : public Component {
     void SpawnRunner(bool isBoss);
     void SpawnCaster(bool isBoss);
     void PutThrowerBack();
+    void EndBossPhase();
 
     int mNumberEnemy = 1;
     float mTime = 0;
@@ -105,6 +113,8 @@ class GameManager : public Component {
     float mTimeShoot = 2;
     float mPerentTarget = 10;
     bool mIsRivive = false;
+    bool mIsRunOn = false;
+    bool mIsHeldByNotice = false;  // paused until the "BOSS" announcement arrives
     Vec3 mPosOrgPlayer{};
     int countGameOver = 0;
     static inline Ref<GameManager> _instance;
