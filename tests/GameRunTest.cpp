@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "platform/Log.h"
 #include "platform/Store.h"
 
 namespace {
@@ -22,23 +23,63 @@ struct GameRunTest : testing::Test {
         Prefs::Install(previous);
         std::filesystem::remove_all(dir);
     }
+    // A headless run of this many game seconds on this test's own save.
+    Options Headless(float seconds) const {
+        Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.duration = seconds;
+        return o;
+    }
+    // The save as the game left it, once the game is done with it.
+    std::unique_ptr<SqliteStore> SaveAfterRun() {
+        Prefs::Install(previous);
+        return SqliteStore::Open(dir + "/save.db");
+    }
 };
 
 TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    o.duration = 0.5f;
+    Options o = Headless(0.5f);
     o.sets = {{"Level", 19}, {"Coin", 250}};
     ASSERT_EQ(RunGame(o), 0);
-    Prefs::Install(previous);
-    auto save = SqliteStore::Open(dir + "/save.db");
+    auto save = SaveAfterRun();
     EXPECT_EQ(save->GetInt("Level"), 19);
     EXPECT_EQ(save->GetInt("Coin"), 250);
     EXPECT_EQ(save->GetInt("Login"), 1);  // the first launch still set itself up
     EXPECT_EQ(save->GetInt("Char1"), 1);
     EXPECT_EQ(save->GetInt("Sound"), 1);
+}
+
+TEST_F(GameRunTest, SetOfAnUnknownKeyWarnsWithTheNearestKnownOneAndStillStoresIt) {
+    Options o = Headless(0.1f);
+    o.sets = {{"Levle", 7}};
+    std::string warnings;
+    Log::SetListener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings += std::string(line) + "\n";
+    });
+    ASSERT_EQ(RunGame(o), 0);
+    Log::SetListener(nullptr);
+    EXPECT_NE(warnings.find("--set Levle: the game never reads this key (nearest known: Level)"),
+              std::string::npos)
+        << warnings;
+    auto save = SaveAfterRun();
+    EXPECT_EQ(save->GetInt("Levle"), 7);
+    EXPECT_EQ(save->GetInt("Level"), 1);
+}
+
+TEST_F(GameRunTest, ASizePastTheRenderersLargestTextureIsRefusedAtStart) {
+    Options o = Headless(0.1f);
+    o.width = 4097;  // the software renderer draws up to 4096 safely
+    o.height = 64;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(o), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--size 4097x64 is past this renderer's largest texture, 4096x4096"),
+              std::string::npos)
+        << err;
+    o.width = 4096;
+    EXPECT_EQ(RunGame(o), 0);
 }
 
 // Whether videos play, never come or fail, the bot gets from the title through its deaths,
