@@ -12,8 +12,8 @@
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
-#include "platform/HouseAds.h"
 #include "platform/Host.h"
+#include "platform/HouseAds.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -52,37 +52,68 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
-int RunGame(const Options& o) {
-    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
-    const std::string dataDir = DataDir(o);
-    Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
+namespace {
+// Everything a running game holds, on the heap: in a browser the frames come after RunGame's
+// own stack is gone, and this lives as long as the page.
+class RunningGame {
+  public:
+    explicit RunningGame(const Options& options) : o(options) {}
+    // 0 when the game can run, else the exit status.
+    int Start();
+    // One shown frame; false when the game should end.
+    bool Frame();
+    // Saves, prints the bot's summary, and gives the exit status.
+    int Finish();
 
-    auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
-    Prefs::Install(store.get());
-    JsonLinesAnalytics analytics(dataDir + "/" +
-                                 settings.value("analyticsFile", "analytics.jsonl"));
-    Analytics::Install(&analytics);
-    // Nothing may reach the save or the analytics file after they close, on any way out.
-    struct Uninstall {
-        ~Uninstall() {
+  private:
+    struct UninstallPrefs {
+        // Nothing may reach the save or the analytics file after they close, on any way out.
+        ~UninstallPrefs() {
             Analytics::Install(nullptr);
             Prefs::Install(nullptr);
         }
-    } uninstall;
+    };
+    struct UninstallAds {
+        ~UninstallAds() { Ads::Install(nullptr); }
+    };
+
+    const Options o;
+    nlohmann::json settings;
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<JsonLinesAnalytics> analytics;
+    UninstallPrefs uninstallPrefs;
+    std::unique_ptr<HouseAds> houseAds;
+    UninstallAds uninstallAds;
+    Engine engine;
+    std::unique_ptr<World> world;
+    std::unique_ptr<AutoPlayer> bot;
+    int maxSteps = 5;
+    double wallStart = 0, last = 0, lag = 0;
+    bool screenshotPending = false;
+    int exitCode = 0;
+    double nextStatus = 0;
+};
+
+int RunningGame::Start() {
+    settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    const std::string dataDir = DataDir(o);
+    Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
+
+    store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+    Prefs::Install(store.get());
+    analytics = std::make_unique<JsonLinesAnalytics>(
+        dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    Analytics::Install(analytics.get());
 
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;
     HouseAds::ParseMode(o.ads, adsMode);
-    HouseAds houseAds(adsMode, settings.value("houseVideoSeconds", 4.f));
-    Ads::Install(&houseAds);
-    struct UninstallAds {
-        ~UninstallAds() { Ads::Install(nullptr); }
-    } uninstallAds;
+    houseAds = std::make_unique<HouseAds>(adsMode, settings.value("houseVideoSeconds", 4.f));
+    Ads::Install(houseAds.get());
 
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
 
-    Engine engine;
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {
         std::fprintf(stderr,
@@ -115,60 +146,70 @@ int RunGame(const Options& o) {
             Prefs::SetInt(key, value);
         }
     }
-    World world;
-    world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
-    const int maxSteps = settings.value("maxStepsPerFrame", 5);
-    world.LoadScene(scene);
-    std::unique_ptr<AutoPlayer> bot;
+    world = std::make_unique<World>();
+    world->time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
+    maxSteps = settings.value("maxStepsPerFrame", 5);
+    world->LoadScene(scene);
     if (o.autoplay) {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
     }
-    const double wallStart = Engine::Now();
+    wallStart = last = Engine::Now();
+    screenshotPending = o.screenshotAt >= 0;
+    return 0;
+}
 
-    bool screenshotPending = o.screenshotAt >= 0;
-    int exitCode = 0;
-    double last = Engine::Now(), lag = 0;
-    long shownFrames = 0;
-    auto frame = [&]() -> bool {
-        if (!engine.PumpEvents()) return false;
-        if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
-        int steps = 1;
-        if (!o.headless) {
-            double now = Engine::Now();
-            lag = std::min(lag + (now - last), double(maxSteps * world.time.deltaTime));
-            last = now;
-            steps = int(lag / world.time.deltaTime);
-            lag -= steps * world.time.deltaTime;
-        }
-        for (int i = 0; i < steps; ++i) {
-            if (bot) bot->BeforeStep();
-            world.Step();
-            Input::EndStep();
-        }
-        const bool shotDue = screenshotPending && world.time.time + 1e-6 >= o.screenshotAt;
-        if (!o.headless || shotDue) engine.Render(world);
-        if (shotDue) {
-            screenshotPending = false;
-            if (engine.SaveScreenshot(o.screenshotFile))
-                Log::Info("Saved screenshot " + o.screenshotFile);
-            else
-                exitCode = 1;
-        }
-        engine.Present();
-        if (Host::InBrowser() && ++shownFrames % 10 == 0)
-            Host::PublishStatus(PageStatus(world));
-        if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) return false;
-        if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0)
-            return false;
-        if (!o.headless && steps == 0 && !Host::InBrowser()) Engine::Sleep(0.002);
-        return true;
-    };
-    Host::RunFrames(frame);
+bool RunningGame::Frame() {
+    if (!engine.PumpEvents()) return false;
+    if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
+    int steps = 1;
+    if (!o.headless) {
+        double now = Engine::Now();
+        lag = std::min(lag + (now - last), double(maxSteps * world->time.deltaTime));
+        last = now;
+        steps = int(lag / world->time.deltaTime);
+        lag -= steps * world->time.deltaTime;
+    }
+    for (int i = 0; i < steps; ++i) {
+        if (bot) bot->BeforeStep();
+        world->Step();
+        Input::EndStep();
+    }
+    const bool shotDue = screenshotPending && world->time.time + 1e-6 >= o.screenshotAt;
+    if (!o.headless || shotDue) engine.Render(*world);
+    if (shotDue) {
+        screenshotPending = false;
+        if (engine.SaveScreenshot(o.screenshotFile))
+            Log::Info("Saved screenshot " + o.screenshotFile);
+        else
+            exitCode = 1;
+    }
+    engine.Present();
+    // A page's scripts read what is shown ten times a second.
+    if (Host::InBrowser() && Engine::Now() >= nextStatus) {
+        Host::PublishStatus(PageStatus(*world));
+        nextStatus = Engine::Now() + 0.1;
+    }
+    if (o.duration > 0 && world->time.time + 1e-6 >= o.duration) return false;
+    if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) return false;
+    if (!o.headless && steps == 0 && !Host::InBrowser()) Engine::Sleep(0.002);
+    return true;
+}
+
+int RunningGame::Finish() {
     Prefs::Save();
     if (bot)
         std::printf(
             "%s\n",
-            bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
+            bot->Summary((long long)world->time.frameCount, Engine::Now() - wallStart).c_str());
     return exitCode;
+}
+}  // namespace
+
+int RunGame(const Options& o) {
+    auto game = std::make_unique<RunningGame>(o);
+    if (const int status = game->Start()) return status;
+    RunningGame* running = game.get();
+    Host::RunFrames([running] { return running->Frame(); });
+    return game->Finish();
 }

@@ -37,7 +37,13 @@ nlohmann::json Point(Vec2 p) {
     return {std::lround(p.x), std::lround(p.y)};
 }
 
-// The nearest living enemy's head, and how to throw at it, when the thrower holds a spear.
+// Where a spear kills: the top of the head, or a boss's chest (its helmet turns spears away).
+Vec3 Target(const CharacterBase& enemy) {
+    if (enemy.mIsBoss && enemy.body) return enemy.body->transform().position();
+    return enemy.head->transform().TransformPoint({0, 0.28f, 0});
+}
+
+// How to throw at the nearest living enemy, when the thrower holds a spear.
 void AddAim(const GameManager& gm, nlohmann::json& status) {
     Lancor* thrower = gm.spear;
     Camera* camera = Camera::main();
@@ -46,16 +52,16 @@ void AddAim(const GameManager& gm, nlohmann::json& status) {
         return;
     const float throwerX = thrower->transform().position().x;
     const CharacterBase* nearest = nullptr;
-    Vec3 head{};
+    Vec3 target{};
     for (const auto& ref : gm.lstEnemy) {
         const CharacterBase* e = ref.get();
         if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
-        const Vec3 p = e->head->transform().TransformPoint({0, 0.28f, 0});
-        if (!nearest || std::fabs(p.x - throwerX) < std::fabs(head.x - throwerX))
-            nearest = e, head = p;
+        const Vec3 p = Target(*e);
+        if (!nearest || std::fabs(p.x - throwerX) < std::fabs(target.x - throwerX))
+            nearest = e, target = p;
     }
     Vec3 press, pull;
-    if (!nearest || !AutoPlayer::PlanThrow(*thrower, head, 0, 1, press, pull)) return;
+    if (!nearest || !AutoPlayer::PlanThrow(*thrower, target, 0, 1, press, pull)) return;
     status["aim"] = {{"press", Point(camera->WorldToScreenPoint(press))},
                      {"pull", Point(camera->WorldToScreenPoint(pull))}};
 }
@@ -76,6 +82,9 @@ std::string PageStatus(const World& world) {
             status["toggles"][toggle.gameObject().name] = {{"at", Point(rect->ScreenCenter())},
                                                            {"on", toggle.isOn()}};
     });
+    // The game's own video covers the screen and takes every tap until it closes.
+    const GameObject* video = world.FindObject("HouseAdOverlay");
+    status["video"] = video && video->activeInHierarchy();
     if (GameManager* gm = GameManager::Instance()) {
         status["state"] = StateName(gm->gameState);
         status["score"] = gm->score;

@@ -129,25 +129,7 @@ struct Engine::Impl {
     std::vector<const TextTexture*> runTextures;
     std::vector<float> lineWidths;
     uint64_t frame = 0;
-    bool background = false;
-    bool focusChanged = false;
-    bool foregroundDue = false;  // a return seen in the same pump as the leave before it
-    bool leftThisPump = false;
-
-    void EnterBackground() {
-        background = focusChanged = leftThisPump = true;
-        foregroundDue = false;
-    }
-    // A leave and a return in one pump (a browser holds a hidden tab's frames, then hands over
-    // both at once): the game hears of the leave now and of the return on the next frame.
-    void EnterForeground() {
-        if (leftThisPump) {
-            foregroundDue = true;
-            return;
-        }
-        background = false;
-        focusChanged = true;
-    }
+    FocusState focus;
 
     void UpdateScreenSize() {
         int w = 0, h = 0;
@@ -965,11 +947,7 @@ bool Engine::PumpEvents() {
             scaleY = float(Screen::height) / wh;
         }
     }
-    m.leftThisPump = false;
-    if (m.foregroundDue) {
-        m.foregroundDue = false;
-        m.EnterForeground();
-    }
+    m.focus.BeginPump();
     SDL_Event e;
     bool running = true;
     while (SDL_PollEvent(&e)) {
@@ -1002,22 +980,22 @@ bool Engine::PumpEvents() {
                                {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                m.EnterBackground();
+                m.focus.Leave();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                m.EnterForeground();
+                m.focus.Return();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                        m.EnterBackground();
+                        m.focus.Leave();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
-                        m.EnterForeground();
+                        m.focus.Return();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateScreenSize();
@@ -1030,12 +1008,38 @@ bool Engine::PumpEvents() {
 }
 
 bool Engine::inBackground() const {
-    return impl_->background;
+    return impl_->focus.inBackground();
 }
 
 bool Engine::takeFocusChange() {
-    bool changed = impl_->focusChanged;
-    impl_->focusChanged = false;
+    return impl_->focus.takeChange();
+}
+
+void FocusState::BeginPump() {
+    leftThisPump_ = false;
+    if (returnDue_) {
+        returnDue_ = false;
+        Return();
+    }
+}
+
+void FocusState::Leave() {
+    background_ = changed_ = leftThisPump_ = true;
+    returnDue_ = false;
+}
+
+void FocusState::Return() {
+    if (leftThisPump_) {
+        returnDue_ = true;
+        return;
+    }
+    background_ = false;
+    changed_ = true;
+}
+
+bool FocusState::takeChange() {
+    const bool changed = changed_;
+    changed_ = false;
     return changed;
 }
 

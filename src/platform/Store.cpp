@@ -281,8 +281,8 @@ struct SqliteStore::Impl {
         });
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (sqlite3_stricmp(mode.c_str(), wanted.c_str()) != 0)
-            Log::Warning("Save file " + path + " stays in '" + mode + "' journal mode instead of '" +
-                         wanted + "'");
+            Log::Warning("Save file " + path + " stays in '" + mode +
+                         "' journal mode instead of '" + wanted + "'");
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (!haveTable) {

@@ -44,7 +44,7 @@ async function main() {
 async function play(browser) {
   const page = await browser.newPage();
   const problems = [];
-  page.on('pageerror', (e) => problems.push(process.env.WEB_VERBOSE ? e.stack : String(e)));
+  page.on('pageerror', (e) => problems.push(process.env.WEB_VERBOSE ? String(e) + ' ' + e.stack : String(e)));
   // The game's log goes to the console; WEB_VERBOSE=1 shows it.
   page.on('console', (m) => {
     if (process.env.WEB_VERBOSE) console.log('page: ' + m.text());
@@ -65,6 +65,7 @@ async function play(browser) {
       if (s && test(s)) return s;
       await sleep(50);
     }
+    await page.screenshot({ path: path.join(outDir, 'timed-out.png') });
     throw new Error('timed out waiting for ' + what + '; the page shows ' + JSON.stringify(s) +
                     (problems.length ? '; page errors: ' + problems.join(' | ') : ''));
   }
@@ -77,19 +78,21 @@ async function play(browser) {
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
   // A panel slides in before it takes taps: wait until the button holds still.
-  async function tapButton(name) {
-    let last = null;
-    const s = await waitFor((s) => {
-      const at = s.buttons[name];
-      const still = at && last && at[0] === last[0] && at[1] === last[1];
-      last = at;
-      return still;
-    }, 'button ' + name);
-    const p = await toCss(s.buttons[name]);
+  async function tapWhenStill(place, what, seconds) {
+    let since = null;  // the frame it was first seen where it is
+    await waitFor((s) => {
+      const at = !s.video && place(s);
+      if (!at) return (since = null), false;
+      if (!since || since.at[0] !== at[0] || since.at[1] !== at[1]) since = { at, frames: s.frames };
+      return s.frames - since.frames >= 30;
+    }, what, seconds);
+    const p = await toCss(since.at);
     await touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
-    await sleep(60);
+    await sleep(120);  // a finger's tap
     await touch('touchEnd', []);
   }
+  const tapButton = (name, seconds = 20) => tapWhenStill((s) => s.buttons[name], 'button ' + name, seconds);
+  const tapToggle = (name) => tapWhenStill((s) => s.toggles[name] && s.toggles[name].at, 'switch ' + name, 20);
   async function drag(from, to) {
     const a = await toCss(from), b = await toCss(to);
     await touch('touchStart', [{ x: a.x, y: a.y, id: 7 }]);
@@ -123,38 +126,58 @@ async function play(browser) {
 
   // The title.
   await page.goto(url, { waitUntil: 'load' });
-  const title = await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title', 60);
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title', 60);
   const titleMs = await page.evaluate(() => Module.firstStatusAt);
   console.log(`start to title: ${Math.round(titleMs)} ms; downloaded ${(downloaded / 1048576).toFixed(2)} MB`);
   check(downloaded > 0 && downloaded < maxDownload, `first load under 6 MB over the wire (${downloaded} bytes)`);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3,
         `the canvas is drawn at the device's pixels (${canvas.join('x')})`);
+  await sleep(1500);  // the title's parts slide in
   check((await screenshot('title-844x390.png')) > 50, 'the title shows more than 50 colours');
-  const startLevel = title.level;
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(tick) : done(n));
+    requestAnimationFrame(tick);
+  }));
+  console.log(`${fps} frames a second on the title at ${canvas.join('x')}`);
 
   // Into a run.
   await tapButton('BtnSinglePlayer');
-  await waitFor((s) => s.scene === 'SinglePlayer' && s.buttons.BtnPlay, 'the level menu');
+  const menu = await waitFor((s) => s.scene === 'SinglePlayer' && (s.buttons.BtnPlay || s.buttons.BtnSkip), 'the level menu');
+  if (menu.buttons.BtnSkip) await tapButton('BtnSkip');  // how to throw, on a fresh save
   await tapButton('BtnPlay');
-  await waitFor((s) => s.state === 'playing', 'the run to start');
+  const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
 
-  // Throw until a spear kills (score comes from kills only).
+  // Throw where the page says a spear kills, until the level is cleared (its kills, then its
+  // boss) or a minute and a half has gone.
   let throws = 0, s = await status();
-  const end = Date.now() + 60000;
-  while (s.score === 0 && Date.now() < end) {
+  const end = Date.now() + 90000;
+  while (s.level === startLevel && Date.now() < end) {
     if (s.state === 'playing' && s.aim) {
       await drag(s.aim.press, s.aim.pull);
       throws++;
-      await sleep(1500);
+      if (process.env.WEB_VERBOSE) {
+        console.log('throw ' + JSON.stringify(s.aim));
+        await page.screenshot({ path: path.join(outDir, `throw-${throws}.png`) });
+      }
+      // The spear flies; the next is in hand when the page offers an aim again.
+      await sleep(500);
+      await waitFor((s) => s.state !== 'playing' || s.aim || s.level !== startLevel, 'the next spear').catch(() => {});
     } else {
-      const dialog = ['BtnQuestOk', 'BtnSkip', 'BtnRateLater'].find((b) => s.buttons[b]);
-      if (dialog) await tapButton(dialog);
+      // A lost run starts again; its kills towards the level are kept.
+      const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
+      if (dialog) await tapButton(dialog, 3).catch(() => {});
       await sleep(100);
     }
     s = await status();
+    if (process.env.WEB_VERBOSE) console.log(`${Date.now() % 100000}: ` + JSON.stringify(s));
   }
-  check(throws > 0 && s.score > 0, `a thrown spear scored (score ${s.score} after ${throws} throws)`);
+  console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
+  check(throws > 0 && s.score > 0, `thrown spears scored (score ${s.score} after ${throws} throws)`);
+  check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
+  await waitFor((s) => s.state === 'playing', 'the next level');
   const before = s.frames;
   await sleep(1000);
   s = await status();
@@ -162,13 +185,13 @@ async function play(browser) {
   check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
   const level = s.level;
 
-  // Music off in the settings: pause, settings, switch.
+  // Music off in the settings: pause, back to the level menu, settings, switch.
   await tapButton('BtnPause');
+  await tapButton('BtnPauseMenu');
   await tapButton('BtnSettings');
   let settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel');
   check(settings.toggles.ToggleMusic.on, 'music starts on');
-  const music = await toCss(settings.toggles.ToggleMusic.at);
-  await page.touchscreen.tap(music.x, music.y);
+  await tapToggle('ToggleMusic');
   await waitFor((s) => s.toggles.ToggleMusic && !s.toggles.ToggleMusic.on, 'music to switch off');
   await page.waitForFunction(() => Module.saveSync && !Module.saveSync.pending && !Module.saveSync.running,
                              { timeout: 10000 });
@@ -176,23 +199,24 @@ async function play(browser) {
   // A reload starts from the stored save.
   await page.reload({ waitUntil: 'load' });
   const again = await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title after a reload', 60);
-  check(again.level === level && level >= startLevel && level > 0, `"Level" kept (${again.level})`);
+  check(again.level === level, `"Level" kept (${again.level})`);
   await tapButton('BtnSinglePlayer');
   await tapButton('BtnSettings');
   settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel after a reload');
   check(!settings.toggles.ToggleMusic.on, 'music stays off after a reload');
   await tapButton('BtnSettingBack');
+  await waitFor((s) => !s.toggles.ToggleMusic && s.buttons.BtnPlay, 'the settings to close');
 
-  // The same page on a desktop-sized window.
+  // The same page on a desktop-sized window (a new viewport kind reloads the page).
   await page.setViewport(desktop);
-  await waitFor((s) => s.buttons.BtnPlay, 'the level menu at 1280x720');
-  await sleep(500);
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title at 1280x720', 60);
   const wide = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(wide[0] === 1280 && wide[1] === 720, `the canvas follows the window (${wide.join('x')})`);
-  check((await screenshot('menu-1280x720.png')) > 50, 'the level menu at 1280x720 shows more than 50 colours');
+  await sleep(1000);
+  check((await screenshot('title-1280x720.png')) > 50, 'the title at 1280x720 shows more than 50 colours');
+  await tapButton('BtnSinglePlayer');
   await tapButton('BtnPlay');
-  await waitFor((s) => s.state === 'playing', 'the run at 1280x720');
-  await sleep(1500);
+  await waitFor((s) => s.state === 'playing' && s.aim, 'the run at 1280x720', 30);
   await screenshot('play-1280x720.png');
   check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
 }
