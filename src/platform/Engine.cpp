@@ -27,6 +27,29 @@
 #include "platform/World.h"
 
 namespace {
+// The keys the game listens to; false for any other.
+bool KeyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct TextureKey {
     const Sprite* sprite;
     int pixelHeight;
@@ -712,6 +735,15 @@ bool Engine::PumpEvents() {
             case SDL_FINGERUP:
                 Input::TouchUp(int(e.tfinger.fingerId),
                                {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (Key key; !e.key.repeat && KeyOf(e.key.keysym.sym, key)) {
+                    if (e.type == SDL_KEYDOWN)
+                        Input::KeyDown(key);
+                    else
+                        Input::KeyUp(key);
+                }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 m.background = m.focusChanged = true;
