@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AchievementPrefab.h"
 #include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
 #include "app/PrefabParts.h"
@@ -74,10 +75,8 @@ void FillPlayerSkins(GameManager& gm) {
 Lancor& BuildThrower(World& world) {
     const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
-    // On narrow screens (4:3) the thrower moves in so he stays whole on the screen; the
-    // view is 10 units high, so its half-width is 5 x the aspect.
-    at.x = std::max(at.x, -5 * Screen::aspect() + tuning.value("screenEdgeMargin", 0.9f));
+    // On narrow screens (4:3) the session moves him in so he stays whole on the screen.
+    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     const ThrowerFigure figure = BuildThrowerFigure(o, lancor, tuning.value("skin", "char1"), 20);
@@ -101,6 +100,7 @@ void BuildSinglePlayer(World& world) {
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+    AddAchievementManager(world);
 
     GameObject& levels = world.CreateObject("LevelManager");
     auto& lm = levels.AddComponent<LevelManager>();
@@ -118,6 +118,8 @@ void BuildSinglePlayer(World& world) {
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
+    gm.throwerEdgeMargin = tuning.value("screenEdgeMargin", 0.9f);
+    gm.enemyEdgeMargin = EnemyEdgeMargin();
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);
