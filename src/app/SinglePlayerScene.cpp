@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AchievementPrefab.h"
+#include "app/AchievementsUi.h"
 #include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
 #include "app/PrefabParts.h"
@@ -24,6 +25,7 @@
 #include "progress/LevelManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "ui/UIManager.h"
@@ -132,7 +134,8 @@ void BuildSinglePlayer(World& world) {
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
-    AddAchievementManager(world);
+    const AchievementManager& achievements = AddAchievementManager(world);
+    world.CreateObject("AchievementFeed").AddComponent<AchievementFeed>();
 
     GameObject& levels = world.CreateObject("LevelManager");
     auto& lm = levels.AddComponent<LevelManager>();
@@ -144,6 +147,7 @@ void BuildSinglePlayer(World& world) {
     }
 
     UIManager* ui = BuildSinglePlayerUi(world);
+    if (ui) BuildAchievementsUi(world, ui->gameObject(), achievements);
     Lancor& thrower = BuildThrower(world);
 
     const nlohmann::json& tuning = ThrowerData();
