@@ -142,6 +142,11 @@ int RunGame(const Options& o) {
             world.Step();
             Input::EndStep();
         }
+        if (bot && bot->IsStuck()) {
+            std::printf("%s\n", bot->StuckLine().c_str());
+            exitCode = 3;
+            break;
+        }
         const bool shotDue = screenshotPending && world.time.time + 1e-6 >= o.screenshotAt;
         if (!o.headless || shotDue) engine.Render(world);
         if (shotDue) {
