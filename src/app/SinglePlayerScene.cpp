@@ -80,10 +80,8 @@ void FillPlayerSkins(GameManager& gm) {
 Lancor& BuildThrower(World& world) {
     const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
-    // On narrow screens (4:3) the thrower moves in so he stays whole on the screen; the
-    // view is 10 units high, so its half-width is 5 x the aspect.
-    at.x = std::max(at.x, -5 * Screen::aspect() + tuning.value("screenEdgeMargin", 0.9f));
+    // On narrow screens (4:3) the session moves him in so he stays whole on the screen.
+    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
@@ -152,6 +150,8 @@ void BuildSinglePlayer(World& world) {
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
+    gm.throwerEdgeMargin = tuning.value("screenEdgeMargin", 0.9f);
+    gm.enemyEdgeMargin = EnemyEdgeMargin();
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);

@@ -39,7 +39,7 @@ void ResetLevelCounters() {
 }  // namespace
 
 void GameManager::OnCreate() {
-    if (spear) mPosOrgPlayer = spear->transform().position();
+    if (spear) mPosHomePlayer = mPosOrgPlayer = spear->transform().position();
     colorZeroAlpha = {127, 127, 127, 0};
     colorActivated = {47, 47, 47, 255};
     // The camera fit runs first (its object is built before this one), so this agrees with it.
@@ -57,6 +57,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() {
+    FitToScreen();
     if (Prefs::GetInt(GameConfig::TextFirstTime) != 0) {
         MainMenuState();
     } else {
@@ -148,6 +149,7 @@ void GameManager::SetListEnemyRandom() {
 }
 
 void GameManager::OnUpdate() {
+    if (screenSzie != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
     std::erase_if(lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
     if (mIsFinishLevel && lstEnemy.empty()) {
@@ -173,7 +175,10 @@ void GameManager::SpawnArcher(bool isBoss) {
     Character* archer = o ? o->GetComponent<Character>() : nullptr;
     if (!archer) return;
     const float playerY = spear ? spear->transform().position().y : 0.f;
-    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, GameConfig::limitRightX),
+    // Never past the right edge, where no spear reaches (4:3 ends at x = 6.67).
+    const float right = std::max(GameConfig::limitLeftX,
+                                 std::min(GameConfig::limitRightX, screenSzie.x - enemyEdgeMargin));
+    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, right),
                                 Random::Range(playerY, screenSzie.y - 1.5f), 0});
     archer->Init(CHAR_TYPE::ENEMY);
     archer->SetBoss(isBoss);
@@ -280,6 +285,44 @@ void GameManager::PauseRun() {
 void GameManager::NoticeArrived() {
     if (mIsHeldByNotice && gameState == GAME_STATE::PAUSE) gameState = GAME_STATE::PLAYING;
     mIsHeldByNotice = false;
+}
+
+void GameManager::AddMagicStation(GameObject* station) {
+    if (!station) return;
+    mStationHomes.push_back({station, station->transform().position()});
+    arrayPositionMagic.push_back(station);
+    FitToScreen();
+}
+
+void GameManager::FitToScreen() {
+    mFittedTo = screenSzie;
+    const float left = -screenSzie.x + throwerEdgeMargin;
+    const Vec3 home{std::max(mPosHomePlayer.x, left), mPosHomePlayer.y, mPosHomePlayer.z};
+    const Vec3 shift = home - mPosOrgPlayer;
+    mPosOrgPlayer = home;
+    if (spear && shift != Vec3{} && spear->IsAlive()) {
+        spear->transform().SetPosition(spear->transform().position() + shift);
+        if (spear->land)
+            spear->land->transform().SetPosition(spear->land->transform().position() + shift);
+    }
+    const float right = screenSzie.x - enemyEdgeMargin;
+    for (auto& [station, at] : mStationHomes)
+        station->transform().SetPosition({std::min(at.x, right), at.y, at.z});
+    MoveEnemiesInside();
+}
+
+// Archers and casters stand where they came; a narrower screen would leave them out of reach.
+void GameManager::MoveEnemiesInside() {
+    const float right = screenSzie.x - enemyEdgeMargin;
+    for (auto& ref : lstEnemy) {
+        CharacterBase* e = ref.get();
+        if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;
+        const float over = e->transform().position().x - right;
+        if (over <= 0) continue;
+        e->transform().SetPosition(e->transform().position() - Vec3(over, 0, 0));
+        if (e->land)
+            e->land->transform().SetPosition(e->land->transform().position() - Vec3(over, 0, 0));
+    }
 }
 
 void GameManager::RestoreMagicPos(GameObject* position) {

@@ -55,6 +55,9 @@ class GameManager : public Component {
     Color colorZeroAlpha{};
     Color colorActivated{};
     float minTimeSpawnEnemy = 1.0f;
+    // How far in from the screen's edges the thrower and the enemies stand, whatever its shape.
+    float throwerEdgeMargin = 0.9f;
+    float enemyEdgeMargin = 0.9f;
     bool canInitBoss = false;
     bool mIsFinishLevel = false;  // the boss is dead; the level ends when the field is clear
 
@@ -72,6 +75,10 @@ class GameManager : public Component {
     void AddScore(int add);
     void AddCoin(int add);
     void RestoreMagicPos(GameObject* position);
+    // A caster station where the field is 16:9; on narrower screens it moves in from the edge.
+    void AddMagicStation(GameObject* station);
+    // Moves the thrower, the stations and the standing enemies into a view of a new shape.
+    void FitToScreen();
     void SetArrowType(TYPE_ARROW type);
     void ShowPanelRevive();
     void Rivive();
@@ -101,6 +108,7 @@ class GameManager : public Component {
 
   private:
     void SpawnArcher(bool isBoss);
+    void MoveEnemiesInside();
     void SpawnRunner(bool isBoss);
     void SpawnCaster(bool isBoss);
     void PutThrowerBack();
@@ -116,6 +124,9 @@ class GameManager : public Component {
     bool mIsRunOn = false;
     bool mIsHeldByNotice = false;  // paused until the "BOSS" announcement arrives
     Vec3 mPosOrgPlayer{};
+    Vec3 mPosHomePlayer{};  // where the thrower stands when the screen is wide enough
+    Vec3 mFittedTo{};       // the screen bounds the field was last fitted to
+    std::vector<std::pair<GameObject*, Vec3>> mStationHomes;
     int countGameOver = 0;
     static inline Ref<GameManager> _instance;
 };
