@@ -87,9 +87,9 @@ TEST_F(AchievementTest, UnlocksOnceAndStaysUnlockedAcrossLaunches) {
     std::vector<std::string> raised;
     const int id = AchievementManager::onUnlockAchievement.AddListener(
         [&](Achievement& a) { raised.push_back(a.ToString()); });
-    for (int i = 0; i < 99; ++i) m.CountKill(TYPE_ENEMY::ARCHER);
+    for (int i = 0; i < 99; ++i) m.CountKill(PropertyType::NumberKillArcher);
     EXPECT_TRUE(m.CheckAchievements().empty());
-    m.CountKill(TYPE_ENEMY::ARCHER);
+    m.CountKill(PropertyType::NumberKillArcher);
     auto first = m.CheckAchievements();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0]->ToString(), "Kill100Archer");
@@ -127,7 +127,7 @@ TEST_F(AchievementTest, ClearDataErasesEveryKeyAndTheCountsInMemory) {
     store.SetInt("Coin", 900);
     store.SetInt("claim_Kill100Archer", 1);
     AchievementManager& m = Make(0);
-    m.CountKill(TYPE_ENEMY::ARCHER);
+    m.CountKill(PropertyType::NumberKillArcher);
     ASSERT_EQ(m.CheckAchievements().size(), 1u);
     m.ClearData();
     for (const char* key : {"Level", "Coin", "claim_Kill100Archer", "achievement_Kill100Archer",
@@ -135,7 +135,7 @@ TEST_F(AchievementTest, ClearDataErasesEveryKeyAndTheCountsInMemory) {
         EXPECT_EQ(store.GetInt(key), 0) << key;
     EXPECT_FALSE(m.listAchievements[0].unclocked);
     // The count starts over: one more kill is one, not the old total plus one.
-    m.CountKill(TYPE_ENEMY::ARCHER);
+    m.CountKill(PropertyType::NumberKillArcher);
     EXPECT_EQ(store.GetInt("property_NumberKillArcher"), 1);
 }
 

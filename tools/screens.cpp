@@ -19,7 +19,9 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "progress/AchievementManager.h"
 #include "progress/Profile.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/RateUsManager.h"
@@ -117,14 +119,33 @@ int TourAt(const std::string& dir, int width, int height) {
         shot("tutorial");
         tour.Tap("BtnSkip");
         shot("single-player-menu");
+        // Some progress: bars part-way, one achievement unlocked and waiting for its claim.
+        AchievementManager* achievements = AchievementManager::Instance();
+        achievements->AddValue(PropertyType::PlaySeconds, 1260);
+        for (int i = 0; i < 140; ++i) AchievementFeed::OnKill(PropertyType::NumberKillArcher);
+        for (int i = 0; i < 35; ++i) AchievementFeed::OnKill(PropertyType::NumberKillMagic);
+        tour.Step(30);
+        shot("achievement-toast-menu");
+        tour.Step(200);
+        tour.Tap("BtnAchievements");
+        shot("achievements");
+        tour.Tap("BtnClaim");
+        shot("achievements-claimed");
+        tour.Tap("BtnAchievementsClose");
         tour.Tap("BtnSettings");
         shot("interstitial");  // opening the settings shows one
         tour.Step(150);
         shot("settings");
+        tour.Tap("BtnEraseProgress");
+        shot("erase-confirm");
+        tour.Tap("BtnQuestClose");
         tour.Tap("BtnSettingBack");
         tour.Tap("BtnPlay");
         tour.Step(8 * 60);
         shot("in-game");
+        for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+        tour.Step(30);
+        shot("achievement-toast");
         tour.Tap("BtnPause");
         shot("pause");
         tour.Tap("BtnResume");

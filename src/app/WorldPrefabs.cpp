@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "player/SpearControl.h"
 #include "session/GameManager.h"
+#include "twoplayer/SpearTwoPlayer.h"
 #include "world/BackGround.h"
 #include "world/LandControl.h"
 #include "world/ResizeCamera.h"
@@ -85,6 +86,9 @@ void RegisterWorldPrefabs() {
     Prefabs::Register(GameConfig::TextLand, BuildLand);
     Prefabs::Register(GameConfig::TextSpear, [](GameObject& o) {
         BuildProjectile(o, o.AddComponent<SpearControl>(), GameConfig::TextSpear);
+    });
+    Prefabs::Register(GameConfig::TextSpearTwoPlayer, [](GameObject& o) {
+        BuildProjectile(o, o.AddComponent<SpearTwoPlayer>(), GameConfig::TextSpear);
     });
     Prefabs::Register(GameConfig::TextArrow, [](GameObject& o) {
         BuildProjectile(o, o.AddComponent<ArrowControl>(), GameConfig::TextArrow);

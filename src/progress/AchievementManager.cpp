@@ -1,5 +1,7 @@
 #include "progress/AchievementManager.h"
 
+#include <utility>
+
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -67,19 +69,19 @@ void AchievementManager::ClearData() {
     LoadAchievements();
 }
 
-void AchievementManager::CountKill(TYPE_ENEMY kind) {
-    switch (kind) {
-        case TYPE_ENEMY::ARCHER:
-            AddValue(PropertyType::NumberKillArcher, 1);
-            break;
-        case TYPE_ENEMY::TANKER:
-            AddValue(PropertyType::NumberKillRunner, 1);
-            break;
-        case TYPE_ENEMY::MAGIC:
-            AddValue(PropertyType::NumberKillMagic, 1);
-            break;
-        default:
-            return;
-    }
+void AchievementManager::CountKill(PropertyType kind) {
+    if (kind != PropertyType::NumberKillArcher && kind != PropertyType::NumberKillRunner &&
+        kind != PropertyType::NumberKillMagic)
+        return;
+    AddValue(kind, 1);
     AddValue(PropertyType::NumberKillEnemy, 1);
+}
+
+void AchievementManager::RecordSpearsHeld() {
+    const std::pair<TYPE_ARROW, PropertyType> kinds[] = {
+        {TYPE_ARROW::Freeze, PropertyType::OwnedSpearFreeze},
+        {TYPE_ARROW::Fire, PropertyType::OwnedSpearFire},
+        {TYPE_ARROW::Posion, PropertyType::OwnedSpearPoison},
+        {TYPE_ARROW::Explosion, PropertyType::OwnedSpearExplosion}};
+    for (auto [spear, count] : kinds) SetValue(count, Prefs::GetInt(EnumName(spear)));
 }

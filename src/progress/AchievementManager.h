@@ -42,8 +42,10 @@ class AchievementManager : public Component {
     // achievements over from nothing, so no count in memory writes old progress back.
     void ClearData();
 
-    // A kill of an enemy of that kind: its own count and the total.
-    void CountKill(TYPE_ENEMY kind);
+    // A kill (bosses too), by the kind of its level counter: that kind's count and the total.
+    void CountKill(PropertyType kind);
+    // The special spears held now, from the store: each kind's count keeps its highest.
+    void RecordSpearsHeld();
 
   private:
     static inline Ref<AchievementManager> m_Instance;
