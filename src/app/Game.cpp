@@ -21,7 +21,9 @@
 #include "progress/Profile.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
+#include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -144,6 +146,14 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
+void ShowSaveFailure() {
+    PanelQuestControl* box = nullptr;
+    if (UIManager* ui = UIManager::Instance()) box = ui->panelQuest;
+    if (!box)
+        if (MainMenuManager* menu = MainMenuManager::Instance()) box = menu->panelQuest;
+    if (box) box->Init("Progress could not be saved");
+}
+
 int RunGame(const Options& o) {
     RunStats stats(o.stats);
     auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
@@ -152,6 +162,7 @@ int RunGame(const Options& o) {
 
     auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
+    store->OnCommitFailed(ShowSaveFailure);
     JsonLinesAnalytics analytics(dataDir + "/" +
                                  settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(&analytics);

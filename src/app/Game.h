@@ -57,3 +57,6 @@ class GameLoop {
 // Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
 // the music; coming back leaves the run paused until the player resumes it.
 void ApplicationPaused(bool paused);
+
+// Tells the player on the message box of the screen in front of them that the save failed.
+void ShowSaveFailure();
