@@ -13,6 +13,7 @@
 #include "services/Promotion.h"
 #include "services/VideoAdsManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/PanelDuelChoice.h"
 
 namespace {
 // Two figures on floating tiles face each other behind the title.
@@ -40,6 +41,20 @@ void AttachPromotionPopup(World& world) {
     promotion->btnNo = &UiPart<UIButton>(popup, "BtnPromoNo");
 }
 
+// TWO PLAYERS opens the choice of two people or the computer, and its difficulty.
+void WireDuelChoice(GameObject& canvas) {
+    auto& choice = UiPart(canvas, "PanelDuelChoice").AddComponent<PanelDuelChoice>();
+    static constexpr const char* kLevels[] = {"BtnEasy", "BtnNormal", "BtnHard"};
+    for (int i = 0; i < 3; ++i) {
+        choice.highlights[size_t(i)] = &UiPart(canvas, std::string(kLevels[i]) + "Highlight");
+        OnClick(canvas, kLevels[i], [&choice, i] { choice.SelectDifficulty(i); });
+    }
+    OnClick(canvas, "BtnTwoPlayer", [&choice] { choice.Init(); });
+    OnClick(canvas, "Btn2Players", [&choice] { choice.PlayTwoPlayers(); });
+    OnClick(canvas, "BtnVsComputer", [&choice] { choice.PlayVsComputer(); });
+    OnClick(canvas, "BtnDuelChoiceClose", [&choice] { choice.Close(); });
+}
+
 void BuildMainMenu(World& world) {
     AddScenery(world);
     AddDuelist(world, "TitleThrower", "char1", -5.6f, false);
@@ -53,7 +68,7 @@ void BuildMainMenu(World& world) {
     auto& menu = UiPart(*canvas, "MainMenu").AddComponent<MainMenuManager>();
     menu.panelQuest = &WireMessageBox(*canvas);
     OnClick(*canvas, "BtnSinglePlayer", [&menu] { menu.ButtonSinglePlayer(); });
-    OnClick(*canvas, "BtnTwoPlayer", [&menu] { menu.ButtonTwoPlayer(); });
+    WireDuelChoice(*canvas);
     OnClick(*canvas, "BtnRate", [&menu] { menu.ButtonRate(); });
     OnClick(*canvas, "BtnFacebook", [&menu] { menu.ButtonFaceBook(); });
     OnClick(*canvas, "BtnTwitter", [&menu] { menu.ButtonTwitter(); });
@@ -61,17 +76,8 @@ void BuildMainMenu(World& world) {
     AttachPromotionPopup(world);
 }
 
-void BuildTwoPlayer(World& world) {
-    AddScenery(world);
-    AddSoundManager(world);
-    GameObject* canvas = BuildUi(world, "two_player");
-    if (!canvas) return;
-    World* w = &world;
-    OnClick(*canvas, "BtnTwoPlayerBack", [w] { w->LoadScene("MainMenu"); });
-}
 }  // namespace
 
 void RegisterMenuScenes() {
     World::RegisterScene("MainMenu", BuildMainMenu);
-    World::RegisterScene("TwoPlayer", BuildTwoPlayer);
 }
