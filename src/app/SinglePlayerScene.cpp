@@ -150,6 +150,9 @@ void BuildSinglePlayer(World& world) {
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
+    gm.onGameOver = [](int score) {
+        if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnGameOver(score);
+    };
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);

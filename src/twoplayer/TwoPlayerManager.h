@@ -1,21 +1,23 @@
-// The duel's match controller. Its screen bounds are set by the camera fit like the
-// single-player ones.
+// The duel's match controller.
 #pragma once
 
+#include "config/Duel.h"
 #include "platform/Component.h"
-#include "platform/Math.h"
 
-class TwoPlayerManager : public Component {
+class TwoPlayerManager : public Component, public Duel {
   public:
-    static inline Vec3 screenSzie{8.889f, 5.f, 0};
     static TwoPlayerManager* Instance() { return _instance.get(); }
 
     void OnCreate() override {
-        if (!_instance) _instance = this;
+        if (_instance) return;
+        _instance = this;
+        Duel::Plug(this);
     }
     void OnDestroy() override {
         if (_instance.get() == this) _instance = nullptr;
     }
+    // It keeps no match state yet: the match is always on.
+    bool Playing() const override { return true; }
 
   private:
     static inline Ref<TwoPlayerManager> _instance;

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "config/Run.h"
 #include "platform/GameObject.h"
-#include "session/GameManager.h"
-#include "twoplayer/TwoPlayerManager.h"
 
 void ResizeCamera::Resize() {
     mCamera = GetComponent<Camera>();
@@ -19,6 +18,5 @@ void ResizeCamera::Resize() {
     Vec3 pos = transform().position();
     transform().SetPosition({bg.position().x, (std::fabs(b) - h / 2) * s, pos.z});
     const Vec3 half{h * mCamera->aspect() / 2, h / 2, 0};
-    GameManager::screenSzie = half;
-    TwoPlayerManager::screenSzie = half;
+    RunView::screenSzie = half;
 }
