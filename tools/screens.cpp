@@ -2,6 +2,7 @@
 // at three screen shapes (16:9, 4:3, 21:9), for checking the layouts by eye:
 //   screens OUTDIR
 // writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,13 +12,16 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/HouseAds.h"
+#include "platform/ImageFile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "progress/AchievementManager.h"
 #include "progress/Profile.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/RateUsManager.h"
@@ -29,6 +33,7 @@ struct Tour {
     Engine& engine;
     std::string dir, size;  // where pictures go, and the screen's "WxH"
     int failures = 0;
+    ImageFile picture;  // the last one written, read back
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -54,7 +59,39 @@ struct Tour {
     void Shot(const char* screen) {
         engine.Render(world);
         const std::string file = dir + "/" + screen + "-" + size + ".png";
-        if (!engine.SaveScreenshot(file)) ++failures;
+        if (!engine.SaveScreenshot(file) || !picture.Read(file)) {
+            ++failures;
+            return;
+        }
+        // Every screen has a scene behind its panels: a frame of a few colours lost it.
+        if (picture.DistinctColours(16) < 12) {
+            std::fprintf(stderr, "screens: %s is (nearly) one colour\n", file.c_str());
+            ++failures;
+        }
+    }
+    // The written picture shows the part's own fill just inside its top edge, above its label.
+    void ExpectFillOf(const char* name) {
+        GameObject* part = world.FindObject(name);
+        auto* rect = part ? part->GetComponent<UIRect>() : nullptr;
+        auto* image = part ? part->GetComponent<UIImage>() : nullptr;
+        if (!rect || !image) {
+            std::fprintf(stderr, "screens: '%s' has no picture to check\n", name);
+            ++failures;
+            return;
+        }
+        const Vec2 centre = rect->ScreenCenter();
+        const float halfHeight = rect->size.y * 0.5f * float(picture.height) / 720.f;
+        const int x = int(centre.x), y = int(centre.y - halfHeight * 0.8f);
+        const uint32_t p = picture.At(x, y);
+        const Color c = image->color;
+        auto near = [](uint32_t got, float want) {
+            return std::abs(int(got & 0xff) - int(want * 255 + 0.5f)) <= 12;
+        };
+        if (!near(p >> 24, c.r) || !near(p >> 16, c.g) || !near(p >> 8, c.b)) {
+            std::fprintf(stderr, "screens: %s at (%d, %d) is #%06x, not its fill\n", name, x, y,
+                         unsigned(p >> 8));
+            ++failures;
+        }
     }
 };
 
@@ -71,24 +108,44 @@ int TourAt(const std::string& dir, int width, int height) {
     int failures = 0;
     {
         World world;
-        Tour tour{world, engine, dir, std::to_string(width) + "x" + std::to_string(height)};
+        Tour tour{world, engine, dir, std::to_string(width) + "x" + std::to_string(height), 0, {}};
         auto shot = [&](const char* screen) { tour.Shot(screen); };
         world.LoadScene("MainMenu");
         tour.Step(90);
         shot("title");
+        tour.ExpectFillOf("BtnSinglePlayer");
         tour.Tap("BtnSinglePlayer");
         tour.Step(30);
         shot("tutorial");
         tour.Tap("BtnSkip");
         shot("single-player-menu");
+        // Some progress: bars part-way, one achievement unlocked and waiting for its claim.
+        AchievementManager* achievements = AchievementManager::Instance();
+        achievements->AddValue(PropertyType::PlaySeconds, 1260);
+        for (int i = 0; i < 140; ++i) AchievementFeed::OnKill(PropertyType::NumberKillArcher);
+        for (int i = 0; i < 35; ++i) AchievementFeed::OnKill(PropertyType::NumberKillMagic);
+        tour.Step(30);
+        shot("achievement-toast-menu");
+        tour.Step(200);
+        tour.Tap("BtnAchievements");
+        shot("achievements");
+        tour.Tap("BtnClaim");
+        shot("achievements-claimed");
+        tour.Tap("BtnAchievementsClose");
         tour.Tap("BtnSettings");
         shot("interstitial");  // opening the settings shows one
         tour.Step(150);
         shot("settings");
+        tour.Tap("BtnEraseProgress");
+        shot("erase-confirm");
+        tour.Tap("BtnQuestClose");
         tour.Tap("BtnSettingBack");
         tour.Tap("BtnPlay");
         tour.Step(8 * 60);
         shot("in-game");
+        for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+        tour.Step(30);
+        shot("achievement-toast");
         tour.Tap("BtnPause");
         shot("pause");
         tour.Tap("BtnResume");

@@ -4,8 +4,15 @@
 
 #include "config/Run.h"
 #include "platform/GameObject.h"
+#include "world/BackGround.h"
+
+void ResizeCamera::OnUpdate() {
+    if (Screen::width != mWidth || Screen::height != mHeight) Resize();
+}
 
 void ResizeCamera::Resize() {
+    mWidth = Screen::width;
+    mHeight = Screen::height;
     mCamera = GetComponent<Camera>();
     if (!mCamera || !bgResize || !bgResize->sprite) return;
     Transform& bg = bgResize->transform();
@@ -19,4 +26,6 @@ void ResizeCamera::Resize() {
     transform().SetPosition({bg.position().x, (std::fabs(b) - h / 2) * s, pos.z});
     const Vec3 half{h * mCamera->aspect() / 2, h / 2, 0};
     RunView::screenSzie = half;
+    if (auto* theme = bgResize->gameObject().GetComponent<BackGround>())
+        theme->FitWidth(2 * half.x);
 }
