@@ -61,6 +61,8 @@ class MagicControl : public CharacterBase {
     bool TickMain(float dt);  // false: the step ends here
     void TickSub(float dt);
     void ArmDodge();
+    // Init without the dodge: a new tile, full health and two lives at the station.
+    void StandAt(GameObject* spawnPoint);
 
     float mTime = 0;
     float mTimeDelay = 0;

@@ -1,5 +1,6 @@
 #include "progress/LevelManager.h"
 
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Screens.h"
@@ -35,7 +36,7 @@ void LevelManager::LoadProperties() {
 }
 
 void LevelManager::LoadLevel() {
-    curLevel = std::make_unique<Level>(Prefs::GetInt(GameConfig::TextLevel));
+    curLevel = std::make_unique<Level>(Counters::Load(GameConfig::TextLevel));
 }
 
 Level& LevelManager::getCurrentLevel() {
@@ -94,7 +95,7 @@ void LevelManager::UnLockLevel() {
     if (run) run->OnLevelUnlocked(finished.bonusType, finished.bonus);
     if (finished.bonusType == LevelBonusType::Gold) PlaySound(SoundType::CoinDrop);
 
-    const int newLevel = Prefs::GetInt(GameConfig::TextLevel) + 1;
+    const int newLevel = Counters::Add(Counters::Load(GameConfig::TextLevel), 1);
     Prefs::SetInt(GameConfig::TextLevel, newLevel);
 
     // `finished` is gone from here on.

@@ -5,6 +5,7 @@
 #include "characters/CharRun.h"
 #include "characters/Character.h"
 #include "characters/MagicControl.h"
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "config/Screens.h"
 #include "config/Sound.h"
@@ -70,8 +71,8 @@ void GameManager::OnStart() {
 
 void GameManager::LoadData() {
     if (Profile* profile = Profile::Instance()) highScore = profile->GetBestScore();
-    level = Prefs::GetInt(GameConfig::TextLevel);
-    coin = Prefs::GetInt(GameConfig::TextCoin);
+    level = Counters::Load(GameConfig::TextLevel);
+    coin = Counters::Load(GameConfig::TextCoin);
     ResetLevelCounters();
 }
 
@@ -234,7 +235,7 @@ void GameManager::InitEnemy(bool isBoss) {
 }
 
 void GameManager::AddScore(int add) {
-    score += add;
+    score = Counters::Add(score, add);
     if (Screens* screens = Screens::Current()) screens->ShowScore(score);
     if (score < 6) return;
     mNumberEnemy = 2;
@@ -250,8 +251,8 @@ void GameManager::AddScore(int add) {
 }
 
 void GameManager::AddCoin(int add) {
-    coin += add;
-    coinInRound += add;
+    coin = Counters::Add(coin, add);
+    coinInRound = Counters::Add(coinInRound, add);
     if (Screens* screens = Screens::Current()) screens->ShowCoins(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
 }
