@@ -13,6 +13,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -104,6 +105,11 @@ bool GameLoop::Frame() {
         world_.Step();
         Input::EndStep();
     }
+    if (bot_ && bot_->IsStuck()) {
+        std::printf("%s\n", bot_->StuckLine().c_str());
+        exitCode_ = 3;
+        return false;
+    }
     if (firstPass_) stats_.Mark("first step");
     const bool shotDue = screenshotPending_ && world_.time.time + 1e-6 >= o_.screenshotAt;
     // Only a step can change the picture; a frame that looks as the last one is not drawn
@@ -173,6 +179,13 @@ int RunGame(const Options& o) {
             Prefs::Install(nullptr);
         }
     } uninstall;
+
+    // The promotion catalogue and pictures come over the network through this one.
+    CurlHttp http;
+    Http::Install(&http);
+    struct UninstallHttp {
+        ~UninstallHttp() { Http::Install(nullptr); }
+    } uninstallHttp;
 
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;

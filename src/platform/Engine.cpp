@@ -214,7 +214,9 @@ struct Engine::Impl {
             it->second.lastUsed = frame;
             return it->second.texture;
         }
-        const std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
+        // A downloaded picture is named by its sprite, a file of the game by its path.
+        const std::string path =
+            sprite.picture ? sprite.file : Assets::Path("sprites/" + sprite.file + ".svg");
         SDL_Surface* argb = Rasterise(sprite, path, width, height);
         SDL_Texture* tex = nullptr;
         if (argb) {
@@ -232,6 +234,7 @@ struct Engine::Impl {
     // The SVG at width x height as ARGB8888 (a large one from the cache when it was made
     // before), or the PNG of the same name at its own size.
     SDL_Surface* Rasterise(const Sprite& sprite, const std::string& path, int width, int height) {
+        if (sprite.picture) return ToArgb(Decode(*sprite.picture));
         std::ifstream in(path, std::ios::binary);
         const std::string svg((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
@@ -245,10 +248,21 @@ struct Engine::Impl {
                 SDL_RWclose(rw);
             }
         if (!img) img = IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str());
+        SDL_Surface* argb = ToArgb(img);
+        if (argb && keep) pictureCache.Keep(svg, width, height, *argb);
+        return argb;
+    }
+
+    // A PNG or JPEG from its bytes, at its own size.
+    static SDL_Surface* Decode(const std::string& bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
+
+    static SDL_Surface* ToArgb(SDL_Surface* img) {
         if (!img) return nullptr;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(img);
-        if (argb && keep) pictureCache.Keep(svg, width, height, *argb);
         return argb;
     }
 
