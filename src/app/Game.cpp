@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/DuelAutoPlayer.h"
 #include "app/Scenes.h"
+#include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
@@ -113,12 +115,22 @@ int RunGame(const Options& o) {
             Prefs::SetInt(key, value);
         }
     }
+    if (!o.opponent.empty()) {
+        const int level = o.opponent == "easy" ? 0 : o.opponent == "normal" ? 1 : 2;
+        Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
+        Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
+    }
     World world;
     world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
     const int maxSteps = settings.value("maxStepsPerFrame", 5);
     world.LoadScene(scene);
     std::unique_ptr<AutoPlayer> bot;
-    if (o.autoplay) {
+    std::unique_ptr<DuelAutoPlayer> duelBot;
+    if (o.autoplay && scene == "TwoPlayer") {
+        duelBot = std::make_unique<DuelAutoPlayer>();
+        duelBot->spreadDegrees = o.spread;
+        duelBot->duelsToPlay = o.duels;
+    } else if (o.autoplay) {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
     }
@@ -139,6 +151,7 @@ int RunGame(const Options& o) {
         }
         for (int i = 0; i < steps; ++i) {
             if (bot) bot->BeforeStep();
+            if (duelBot) duelBot->BeforeStep();
             world.Step();
             Input::EndStep();
         }
@@ -153,6 +166,7 @@ int RunGame(const Options& o) {
         }
         engine.Present();
         if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) break;
+        if (duelBot && duelBot->Done()) break;
         if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) break;
         if (!o.headless && steps == 0) Engine::Sleep(0.002);
     }
@@ -161,5 +175,10 @@ int RunGame(const Options& o) {
         std::printf(
             "%s\n",
             bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
+    if (duelBot)
+        std::printf("%s\n", duelBot
+                                ->Summary(o.opponent, (long long)world.time.frameCount,
+                                          Engine::Now() - wallStart)
+                                .c_str());
     return exitCode;
 }
