@@ -74,6 +74,15 @@ void BuildTextCoin(GameObject& o) {
     o.AddComponent<TextDamage>().textMesh = &text;
 }
 
+// The words that float up where an apple healed the thrower.
+void BuildTextRecover(GameObject& o) {
+    static const nlohmann::json items =
+        Assets::LoadJson("prefabs/items.json").value_or(nlohmann::json::object());
+    const nlohmann::json recover = items.value("PlayerRecover", nlohmann::json::object());
+    BuildTextCoin(o);
+    o.GetComponent<TextMesh>()->text = recover.value("text", "FULL HEALTH");
+}
+
 std::vector<const Sprite*> Pictures(const char* key) {
     std::vector<const Sprite*> table;
     for (auto& name : ProjectileData().value(key, nlohmann::json::array()))
@@ -94,6 +103,7 @@ void RegisterWorldPrefabs() {
         BuildProjectile(o, o.AddComponent<ArrowControl>(), GameConfig::TextArrow);
     });
     Prefabs::Register(GameConfig::TextKill, BuildTextCoin);
+    Prefabs::Register(GameConfig::TextRecovery, BuildTextRecover);
 }
 
 void FillProjectileTables(GameManager& gm) {
