@@ -50,7 +50,7 @@ function(web_page target)
   set(library ${CMAKE_SOURCE_DIR}/web/library.js)
   set_target_properties(${target} PROPERTIES SUFFIX .html)
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js -sFETCH=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}
     --shell-file ${shell} -sMINIFY_HTML=0 --js-library ${library}
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

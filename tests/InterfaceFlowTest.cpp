@@ -16,12 +16,12 @@
 #include "platform/Tween.h"
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
-#include "progress/PanelReward.h"
 #include "shop/ArrowSelect.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/PanelResult.h"
+#include "ui/PanelReward.h"
 #include "ui/RateUsManager.h"
 #include "ui/RivivePanel.h"
 
@@ -410,13 +410,35 @@ TEST_F(InterfaceFlow, ResettingThePanelsLeavesTheOffersAndMessagesOpen) {
     EXPECT_FALSE(IsShown("PanelMainMenu"));
 }
 
-TEST_F(InterfaceFlow, TheTwoPlayerButtonLeadsToANoticeAndBack) {
+// TWO PLAYERS offers two people or the computer; the difficulty picked is kept for next time.
+TEST_F(InterfaceFlow, TheTwoPlayerChoiceLeadsToADuelAndTheDifficultyIsKept) {
     Load("MainMenu");
     Seconds(1);
     TapAndSettle("BtnTwoPlayer");
-    EXPECT_EQ(world->sceneName(), "TwoPlayer");
-    TapAndSettle("BtnTwoPlayerBack");
     EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(IsShown("BtnNormalHighlight") || IsShown("BtnEasyHighlight"));
+    TapAndSettle("BtnHard");
+    EXPECT_EQ(store.GetInt("DuelDifficulty"), 2);
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    EXPECT_FALSE(IsShown("BtnEasyHighlight"));
+    TapAndSettle("BtnVsComputer");
+    EXPECT_EQ(world->sceneName(), "TwoPlayer");
+    EXPECT_EQ(store.GetInt("DuelVsComputer"), 1);
+    EXPECT_TRUE(IsShown("DuelComputer"));
+    TapAndSettle("BtnDuelPause");
+    TapAndSettle("BtnDuelBack");
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    TapAndSettle("BtnTwoPlayer");
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    TapAndSettle("Btn2Players");
+    EXPECT_EQ(world->sceneName(), "TwoPlayer");
+    EXPECT_FALSE(IsShown("DuelComputer"));
+    Relaunch("MainMenu");
+    Seconds(1);
+    TapAndSettle("BtnTwoPlayer");
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    TapAndSettle("BtnDuelChoiceClose");
+    EXPECT_FALSE(IsShown("PanelDuelChoice"));
 }
 
 }  // namespace

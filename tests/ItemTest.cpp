@@ -38,10 +38,7 @@ struct Thrower : CharacterBase {
 struct ItemWorld : EnemyField {
     ObjectPool* pool = nullptr;
 
-    void SetUp() override {
-        PrepareField(31337);
-        TwoPlayerManager::screenSzie = GameManager::screenSzie;
-    }
+    void SetUp() override { PrepareField(31337); }
 
     void MakePools() {
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
@@ -112,6 +109,14 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
         ArrowControl& arrow = Shoot(at + Vec3(-2, 0, 0), at, side);
         world.StepSeconds(0.3f);
         EXPECT_EQ(player->lifeCur, 4);  // healed to its four lives
+        // The heal is told where the apple was.
+        bool told = false;
+        world.ForEachActive<TextMesh>([&](const TextMesh& t) {
+            if (t.gameObject().name == GameConfig::TextRecovery && !t.text.empty() &&
+                glm::length(t.transform().position() - at) < 0.5f)
+                told = true;
+        });
+        EXPECT_TRUE(told);
         EXPECT_FALSE(apple->gameObject().activeSelf());
         EXPECT_FALSE(arrow.gameObject().activeSelf());  // the projectile is used up
         EXPECT_EQ(a.lifeCur, 2);
@@ -278,7 +283,7 @@ TEST_F(ArenaTest, AStarCrossesFromEitherEdgeAndGivesASpecialKindToWhoeverCatches
         star->Init();
         const Vec3 p = star->transform().position();
         sides.insert(p.x);
-        EXPECT_NEAR(std::fabs(p.x), TwoPlayerManager::screenSzie.x, 1e-4);
+        EXPECT_NEAR(std::fabs(p.x), RunView::screenSzie.x, 1e-4);
         EXPECT_FLOAT_EQ(star->speed, p.x < 0 ? -4.f : 4.f);  // heading across
         EXPECT_GE(p.y, -2);
         EXPECT_LT(p.y, 5);

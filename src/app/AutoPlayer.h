@@ -1,7 +1,10 @@
 // A bot that plays single-player as a person would: it taps the buttons of the panels on
 // screen (single player, play, revive, result, messages), watches the videos, and throws by
 // pressing, dragging and releasing at screen points, aiming at an enemy's head by the ballistic
-// solution plus a random spread. It counts what happened for the summary line of soak runs.
+// solution plus a random spread. Like a finger it only reaches what a player sees: a button
+// that is shown, on the screen and not covered by another part that takes the press, and
+// enemies inside the view. It counts what happened for the summary line of soak runs, and
+// tells when the game has stalled: nothing to tap or throw at and nothing changing.
 #pragma once
 
 #include <string>
@@ -13,6 +16,7 @@
 class CharacterBase;
 class GameObject;
 class Lancor;
+class Transform;
 
 struct AutoPlayStats {
     int levelsCompleted = 0, kills = 0, headshots = 0, playerDeaths = 0;
@@ -34,8 +38,26 @@ class AutoPlayer {
     // A moving target (velocity in units per second) is led by the spear's flight time.
     static bool PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
                           float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity = {});
+    // The same for any right-facing thrower: where it stands, its turning upper body and the
+    // hand point that holds the spear.
+    static void PlanThrow(const Vec3& standing, const Transform& upperBody, const Transform& hold,
+                          const Vec3& target, float angleError, float speedScale, Vec3& press,
+                          Vec3& pull, Vec2 targetVelocity = {});
     const AutoPlayStats& stats() const { return mStats; }
     std::string Summary(long long frames, double wallSeconds) const;
+
+    // Nothing to tap or throw at, and nothing on the screen changed, for this long.
+    static inline float stuckSeconds = 30;
+    bool IsStuck() const;
+    // "autoplay: stuck on <screen> at <time>".
+    std::string StuckLine() const;
+    // What the screen shows on top: the uppermost panel shown, or the scene's name.
+    static std::string ScreenName();
+
+    // Where a finger taps to press this button: a point on it (somewhere in its middle,
+    // as a hurried thumb would) that the button itself takes, with nothing in front of
+    // it; false while it is hidden, faded, off the screen or covered.
+    static bool TapPointOn(GameObject& button, Vec2& at);
 
     static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
@@ -46,6 +68,7 @@ class AutoPlayer {
     bool PressPanelButton();
     void Throw();
     void Count();
+    void WatchProgress();
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
 
@@ -64,4 +87,8 @@ class AutoPlayer {
     int mLastScore = 0;
     std::vector<std::pair<Ref<CharacterBase>, int>> mWatched;  // enemy, its kind
     AutoPlayStats mStats;
+    float mLastKillAt = 0;
+    // The stall watch: what the screen showed, and when it last changed or the bot acted.
+    std::string mLastLook;
+    float mLastChangeAt = 0;
 };

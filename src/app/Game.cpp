@@ -1,19 +1,23 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/DuelAutoPlayer.h"
 #include "app/PageStatus.h"
 #include "app/Scenes.h"
+#include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
 #include "platform/HouseAds.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -22,11 +26,16 @@
 #include "progress/Profile.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
+#include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace {
+// As near the start of the process as the game can note it.
+const double gProcessStart = Engine::Now();
+
 std::string DataDir(const Options& o) {
     std::string dir = o.dataDir.empty() ? Engine::DefaultDataDir() : o.dataDir;
     std::error_code ec;
@@ -35,6 +44,103 @@ std::string DataDir(const Options& o) {
     return dir;
 }
 }  // namespace
+
+RunStats::RunStats(bool on) : on_(on), last_(gProcessStart) {}
+
+void RunStats::Mark(const char* what) {
+    if (!on_) return;
+    const double now = Engine::Now();
+    std::printf("start-up: %-18s %7.1f ms (+%.1f ms)\n", what, (now - gProcessStart) * 1000,
+                (now - last_) * 1000);
+    std::fflush(stdout);
+    last_ = now;
+}
+
+void RunStats::Pass(int steps, bool drew) {
+    if (!on_) return;
+    if (drew && !firstFrameShown_) {
+        firstFrameShown_ = true;
+        Mark("first frame drawn");
+        periodStart_ = Engine::Now();
+        periodCpu_ = CpuSeconds();
+    }
+    steps_ += steps;
+    drawn_ += drew;
+    const double now = Engine::Now();
+    if (!firstFrameShown_ || now - periodStart_ < kPeriod) return;
+    const double cpu = CpuSeconds();
+    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %d frames drawn\n", now - periodStart_,
+                (cpu - periodCpu_) / (now - periodStart_), steps_, drawn_);
+    std::fflush(stdout);
+    periodStart_ = now;
+    periodCpu_ = cpu;
+    steps_ = drawn_ = 0;
+}
+
+double RunStats::CpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* bot, int maxSteps,
+                   RunStats& stats)
+    : o_(o),
+      engine_(engine),
+      world_(world),
+      bot_(bot),
+      maxSteps_(maxSteps),
+      stats_(stats),
+      screenshotPending_(o.screenshotAt >= 0),
+      wallStart_(Engine::Now()),
+      last_(wallStart_) {}
+
+bool GameLoop::Frame() {
+    if (!engine_.PumpEvents()) return false;
+    if (engine_.takeFocusChange()) ApplicationPaused(engine_.inBackground());
+    int steps = 1;
+    if (!o_.headless) {
+        const double now = Engine::Now();
+        lag_ = std::min(lag_ + (now - last_), double(maxSteps_ * world_.time.deltaTime));
+        last_ = now;
+        steps = int(lag_ / world_.time.deltaTime);
+        lag_ -= steps * world_.time.deltaTime;
+    }
+    for (int i = 0; i < steps; ++i) {
+        if (bot_) bot_->BeforeStep();
+        if (duelBot_) duelBot_->BeforeStep();
+        world_.Step();
+        Input::EndStep();
+    }
+    if (bot_ && bot_->IsStuck()) {
+        std::printf("%s\n", bot_->StuckLine().c_str());
+        exitCode_ = 3;
+        return false;
+    }
+    if (firstPass_) stats_.Mark("first step");
+    const bool shotDue = screenshotPending_ && world_.time.time + 1e-6 >= o_.screenshotAt;
+    // Only a step can change the picture; a frame that looks as the last one is not drawn
+    // again, nor presented.
+    bool drew = false;
+    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
+    firstPass_ = false;
+    stats_.Pass(steps, drew);
+    if (shotDue) {
+        screenshotPending_ = false;
+        if (engine_.SaveScreenshot(o_.screenshotFile))
+            Log::Info("Saved screenshot " + o_.screenshotFile);
+        else
+            exitCode_ = 1;
+    }
+    if (drew) engine_.Present();
+    if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
+    if (duelBot_ && duelBot_->Done()) return false;
+    if (o_.headless && o_.screenshotAt >= 0 && !screenshotPending_ && o_.duration <= 0)
+        return false;
+    return true;
+}
+
+double GameLoop::SecondsToNextStep() const {
+    return world_.time.deltaTime - lag_ - (Engine::Now() - last_);
+}
 
 void ApplicationPaused(bool paused) {
     GameManager* gm = GameManager::Instance();
@@ -52,20 +158,19 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
-namespace {
-// Everything a running game holds, on the heap: in a browser the frames come after RunGame's
-// own stack is gone, and this lives as long as the page.
-class RunningGame {
-  public:
-    explicit RunningGame(const Options& options) : o(options) {}
-    // 0 when the game can run, else the exit status.
-    int Start();
-    // One shown frame; false when the game should end.
-    bool Frame();
-    // Saves, prints the bot's summary, and gives the exit status.
-    int Finish();
+void ShowSaveFailure() {
+    PanelQuestControl* box = nullptr;
+    if (UIManager* ui = UIManager::Instance()) box = ui->panelQuest;
+    if (!box)
+        if (MainMenuManager* menu = MainMenuManager::Instance()) box = menu->panelQuest;
+    if (box) box->Init("Progress could not be saved");
+}
 
-  private:
+namespace {
+// What a running game holds, on the heap: a browser calls the frames after RunGame's own
+// stack is gone, and this lives as long as the page. Members go in reverse order, so every
+// service is uninstalled before it closes.
+struct RunningGame {
     struct UninstallPrefs {
         // Nothing may reach the save or the analytics file after they close, on any way out.
         ~UninstallPrefs() {
@@ -73,37 +178,49 @@ class RunningGame {
             Prefs::Install(nullptr);
         }
     };
+    struct UninstallHttp {
+        ~UninstallHttp() { Http::Install(nullptr); }
+    };
     struct UninstallAds {
         ~UninstallAds() { Ads::Install(nullptr); }
     };
 
+    explicit RunningGame(const Options& options) : o(options), stats(options.stats) {}
+    // 0 when the game can run, else the exit status.
+    int Start();
+
     const Options o;
-    nlohmann::json settings;
+    RunStats stats;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
     UninstallPrefs uninstallPrefs;
+    std::unique_ptr<SystemHttp> http;
+    UninstallHttp uninstallHttp;
     std::unique_ptr<HouseAds> houseAds;
     UninstallAds uninstallAds;
     Engine engine;
     std::unique_ptr<World> world;
     std::unique_ptr<AutoPlayer> bot;
-    int maxSteps = 5;
-    double wallStart = 0, last = 0, lag = 0;
-    bool screenshotPending = false;
-    int exitCode = 0;
+    std::unique_ptr<DuelAutoPlayer> duelBot;
+    std::unique_ptr<GameLoop> loop;
     double nextStatus = 0;
 };
 
 int RunningGame::Start() {
-    settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
     const std::string dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 
     store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
+    store->OnCommitFailed(ShowSaveFailure);
     analytics = std::make_unique<JsonLinesAnalytics>(
         dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(analytics.get());
+
+    // The promotion catalogue and pictures come over the network through this one.
+    http = std::make_unique<SystemHttp>();
+    Http::Install(http.get());
 
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;
@@ -114,7 +231,10 @@ int RunningGame::Start() {
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
 
+    stats.Mark("save and settings");
+    engine.KeepPicturesIn(dataDir + "/pictures");
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
+    stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {
         std::fprintf(stderr,
                      "spear-ragdoll: --size %dx%d is past this renderer's largest texture, "
@@ -146,70 +266,57 @@ int RunningGame::Start() {
             Prefs::SetInt(key, value);
         }
     }
+    if (!o.opponent.empty()) {
+        const int level = o.opponent == "easy" ? 0 : o.opponent == "normal" ? 1 : 2;
+        Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
+        Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
+    }
     world = std::make_unique<World>();
     world->time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
-    maxSteps = settings.value("maxStepsPerFrame", 5);
+    const int maxSteps = settings.value("maxStepsPerFrame", 5);
     world->LoadScene(scene);
-    if (o.autoplay) {
+    if (o.autoplay && scene == "TwoPlayer") {
+        duelBot = std::make_unique<DuelAutoPlayer>();
+        duelBot->spreadDegrees = o.spread;
+        duelBot->duelsToPlay = o.duels;
+    } else if (o.autoplay) {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
     }
-    wallStart = last = Engine::Now();
-    screenshotPending = o.screenshotAt >= 0;
+    stats.Mark("scene loaded");
+    loop = std::make_unique<GameLoop>(o, engine, *world, bot.get(), maxSteps, stats);
+    loop->SetDuelBot(duelBot.get());
     return 0;
-}
-
-bool RunningGame::Frame() {
-    if (!engine.PumpEvents()) return false;
-    if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
-    int steps = 1;
-    if (!o.headless) {
-        double now = Engine::Now();
-        lag = std::min(lag + (now - last), double(maxSteps * world->time.deltaTime));
-        last = now;
-        steps = int(lag / world->time.deltaTime);
-        lag -= steps * world->time.deltaTime;
-    }
-    for (int i = 0; i < steps; ++i) {
-        if (bot) bot->BeforeStep();
-        world->Step();
-        Input::EndStep();
-    }
-    const bool shotDue = screenshotPending && world->time.time + 1e-6 >= o.screenshotAt;
-    if (!o.headless || shotDue) engine.Render(*world);
-    if (shotDue) {
-        screenshotPending = false;
-        if (engine.SaveScreenshot(o.screenshotFile))
-            Log::Info("Saved screenshot " + o.screenshotFile);
-        else
-            exitCode = 1;
-    }
-    engine.Present();
-    // A page's scripts read what is shown ten times a second.
-    if (Host::InBrowser() && Engine::Now() >= nextStatus) {
-        Host::PublishStatus(PageStatus(*world));
-        nextStatus = Engine::Now() + 0.1;
-    }
-    if (o.duration > 0 && world->time.time + 1e-6 >= o.duration) return false;
-    if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) return false;
-    if (!o.headless && steps == 0 && !Host::InBrowser()) Engine::Sleep(0.002);
-    return true;
-}
-
-int RunningGame::Finish() {
-    Prefs::Save();
-    if (bot)
-        std::printf(
-            "%s\n",
-            bot->Summary((long long)world->time.frameCount, Engine::Now() - wallStart).c_str());
-    return exitCode;
 }
 }  // namespace
 
 int RunGame(const Options& o) {
     auto game = std::make_unique<RunningGame>(o);
     if (const int status = game->Start()) return status;
-    RunningGame* running = game.get();
-    Host::RunFrames([running] { return running->Frame(); });
-    return game->Finish();
+    RunningGame& g = *game;
+    Host::RunFrames(
+        [&g] {
+            if (!g.loop->Frame()) return false;
+            // A page's scripts read what is shown, ten times a second.
+            if (Host::InBrowser() && Engine::Now() >= g.nextStatus) {
+                Host::PublishStatus(PageStatus(*g.world));
+                g.nextStatus = Engine::Now() + 0.1;
+            }
+            return true;
+        },
+        [&g] {
+            if (!g.o.headless) g.engine.WaitForEvent(g.loop->SecondsToNextStep());
+        });
+    Prefs::Save();
+    if (g.bot)
+        std::printf(
+            "%s\n",
+            g.bot->Summary((long long)g.world->time.frameCount, Engine::Now() - g.loop->wallStart())
+                .c_str());
+    if (g.duelBot)
+        std::printf("%s\n", g.duelBot
+                                ->Summary(g.o.opponent, (long long)g.world->time.frameCount,
+                                          Engine::Now() - g.loop->wallStart())
+                                .c_str());
+    return g.loop->exitCode();
 }

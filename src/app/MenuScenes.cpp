@@ -10,8 +10,10 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
+#include "services/Promotion.h"
 #include "services/VideoAdsManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/PanelDuelChoice.h"
 
 namespace {
 // Two figures on floating tiles face each other behind the title.
@@ -23,6 +25,34 @@ void AddDuelist(World& world, const char* name, const char* skin, float x, bool 
     figure.transform().SetPosition({x, -1.6f, 0});
     if (facingLeft) figure.transform().SetEulerAngles({0, 180, 0});
     BuildRagdollParts(figure, skin, 10);
+}
+
+// The pop-up through which the kept promotion offers a game while the title is shown.
+void AttachPromotionPopup(World& world) {
+    GameObject* canvas = BuildUi(world, "promotion");
+    Promotion* promotion = Promotion::Instance();
+    if (!canvas || !promotion) return;
+    GameObject& popup = UiPart(*canvas, "PromoPopup");
+    promotion->popupCanvasGroup = &UiPart<CanvasGroup>(*canvas, "PromoPopup");
+    promotion->image = &UiPart<UIImage>(popup, "BtnPromoPlay");
+    promotion->txtName = &UiPart<UIText>(popup, "txtPromoName");
+    promotion->btnPlay = &UiPart<UIButton>(popup, "BtnPromoPlay");
+    promotion->btnYes = &UiPart<UIButton>(popup, "BtnPromoYes");
+    promotion->btnNo = &UiPart<UIButton>(popup, "BtnPromoNo");
+}
+
+// TWO PLAYERS opens the choice of two people or the computer, and its difficulty.
+void WireDuelChoice(GameObject& canvas) {
+    auto& choice = UiPart(canvas, "PanelDuelChoice").AddComponent<PanelDuelChoice>();
+    static constexpr const char* kLevels[] = {"BtnEasy", "BtnNormal", "BtnHard"};
+    for (int i = 0; i < 3; ++i) {
+        choice.highlights[size_t(i)] = &UiPart(canvas, std::string(kLevels[i]) + "Highlight");
+        OnClick(canvas, kLevels[i], [&choice, i] { choice.SelectDifficulty(i); });
+    }
+    OnClick(canvas, "BtnTwoPlayer", [&choice] { choice.Init(); });
+    OnClick(canvas, "Btn2Players", [&choice] { choice.PlayTwoPlayers(); });
+    OnClick(canvas, "BtnVsComputer", [&choice] { choice.PlayVsComputer(); });
+    OnClick(canvas, "BtnDuelChoiceClose", [&choice] { choice.Close(); });
 }
 
 void BuildMainMenu(World& world) {
@@ -38,24 +68,16 @@ void BuildMainMenu(World& world) {
     auto& menu = UiPart(*canvas, "MainMenu").AddComponent<MainMenuManager>();
     menu.panelQuest = &WireMessageBox(*canvas);
     OnClick(*canvas, "BtnSinglePlayer", [&menu] { menu.ButtonSinglePlayer(); });
-    OnClick(*canvas, "BtnTwoPlayer", [&menu] { menu.ButtonTwoPlayer(); });
+    WireDuelChoice(*canvas);
     OnClick(*canvas, "BtnRate", [&menu] { menu.ButtonRate(); });
     OnClick(*canvas, "BtnFacebook", [&menu] { menu.ButtonFaceBook(); });
     OnClick(*canvas, "BtnTwitter", [&menu] { menu.ButtonTwitter(); });
     OnClick(*canvas, "BtnMoreGames", [&menu] { menu.ButtonMoreGame(); });
+    AttachPromotionPopup(world);
 }
 
-void BuildTwoPlayer(World& world) {
-    AddScenery(world);
-    AddSoundManager(world);
-    GameObject* canvas = BuildUi(world, "two_player");
-    if (!canvas) return;
-    World* w = &world;
-    OnClick(*canvas, "BtnTwoPlayerBack", [w] { w->LoadScene("MainMenu"); });
-}
 }  // namespace
 
 void RegisterMenuScenes() {
     World::RegisterScene("MainMenu", BuildMainMenu);
-    World::RegisterScene("TwoPlayer", BuildTwoPlayer);
 }

@@ -88,7 +88,9 @@ class CharacterBase : public Component {
     bool EffectRunsOut(float timer, GameObject* effect);
     // An enemy's kill: 1 score and 1 coin, 2 of each and "Headshot +2" for a head hit,
     // "+1" otherwise, floating over it.
-    void PayScoreAndCoins();
+    // Once per death: the run pays and counts the kill towards this kind's goal (none for a
+    // boss), and the character is dead for good.
+    void PayForKill(PropertyType kind);
     void DeadAnimation();
     CHAR_TYPE GetCharType() const { return mCharType; }
 
@@ -109,6 +111,8 @@ class CharacterBase : public Component {
     void AddForceToFall();
 
   protected:
+    // The duel's health display for this character; nothing outside the duel shows one.
+    virtual void ShowDuelHealth(int /*value*/) {}
     void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
                     Vec2 angle, Vec2 anchor, bool useLimit);
     void SetdefaultSkin();

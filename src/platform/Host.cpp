@@ -17,7 +17,7 @@ void BrowserFrame() {
 }
 }  // namespace
 
-void Host::RunFrames(std::function<bool()> frame) {
+void Host::RunFrames(std::function<bool()> frame, std::function<void()>) {
     gFrame = std::move(frame);
     // 0 fps: on the browser's animation frames; true: the caller does not go on.
     emscripten_set_main_loop(BrowserFrame, 0, true);
@@ -37,9 +37,9 @@ void Host::PublishStatus(const std::string& json) {
 
 #else
 
-void Host::RunFrames(std::function<bool()> frame) {
-    while (frame()) {
-    }
+void Host::RunFrames(std::function<bool()> frame, std::function<void()> betweenFrames) {
+    while (frame())
+        if (betweenFrames) betweenFrames();
 }
 
 bool Host::InBrowser() {

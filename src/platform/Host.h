@@ -7,10 +7,11 @@
 
 namespace Host {
 
-// Calls frame once per shown frame until it returns false. On the desktop this loops and
-// returns; in the browser the page's animation frames call it, and this never returns (the
-// caller's locals stay alive for the frames).
-void RunFrames(std::function<bool()> frame);
+// Calls frame once per shown frame until it returns false. On the desktop this loops,
+// calling betweenFrames after each frame (to wait for the next), and returns. In the browser
+// the page's animation frames call frame (the browser paces them), and this never returns:
+// what the frames use must not live on the caller's stack.
+void RunFrames(std::function<bool()> frame, std::function<void()> betweenFrames = {});
 
 // True in a browser page.
 bool InBrowser();
