@@ -9,12 +9,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Effects.h"
@@ -27,6 +31,19 @@
 #include "platform/World.h"
 
 namespace {
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A whole SVG ends with its closing tag (and perhaps blank space).
+bool EndsWithClosingSvg(std::string_view svg) {
+    const size_t end = svg.find_last_not_of(" \t\r\n");
+    return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";
+}
+
 // The keys the game listens to; false for any other.
 bool KeyOf(SDL_Keycode code, Key& key) {
     switch (code) {
@@ -175,11 +192,21 @@ struct Engine::Impl {
         }
         std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
         SDL_Surface* img = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            img = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
+        bool cutShort = false;
+        if (std::optional<std::string> svg = ReadFile(path)) {
+            // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
+            cutShort = !EndsWithClosingSvg(*svg);
+            if (SDL_RWops* rw =
+                    cutShort ? nullptr : SDL_RWFromConstMem(svg->data(), int(svg->size()))) {
+                img = IMG_LoadSizedSVG_RW(rw, width, height);
+                SDL_RWclose(rw);
+            }
         }
-        if (!img) {
+        if (cutShort) {
+            if (missingFiles.insert(sprite.file).second)
+                Log::Error("Cannot load picture " + path +
+                           ": the file is cut short (it does not end with </svg>)");
+        } else if (!img) {
             std::string png = Assets::Path("sprites/" + sprite.file + ".png");
             img = IMG_Load(png.c_str());
         }
@@ -921,8 +948,7 @@ bool Engine::Init(const EngineConfig& config) {
     m.UpdateScreenSize();
 
     m.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (auto fonts = Assets::LoadJson("config/fonts.json"); fonts && fonts->contains("default"))
-        m.fontPath = (*fonts)["default"].get<std::string>();
+    m.fontPath = AssetJson::Load("config/fonts.json").value("default", m.fontPath);
     return true;
 }
 
