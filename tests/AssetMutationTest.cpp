@@ -214,9 +214,10 @@ TEST(AssetMutation, DamagedAssetFilesEndTheGameCleanlyOrAreCarriedPast) {
             EXPECT_TRUE(o->status == 0 || o->status == 1)
                 << m.file << " " << m.what << ": status " << o->status << ", last line "
                 << o->lastLine;
-            if (o->status == 1)
+            if (o->status == 1) {
                 EXPECT_NE(o->lastLine.find(m.file), std::string::npos)
                     << m.file << " " << m.what << ": " << o->lastLine;
+            }
             fs::remove_all(it->second.dir);
             it = running.erase(it);
             ++ended;

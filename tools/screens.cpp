@@ -21,6 +21,7 @@
 #include "platform/World.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"
+#include "services/Promotion.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "ui/PanelQuestControl.h"
@@ -101,6 +102,7 @@ int TourAt(const std::string& dir, int width, int height) {
     HouseAds ads(HouseAds::Mode::Ready, 4);
     Ads::Install(&ads);
     Singleton<Profile>::ResetForNewGame();
+    Singleton<Promotion>::ResetForNewGame();
     Random::Seed(7);
     Input::Reset();
     Engine engine;
@@ -113,6 +115,10 @@ int TourAt(const std::string& dir, int width, int height) {
         world.LoadScene("MainMenu");
         tour.Step(90);
         shot("title");
+        tour.Tap("BtnMoreGames");  // the first request offers one of the maker's games
+        shot("promotion");
+        tour.Tap("BtnPromoNo");
+        shot("promotion-closed");
         tour.ExpectFillOf("BtnSinglePlayer");
         tour.Tap("BtnSinglePlayer");
         tour.Step(30);

@@ -28,6 +28,14 @@ std::string Get(std::string_view key) {
     return "";
 }
 
+double GetNumber(std::string_view key, double fallback) {
+    if (All().contains(key)) return All().value(key, fallback);
+    static std::set<std::string, std::less<>> warned;
+    if (warned.insert(std::string(key)).second)
+        Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
+    return fallback;
+}
+
 std::string StorePageAddress() {
     return Fill(Get("storePageAddress"), Get("PRODUCT_ID_ANDROID"));
 }

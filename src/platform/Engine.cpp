@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -99,13 +99,51 @@ struct PanelKeyHash {
         return h;
     }
 };
-// One draw of a frame as the blit that would put the same pixels there: a picture copied at
-// its own size, a filled rect (no texture), or triangles that no blit can stand in for.
+// One draw of a frame: a picture copied, a filled rect, triangles (their points kept beside
+// the list), or the clip rect changing (an empty one: no clip). A frame is its list of draws:
+// the same list draws the same pixels.
 struct DrawRecord {
+    enum Kind { Copy, Fill, Triangles, Clip } kind = Copy;
     SDL_Texture* texture = nullptr;
     SDL_Rect src{}, dst{};
     SDL_Color color{};
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool operator==(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool operator==(const DrawRecord& a, const DrawRecord& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.src == b.src && a.dst == b.dst &&
+           a.color == b.color && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
+           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// A frame's draws and the points of its triangles.
+struct DrawList {
+    std::vector<DrawRecord> records;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color clear{0, 0, 0, 255};
+
+    void Clear() {
+        records.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool operator==(const DrawList& o) const {
+        return clear == o.clear && records == o.records && SameBytes(vertices, o.vertices) &&
+               SameBytes(indices, o.indices);
+    }
 };
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -157,11 +195,10 @@ struct Engine::Impl {
     std::vector<int> indices;
     // False: every picture, panel and dim goes through triangles, as a turned one does.
     bool fastPaths = true;
-    // The last frame's draws, for replaying them as plain blits.
-    std::vector<DrawRecord> drawn;
-    std::vector<SDL_Vertex> drawnVertices;
-    std::vector<int> drawnIndices;
-    SDL_Color clearColor{0, 0, 0, 255};
+    // This frame's draws and the last drawn frame's; the clip the list has set.
+    DrawList drawn, shown;
+    SDL_Rect listClip{};
+    bool redraw = true;  // the screen no longer shows `shown`
     // Scratch space for interface panels and texts.
     std::vector<Vec2> outline, inner, clipped;
     std::vector<int> reordered;
@@ -193,7 +230,12 @@ struct Engine::Impl {
         std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
         SDL_Surface* img = nullptr;
         bool cutShort = false;
-        if (std::optional<std::string> svg = ReadFile(path)) {
+        if (sprite.picture) {
+            path = sprite.file;
+            if (SDL_RWops* rw =
+                    SDL_RWFromConstMem(sprite.picture->data(), int(sprite.picture->size())))
+                img = IMG_Load_RW(rw, 1);
+        } else if (std::optional<std::string> svg = ReadFile(path)) {
             // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
             cutShort = !EndsWithClosingSvg(*svg);
             if (SDL_RWops* rw =
@@ -206,7 +248,7 @@ struct Engine::Impl {
             if (missingFiles.insert(sprite.file).second)
                 Log::Error("Cannot load picture " + path +
                            ": the file is cut short (it does not end with </svg>)");
-        } else if (!img) {
+        } else if (!img && !sprite.picture) {
             std::string png = Assets::Path("sprites/" + sprite.file + ".png");
             img = IMG_Load(png.c_str());
         }
@@ -311,46 +353,82 @@ struct Engine::Impl {
             dst.w = src.w;
             dst.h = src.h;
         }
-        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(tex, color.a);
-        SDL_RenderCopy(renderer, tex, &src, &dst);
-        drawn.push_back({tex, src, dst, color});
+        drawn.records.push_back({DrawRecord::Copy, tex, src, dst, color});
     }
 
     void FillRect(const SDL_Rect& rect, SDL_Color color) {
-        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(renderer, &rect);
-        drawn.push_back({nullptr, {}, rect, color});
+        drawn.records.push_back({DrawRecord::Fill, nullptr, {}, rect, color});
     }
 
-    // Triangles, kept for the blit replay: a textured quad as its picture copied upright at
-    // the quad's size over its middle, untextured ones as they are.
     void Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
                    int indexCount) {
-        SDL_RenderGeometry(renderer, tex, v, count, index, indexCount);
-        if (tex) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            auto point = [v](int i) { return Vec2(v[i].position.x, v[i].position.y); };
-            for (int q = 0; q + 3 < count; q += 4) {
-                const Vec2 centre = (point(q) + point(q + 2)) * 0.5f;
-                const int w = int(std::lround(glm::distance(point(q), point(q + 1))));
-                const int h = int(std::lround(glm::distance(point(q + 1), point(q + 2))));
-                drawn.push_back({tex,
-                                 {0, 0, tw, th},
-                                 {int(centre.x) - w / 2, int(centre.y) - h / 2, w, h},
-                                 v[q].color});
-            }
-            return;
-        }
-        DrawRecord r;
-        r.firstVertex = int(drawnVertices.size());
+        DrawRecord r{DrawRecord::Triangles, tex};
+        r.firstVertex = int(drawn.vertices.size());
         r.vertexCount = count;
-        r.firstIndex = int(drawnIndices.size());
+        r.firstIndex = int(drawn.indices.size());
         r.indexCount = indexCount;
-        drawnVertices.insert(drawnVertices.end(), v, v + count);
-        drawnIndices.insert(drawnIndices.end(), index, index + indexCount);
-        drawn.push_back(r);
+        drawn.vertices.insert(drawn.vertices.end(), v, v + count);
+        drawn.indices.insert(drawn.indices.end(), index, index + indexCount);
+        drawn.records.push_back(r);
+    }
+
+    void Clip(const SDL_Rect& rect) {
+        if (rect == listClip) return;
+        listClip = rect;
+        drawn.records.push_back({DrawRecord::Clip, nullptr, {}, rect});
+    }
+
+    // Draws the list. As blits, every picture is copied at its own size and a textured quad
+    // of triangles as its picture upright at the quad's size over its middle: what the same
+    // pixels cost without our drawing.
+    void Execute(const DrawList& list, bool asBlits) {
+        SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderClear(renderer);
+        for (const DrawRecord& r : list.records) {
+            switch (r.kind) {
+                case DrawRecord::Copy: {
+                    SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
+                    SDL_SetTextureAlphaMod(r.texture, r.color.a);
+                    const SDL_Rect dst =
+                        asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
+                    SDL_RenderCopy(renderer, r.texture, &r.src, &dst);
+                    break;
+                }
+                case DrawRecord::Fill:
+                    SDL_SetRenderDrawColor(renderer, r.color.r, r.color.g, r.color.b, r.color.a);
+                    SDL_RenderFillRect(renderer, &r.dst);
+                    break;
+                case DrawRecord::Clip:
+                    if (!asBlits) SDL_RenderSetClipRect(renderer, r.dst.w > 0 ? &r.dst : nullptr);
+                    break;
+                case DrawRecord::Triangles:
+                    if (asBlits && r.texture)
+                        BlitQuads(r.texture, &list.vertices[size_t(r.firstVertex)], r.vertexCount);
+                    else
+                        SDL_RenderGeometry(renderer, r.texture,
+                                           &list.vertices[size_t(r.firstVertex)], r.vertexCount,
+                                           &list.indices[size_t(r.firstIndex)], r.indexCount);
+                    break;
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void BlitQuads(SDL_Texture* tex, const SDL_Vertex* v, int count) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        auto point = [v](int i) { return Vec2(v[i].position.x, v[i].position.y); };
+        for (int q = 0; q + 3 < count; q += 4) {
+            const Vec2 centre = (point(q) + point(q + 2)) * 0.5f;
+            const int w = int(std::lround(glm::distance(point(q), point(q + 1))));
+            const int h = int(std::lround(glm::distance(point(q + 1), point(q + 2))));
+            const SDL_Color c = v[q].color;
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            const SDL_Rect dst{int(centre.x) - w / 2, int(centre.y) - h / 2, w, h};
+            SDL_RenderCopy(renderer, tex, nullptr, &dst);
+        }
     }
 
     // A textured quad through four screen corners (bottom-left first, counter-clockwise).
@@ -588,7 +666,7 @@ struct Engine::Impl {
         UISystem* ui = UISystem::Find(world);
         if (!ui) return;
         ui->Walk([this](const UINode& n) { DrawUiNode(n); });
-        SDL_RenderSetClipRect(renderer, nullptr);
+        Clip({});
     }
 
     void DrawUiNode(const UINode& n) {
@@ -609,7 +687,7 @@ struct Engine::Impl {
 
     void SetUiClip(const UINode& n) {
         if (!n.clipped) {
-            SDL_RenderSetClipRect(renderer, nullptr);
+            Clip({});
             return;
         }
         const Vec2 topLeft = Canvas::ToScreen({n.clipMin.x, n.clipMax.y, 0});
@@ -617,7 +695,7 @@ struct Engine::Impl {
         const int x = int(std::floor(topLeft.x)), y = int(std::floor(topLeft.y));
         SDL_Rect r{x, y, std::max(1, int(std::ceil(bottomRight.x)) - x),
                    std::max(1, int(std::ceil(bottomRight.y)) - y)};
-        SDL_RenderSetClipRect(renderer, &r);
+        Clip(r);
     }
 
     void DrawUiImage(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
@@ -921,7 +999,8 @@ bool Engine::Init(const EngineConfig& config) {
     }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-    Audio::Open();
+    // Headless runs play no sound: opening a device would only cost time at start and exit.
+    if (!config.headless) Audio::Open();
 
     if (config.headless) {
         m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
@@ -1057,6 +1136,10 @@ bool Engine::PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateScreenSize();
+                        m.redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        m.redraw = true;
                         break;
                 }
                 break;
@@ -1075,19 +1158,15 @@ bool Engine::takeFocusChange() {
     return changed;
 }
 
-void Engine::Render(World& world) {
+bool Engine::Render(World& world) {
     Impl& m = *impl_;
-    if (!m.renderer) return;
+    if (!m.renderer) return false;
     ++m.frame;
     Camera* cam = Camera::main();
-    Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-    m.clearColor = ToSdl(bg);
-    m.clearColor.a = 255;
-    m.drawn.clear();
-    m.drawnVertices.clear();
-    m.drawnIndices.clear();
-    SDL_SetRenderDrawColor(m.renderer, m.clearColor.r, m.clearColor.g, m.clearColor.b, 255);
-    SDL_RenderClear(m.renderer);
+    m.drawn.Clear();
+    m.drawn.clear = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
+    m.drawn.clear.a = 255;
+    m.listClip = {};
     // A menu scene may have nothing but a canvas.
     if (cam) m.DrawWorld(world, *cam);
     m.DrawCanvases(world);
@@ -1097,6 +1176,11 @@ void Engine::Render(World& world) {
         // Pictures cost a rasterisation to make again: they stay longer.
         m.ForgetUnused(m.textures, 1800);
     }
+    if (!m.redraw && m.drawn == m.shown) return false;
+    m.Execute(m.drawn, false);
+    std::swap(m.drawn, m.shown);
+    m.redraw = false;
+    return true;
 }
 
 void Engine::SetFastPaths(bool on) {
@@ -1106,24 +1190,8 @@ void Engine::SetFastPaths(bool on) {
 void Engine::ReplayAsBlits() {
     Impl& m = *impl_;
     if (!m.renderer) return;
-    const SDL_Color c = m.clearColor;
-    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(m.renderer);
-    SDL_RenderSetClipRect(m.renderer, nullptr);
-    for (const DrawRecord& r : m.drawn) {
-        if (r.indexCount > 0) {
-            SDL_RenderGeometry(m.renderer, nullptr, &m.drawnVertices[size_t(r.firstVertex)],
-                               r.vertexCount, &m.drawnIndices[size_t(r.firstIndex)], r.indexCount);
-        } else if (r.texture) {
-            SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
-            SDL_SetTextureAlphaMod(r.texture, r.color.a);
-            const SDL_Rect dst{r.dst.x, r.dst.y, r.src.w, r.src.h};
-            SDL_RenderCopy(m.renderer, r.texture, &r.src, &dst);
-        } else {
-            SDL_SetRenderDrawColor(m.renderer, r.color.r, r.color.g, r.color.b, r.color.a);
-            SDL_RenderFillRect(m.renderer, &r.dst);
-        }
-    }
+    m.Execute(m.shown, true);
+    m.redraw = true;
 }
 
 bool Engine::ReadFrame(std::vector<uint32_t>& pixels) {
@@ -1169,8 +1237,9 @@ double Engine::Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Engine::Sleep(double seconds) {
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+void Engine::WaitForEvent(double seconds) {
+    const int ms = int(seconds * 1000);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 std::string Engine::DefaultDataDir() {

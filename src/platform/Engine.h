@@ -32,7 +32,9 @@ class Engine {
     // True while the window is in the background or lost focus (the game pauses).
     bool inBackground() const;
     bool takeFocusChange();
-    void Render(World& world);
+    // Draws the world unless it would look exactly as the frame on the screen already does;
+    // true when it drew (only then is there anything new to present).
+    bool Render(World& world);
     // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
     // through triangles as a turned picture does: the reference the blits are checked against.
     void SetFastPaths(bool on);
@@ -45,9 +47,10 @@ class Engine {
     bool SaveScreenshot(const std::string& path);
     // The colour of one pixel of the last rendered frame (tests and tools); false outside it.
     bool ReadPixel(int x, int y, Color& out);
-    // Seconds on a steady clock, and a sleep for pacing real-time play.
+    // Seconds on a steady clock.
     static double Now();
-    static void Sleep(double seconds);
+    // Returns at the next window or touch event, or after `seconds` at the latest.
+    void WaitForEvent(double seconds);
     // The user's data folder (created if needed).
     static std::string DefaultDataDir();
 
