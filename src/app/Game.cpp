@@ -13,6 +13,7 @@
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -207,7 +208,7 @@ struct RunningGame {
 };
 
 int RunningGame::Start() {
-    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    const AssetJson settings = AssetJson::Load("config/settings.json");
     const std::string dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 
