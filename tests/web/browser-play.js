@@ -57,7 +57,7 @@ async function play(browser) {
   cdp.on('Network.loadingFinished', (e) => (downloaded += e.encodedDataLength));
 
   const status = () => page.evaluate(() => (window.Module && Module.gameStatus) || null);
-  async function waitFor(test, what, seconds = 20) {
+  async function waitFor(test, what, seconds = 30) {
     const end = Date.now() + seconds * 1000;
     let s = null;
     while (Date.now() < end) {
@@ -150,39 +150,54 @@ async function play(browser) {
   await tapButton('BtnPlay');
   const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
 
-  // Throw where the page says a spear kills, until the level is cleared (its kills, then its
-  // boss) or a minute and a half has gone.
-  let throws = 0, s = await status();
-  const end = Date.now() + 90000;
-  while (s.level === startLevel && Date.now() < end) {
-    if (s.state === 'playing' && s.aim) {
-      await drag(s.aim.press, s.aim.pull);
-      throws++;
-      if (process.env.WEB_VERBOSE) {
-        console.log('throw ' + JSON.stringify(s.aim));
-        await page.screenshot({ path: path.join(outDir, `throw-${throws}.png`) });
+  // Throws where the page says a spear kills, and answers what comes up between runs, until
+  // done(status) or the time is up; gives the last status.
+  let throws = 0;
+  async function playUntil(done, seconds) {
+    let s = await status();
+    const end = Date.now() + seconds * 1000;
+    while (!done(s) && Date.now() < end) {
+      if (s.state === 'playing' && s.aim) {
+        await drag(s.aim.press, s.aim.pull);
+        throws++;
+        if (process.env.WEB_VERBOSE) console.log('throw ' + JSON.stringify(s.aim));
+        // The spear flies; the next is in hand when the page offers an aim again.
+        await sleep(500);
+        await waitFor((s) => s.state !== 'playing' || s.aim || done(s), 'the next spear').catch(() => {});
+      } else {
+        // A lost run starts again; its kills towards the level are kept.
+        const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
+        if (dialog) await tapButton(dialog, 3).catch(() => {});
+        await sleep(100);
       }
-      // The spear flies; the next is in hand when the page offers an aim again.
-      await sleep(500);
-      await waitFor((s) => s.state !== 'playing' || s.aim || s.level !== startLevel, 'the next spear').catch(() => {});
-    } else {
-      // A lost run starts again; its kills towards the level are kept.
-      const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
-      if (dialog) await tapButton(dialog, 3).catch(() => {});
-      await sleep(100);
+      s = await status();
+      if (process.env.WEB_VERBOSE) console.log(`${Date.now() % 100000}: ` + JSON.stringify(s));
     }
-    s = await status();
-    if (process.env.WEB_VERBOSE) console.log(`${Date.now() % 100000}: ` + JSON.stringify(s));
+    return s;
   }
-  console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
-  check(throws > 0 && s.score > 0, `thrown spears scored (score ${s.score} after ${throws} throws)`);
-  check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
-  await waitFor((s) => s.state === 'playing', 'the next level');
+
+  let s = await playUntil((s) => s.score > 0, 120);
+  check(throws > 0 && s.score > 0, `a thrown spear killed (score ${s.score} after ${throws} throws)`);
   const before = s.frames;
-  await sleep(1000);
+  await sleep(2000);
   s = await status();
-  check(s.frames > before + 20 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} frames in a second, ${s.state})`);
+  check(s.frames > before + 10 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} steps in two seconds, ${s.state})`);
   check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
+
+  // The rest of the level (its kills, then its boss) on the same phone drawn at one pixel per
+  // point, which software drawing keeps up with on a small machine.
+  // A page takes its pixel ratio when it starts: this goes on after a reload, from the save.
+  await page.setViewport({ ...phone, deviceScaleFactor: 1 });
+  await page.reload({ waitUntil: 'load' });
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title at pixel ratio 1', 60);
+  const plain = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(plain[0] === phone.width && plain[1] === phone.height, `the canvas is drawn at pixel ratio 1 (${plain.join('x')})`);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnPlay');
+  s = await playUntil((s) => s.level !== startLevel, 240);
+  console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
+  check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
+  s = await waitFor((s) => s.state === 'playing', 'the next level');
   const level = s.level;
 
   // Music off in the settings: pause, back to the level menu, settings, switch.
