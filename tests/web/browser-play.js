@@ -31,7 +31,7 @@ async function main() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
   });
   try {
     await play(browser);
@@ -133,6 +133,14 @@ async function play(browser) {
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3,
         `the canvas is drawn at the device's pixels (${canvas.join('x')})`);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // A phone's browser holds sound back until the first touch; headless Chromium does not,
+  // so the page's sound is held back here as a phone would.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  check((await audio()) === 'suspended', 'no sound before the first touch');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none' &&
+                                  getComputedStyle(document.getElementById('rotate')).display === 'none'),
+        'the loading cover is gone and no turn-the-phone prompt in landscape');
   await sleep(1500);  // the title's parts slide in
   check((await screenshot('title-844x390.png')) > 50, 'the title shows more than 50 colours');
   const fps = await page.evaluate(() => new Promise((done) => {
@@ -149,6 +157,7 @@ async function play(browser) {
   if (menu.buttons.BtnSkip) await tapButton('BtnSkip');  // how to throw, on a fresh save
   await tapButton('BtnPlay');
   const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
+  check((await audio()) === 'running', 'sound plays after the first touches');
 
   // Throws where the page says a spear kills, and answers what comes up between runs, until
   // done(status) or the time is up; gives the last status.
@@ -200,9 +209,14 @@ async function play(browser) {
   s = await waitFor((s) => s.state === 'playing', 'the next level');
   const level = s.level;
 
-  // Music off in the settings: pause, back to the level menu, settings, switch.
-  await tapButton('BtnPause');
-  await tapButton('BtnPauseMenu');
+  // Music off in the settings: back to the level menu (through the pause panel, or the
+  // result if an arrow ends the run first), settings, switch.
+  const menuEnd = Date.now() + 60000;
+  for (let s = await status(); !s.buttons.BtnSettings && Date.now() < menuEnd; s = await status()) {
+    const next = ['BtnPauseMenu', 'BtnReviveNo', 'BtnResultBack', 'BtnPause'].find((b) => s.buttons[b]);
+    if (next) await tapButton(next, 3).catch(() => {});
+    await sleep(100);
+  }
   await tapButton('BtnSettings');
   let settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel');
   check(settings.toggles.ToggleMusic.on, 'music starts on');
@@ -229,10 +243,37 @@ async function play(browser) {
   check(wide[0] === 1280 && wide[1] === 720, `the canvas follows the window (${wide.join('x')})`);
   await sleep(1000);
   check((await screenshot('title-1280x720.png')) > 50, 'the title at 1280x720 shows more than 50 colours');
+  // A link opens in a new tab and leaves the game where it was.
+  const opened = browser.waitForTarget((t) => /facebook\.com/.test(t.url()), { timeout: 15000 });
+  await tapButton('BtnFacebook');
+  const tab = await opened;
+  check(tab.type() === 'page', `the Facebook link opened in a new tab (${tab.url()})`);
+  await (await tab.page()).close();
+  check((await status()).scene === 'MainMenu', 'the game stays on its title');
   await tapButton('BtnSinglePlayer');
   await tapButton('BtnPlay');
   await waitFor((s) => s.state === 'playing' && s.aim, 'the run at 1280x720', 30);
   await screenshot('play-1280x720.png');
+
+  // A hidden tab: the run pauses on its pause panel and the sound stops; shown again, the
+  // sound comes back and the run waits for the player.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await waitFor((s) => s.state === 'paused' && s.buttons.BtnResume, 'the run to pause in a hidden tab');
+  check((await audio()) === 'suspended', 'a hidden tab is silent');
+  await hide(false);
+  await sleep(500);
+  check((await audio()) === 'running', 'the sound comes back with the tab');
+  check((await status()).buttons.BtnResume !== undefined, 'the run stays paused until the player resumes');
+
+  // Held upright, the page asks to turn the phone.
+  await page.setViewport({ ...desktop, width: 390, height: 844 });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'),
+        'held upright, the page asks to turn the phone');
   check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
 }
 
