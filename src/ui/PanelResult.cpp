@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/GameConfig.h"
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -64,7 +65,7 @@ void PanelResult::Back() {
 
 void PanelResult::BtnRate() {
     PlaySound(SoundType::Click);
-    OpenURL(Settings::StorePageAddress());
+    OpenPage(Settings::StorePageAddress());
 }
 
 void PanelResult::BtnLeaderboard() {
