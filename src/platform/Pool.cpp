@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -78,6 +79,8 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
         }
     }
     if (!o) o = Build(*slot, index);
+    // What the pool hands out is its own, of the prefab asked for.
+    GAME_ASSERT(o->pool == this && o->prefabSlot == index);
     o->SetActive(true);
     return o;
 }
