@@ -94,11 +94,19 @@ GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, con
     return o;
 }
 
+// The object and its components start a new life when spawned again. The parts below it
+// keep theirs: the prefab's own links between its parts hold from one life to the next.
+void ObjectPool::EndLifeOf(GameObject& object) {
+    object.EndLife();
+    for (const auto& c : object.components()) c->EndLife();
+}
+
 void ObjectPool::Despawn(GameObject& object) {
     if (object.pool != this || !object.Exists()) return;
     Slot& slot = slots_[object.prefabSlot];
     if (std::find(slot.free.begin(), slot.free.end(), &object) != slot.free.end()) return;
     object.SetActive(false);
+    EndLifeOf(object);
     if (object.transform().parent() != &root().transform())
         object.transform().SetParent(&root().transform(), false);
     slot.free.push_back(&object);
