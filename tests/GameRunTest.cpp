@@ -1,12 +1,15 @@
 // The whole game as started from the command line, headless, on a save of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,6 +223,111 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     EXPECT_GE(SummaryNumber(summary, "score"), scoreOfEndedRuns);
 }
 
+// The duel bot plays player 1 against the computer and ends after the duels asked for, with a
+// line for each that agrees with itself and a summary that adds them up.
+TEST_F(GameRunTest, TheDuelBotPlaysTheComputerForTheDuelsAskedFor) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.dataDir = dir;
+    o.seed = 4;
+    o.scene = "TwoPlayer";
+    o.opponent = "hard";
+    o.duels = 2;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::istringstream lines(out);
+    std::string line;
+    int duels = 0, won1 = 0;
+    while (std::getline(lines, line)) {
+        int a = -1, b = -1, w = 0;
+        if (std::sscanf(line.c_str(), "duel: player1 %d, player2 %d, winner player%d", &a, &b,
+                        &w) != 3)
+            continue;
+        ++duels;
+        EXPECT_EQ(std::max(a, b), 10) << line;
+        EXPECT_EQ(w, a > b ? 1 : 2) << line;
+        won1 += w == 1;
+    }
+    EXPECT_EQ(duels, 2) << out;
+    EXPECT_NE(out.find("duels: 2 against hard, player1 won " + std::to_string(won1) +
+                       ", player2 won " + std::to_string(2 - won1)),
+              std::string::npos)
+        << out;
+    Prefs::Install(previous);
+    auto save = SqliteStore::Open(dir + "/save.db");
+    EXPECT_EQ(save->GetInt("DuelVsComputer"), 1);
+    EXPECT_EQ(save->GetInt("DuelDifficulty"), 2);
+}
+
+// The computer's levels are worth their names: the bot (a steady thrower) beats EASY in most
+// duels and HARD beats the bot in most.
+TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
+    auto botWins = [&](const char* opponent) {
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.scene = "TwoPlayer";
+        o.opponent = opponent;
+        o.duels = 10;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunGame(o), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        int won = -1;
+        const size_t at = out.find("player1 won ");
+        if (at != std::string::npos) won = std::stoi(out.substr(at + 12));
+        return won;
+    };
+    EXPECT_GT(botWins("easy"), 5);
+    const int againstHard = botWins("hard");
+    EXPECT_GE(againstHard, 0);
+    EXPECT_LT(againstHard, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));
 
+}  // namespace
+
+namespace {
+// An hour of the bot's play on a fresh save: the achievements' counts are the run's kills by
+// kind as its summary line gives them, every achievement those counts reach is unlocked, and
+// the bot claimed each of them on the achievements list between runs.
+TEST_F(GameRunTest, AnHourOfAutoplayLeavesAchievementsThatAgreeWithTheRun) {
+    Options o = Headless(3600);
+    o.seed = 4;
+    o.autoplay = true;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        summary, m, std::regex(R"(kills (\d+) \(archers (\d+), runners (\d+), casters (\d+)\))")))
+        << summary;
+    const int kills = std::stoi(m[1]), archers = std::stoi(m[2]), runners = std::stoi(m[3]),
+              casters = std::stoi(m[4]);
+    auto save = SaveAfterRun();
+    EXPECT_EQ(save->GetInt("property_NumberKillArcher"), archers);
+    EXPECT_EQ(save->GetInt("property_NumberKillRunner"), runners);
+    EXPECT_EQ(save->GetInt("property_NumberKillMagic"), casters);
+    EXPECT_EQ(save->GetInt("property_NumberKillEnemy"), kills);
+    const int played = save->GetInt("property_PlaySeconds");
+    EXPECT_GT(played, 1800);  // most of the hour is play; menus and videos are not
+    EXPECT_LE(played, 3600);
+    const std::pair<const char*, bool> reached[] = {
+        {"Play30Minutes", played >= 1800},    {"Kill100Archer", archers >= 100},
+        {"Kill1000Archer", archers >= 1000},  {"Kill100Runner", runners >= 100},
+        {"Kill1000Runner", runners >= 1000},  {"Kill100Magic", casters >= 100},
+        {"Kill10000Magic", casters >= 10000}, {"Kill500Enemy", kills >= 500},
+        {"Kill1000Enemy", kills >= 1000},     {"Kill5000Enemy", kills >= 5000}};
+    int unlocked = 0;
+    for (auto [name, due] : reached) {
+        EXPECT_EQ(save->GetInt(std::string("achievement_") + name), due ? 1 : 0) << name;
+        EXPECT_EQ(save->GetInt(std::string("claim_") + name), due ? 1 : 0) << name;
+        unlocked += due;
+    }
+    EXPECT_GE(unlocked, 4) << summary;
+}
 }  // namespace

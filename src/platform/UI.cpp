@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/Graphics.h"
-#include "platform/Http.h"
+#include "platform/Address.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"
@@ -159,6 +159,18 @@ std::string UIText::PlainText() const {
             plain += run.text;
     }
     return plain;
+}
+
+const FittedText& UIText::Fitted() const {
+    const UIRect* rect = gameObject().GetComponent<UIRect>();
+    const Vec2 box = rect ? rect->effectiveSize() : Vec2(0, 0);
+    if (text != fitFor_ || fontSize != fitSize_ || box != fitBox_) {
+        fitFor_ = text;
+        fitSize_ = fontSize;
+        fitBox_ = box;
+        fit_ = TextFit::Fit(text, fontSize, box, minFontScale);
+    }
+    return fit_;
 }
 
 // ---- Canvas ----
