@@ -291,3 +291,84 @@ TEST_F(DuelTest, TheComputerOpponentThrowsOnItsOwnWithinAPersonsStrength) {
     EXPECT_EQ(p2().mStartPos, before);
 }
 }  // namespace
+
+#include "platform/Engine.h"
+#include "platform/TestEvents.h"
+
+namespace {
+// Two fingers as a touch screen reports them, through the engine's own event handling: both
+// sides throw at once, and the left finger that slides over the middle stays with player 1.
+TEST_F(DuelTest, TwoFingerStreamsFromTheTouchScreenDriveBothThrowers) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 1280, 720, "duel"}));
+    LoadDuel();
+    auto send = [&](FingerAction action, int64_t id, const Vec3& at) {
+        ASSERT_TRUE(TestEvents::PushFinger(action, id, Screen(at)));
+    };
+    auto pump = [&](int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.PumpEvents();
+            Step();
+        }
+    };
+    SpearTwoPlayer* s1 = Held(p1());
+    SpearTwoPlayer* s2 = Held(p2());
+    const Vec3 press1 = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    const Vec3 press2 = p2().transform().position() + Vec3(-1.5f, 0.5f, 0);
+    // SDL's finger ids are large numbers on some devices.
+    const int64_t left = 0x7f000011, right = 5;
+    send(FingerAction::Down, left, press1);
+    send(FingerAction::Down, right, press2);
+    pump();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchMove);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchMove);
+    // The left finger wanders right over the middle line while the right one pulls back.
+    const Vec3 wander{2.5f, -1.f, 0};
+    for (int i = 1; i <= 12; ++i) {
+        send(FingerAction::Move, left, press1 + (wander - press1) * (i / 12.f));
+        send(FingerAction::Move, right, press2 + Vec3(0.2f * i, -0.1f * i, 0));
+        pump();
+    }
+    EXPECT_NEAR(p1().mTouchPos.x, wander.x, 0.01f);
+    EXPECT_NEAR(p2().mTouchPos.x, press2.x + 2.4f, 0.01f);
+    EXPECT_NEAR(p2().mStartPos.x, press2.x, 0.01f);  // player 2's press is still its own
+    EXPECT_NEAR(p2().mStartPos.y, press2.y, 0.01f);
+    send(FingerAction::Up, left, wander);
+    send(FingerAction::Up, right, press2 + Vec3(2.4f, -1.2f, 0));
+    pump();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchUp);
+    pump(24);
+    ASSERT_TRUE(s1->isReleaseBow && s2->isReleaseBow);
+    EXPECT_GT(s1->rig->velocity().x, 0);
+    EXPECT_LT(s2->rig->velocity().x, 0);
+    EXPECT_NEAR(glm::length(p2().mVelocity), 5 * glm::length(Vec2(2.4f, -1.2f)), 0.05f);
+    EXPECT_NEAR(glm::length(p1().mVelocity), 25, 0.05f);  // a drag longer than 5 is capped
+}
+
+// The space bar and an arrow key as the keyboard reports them: hold to aim, let go to throw.
+TEST_F(DuelTest, TheKeyboardReachesTheRightHandPlayerThroughTheEngine) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 1280, 720, "duel"}));
+    LoadDuel();
+    SpearTwoPlayer* spear = Held(p2());
+    auto pump = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.PumpEvents();
+            Step();
+        }
+    };
+    ASSERT_TRUE(TestEvents::PushKey(Key::Space, true));
+    ASSERT_TRUE(TestEvents::PushKey(Key::Right, true));
+    pump(12);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchMove);
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    ASSERT_TRUE(TestEvents::PushKey(Key::Right, false));
+    ASSERT_TRUE(TestEvents::PushKey(Key::Space, false));
+    pump(25);
+    ASSERT_TRUE(spear->isReleaseBow);
+    EXPECT_LT(spear->rig->velocity().x, 0);
+    // Held right for 11 steps: the pull grew from 3 by 2.5 units a second.
+    EXPECT_NEAR(glm::length(p2().mVelocity), 5 * (3 + 2.5f * 11 / 60.f), 0.3f);
+}
+}  // namespace

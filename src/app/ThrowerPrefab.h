@@ -3,8 +3,9 @@
 // point that holds the spear, where a helmet sits, and the effects.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/AssetJson.h"
 
 class CharacterBase;
 class GameObject;
@@ -17,7 +18,7 @@ struct ThrowerFigure {
     GameObject* recovery = nullptr;  // the healing effect
 };
 
-const nlohmann::json& ThrowerData();
+const AssetJson& ThrowerData();
 // Built facing right, at the object's place; turn the object afterwards to face left.
 ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const std::string& skin,
                                  int baseOrder);

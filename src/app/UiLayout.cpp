@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PrefabParts.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -13,7 +14,7 @@
 #include "ui/UIObjectMove.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 TextAlign AlignOf(const std::string& s) {
     return s == "left" ? TextAlign::Left : s == "right" ? TextAlign::Right : TextAlign::Center;
@@ -44,17 +45,14 @@ void AddText(GameObject& o, const json& j) {
     text.shadow = j.value("shadow", true);
 }
 
-// The "children" of a part, read in place: pending moves point into the layout.
-const json& ChildrenOf(const json& j) {
-    static const json none = json::array();
-    auto it = j.find("children");
-    return it != j.end() && it->is_array() ? *it : none;
+json ChildrenOf(const json& j) {
+    return j.value("children", json::array());
 }
 
 // Markers wait until the part's siblings exist, so they come after them.
 struct PendingMove {
     GameObject* part;
-    const json* motion;  // the part's "move" entry, in the layout being built
+    json motion;  // the part's "move" entry
 };
 
 void AddMove(GameObject& o, const json& j, Transform* parent) {
@@ -116,7 +114,7 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
     }
     std::vector<PendingMove> childMoves;
     for (const json& child : ChildrenOf(j)) BuildPart(world, child, &o.transform(), childMoves);
-    for (PendingMove& m : childMoves) AddMove(*m.part, *m.motion, &o.transform());
+    for (PendingMove& m : childMoves) AddMove(*m.part, m.motion, &o.transform());
     if (j.contains("toggle")) {
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
@@ -128,7 +126,7 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
         scroll.vertical = sj.value("vertical", false);
         scroll.horizontal = sj.value("horizontal", !scroll.vertical);
     }
-    if (j.contains("move")) moves.push_back({&o, &j["move"]});
+    if (j.contains("move")) moves.push_back({&o, j["move"]});
     if (!j.value("active", true)) o.SetActive(false);
     return o;
 }
@@ -136,16 +134,12 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
 
 GameObject* BuildUi(World& world, std::string_view file) {
     const std::string path = "ui/" + std::string(file) + ".json";
-    auto layout = Assets::LoadJson(path);
-    if (!layout || !layout->is_object()) {
-        Log::Error("Cannot build the interface from " + path);
-        return nullptr;
-    }
-    GameObject& root = world.CreateObject(layout->value("name", "Canvas"));
-    root.AddComponent<Canvas>().sortingOrder = layout->value("sortingOrder", 0);
+    const json layout = AssetJson::Load(path);
+    GameObject& root = world.CreateObject(layout.value("name", "Canvas"));
+    root.AddComponent<Canvas>().sortingOrder = layout.value("sortingOrder", 0);
     std::vector<PendingMove> moves;
-    for (const json& part : ChildrenOf(*layout)) BuildPart(world, part, &root.transform(), moves);
-    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &root.transform());
+    for (const json& part : ChildrenOf(layout)) BuildPart(world, part, &root.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &root.transform());
     return &root;
 }
 
@@ -154,18 +148,10 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
     const std::string path = "ui/" + std::string(file) + ".json";
     static std::map<std::string, json, std::less<>> loaded;
     auto it = loaded.find(path);
-    if (it == loaded.end())
-        it = loaded.emplace(path, Assets::LoadJson(path).value_or(json::object())).first;
-    auto templates = it->second.find("templates");
-    if (templates == it->second.end() || !templates->is_object() ||
-        !templates->contains(std::string(name))) {
-        Log::Error("The interface file " + path + " has no template named '" + std::string(name) +
-                   "'");
-        return nullptr;
-    }
+    if (it == loaded.end()) it = loaded.emplace(path, AssetJson::Load(path)).first;
     std::vector<PendingMove> moves;
-    GameObject& part = BuildPart(world, (*templates)[std::string(name)], &parent, moves);
-    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &parent);
+    GameObject& part = BuildPart(world, it->second["templates"][name], &parent, moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent);
     return &part;
 }
 
