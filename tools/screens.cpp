@@ -58,6 +58,36 @@ struct Tour {
     }
 };
 
+// Every shop tab, a buy, and the thrower dressed in what was bought.
+void ShopTour(Tour& tour) {
+    GameManager* gm = GameManager::Instance();
+    gm->AddCoin(3000);
+    tour.Tap("BtnShop");
+    tour.Step(60);
+    tour.Shot("shop-skins");
+    tour.Tap("Skin_Char5Buy");  // buy
+    tour.Tap("Skin_Char5Buy");  // put on
+    tour.Step(60);
+    tour.Shot("shop-skins-bought");
+    tour.Tap("BtnTabBow");
+    tour.Step(60);
+    tour.Shot("shop-bows");
+    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
+    tour.Shot("shop-bow-description");
+    tour.Tap("BtnTabArmor");
+    tour.Step(60);
+    tour.Tap("Armor_ArmorHead3Buy");
+    tour.Tap("Armor_ArmorHead3Buy");
+    tour.Step(60);
+    tour.Shot("shop-helmets");
+    tour.Tap("BtnTabArrow");
+    tour.Tap("Pack_FireBuy");
+    tour.Shot("shop-spears");
+    tour.Tap("BtnShopBack");
+    tour.Step(30);
+    tour.Shot("menu-after-shop");
+}
+
 int TourAt(const std::string& dir, int width, int height) {
     MemoryStore store;
     Prefs::Install(&store);
@@ -81,6 +111,7 @@ int TourAt(const std::string& dir, int width, int height) {
         shot("tutorial");
         tour.Tap("BtnSkip");
         shot("single-player-menu");
+        ShopTour(tour);
         tour.Tap("BtnSettings");
         shot("interstitial");  // opening the settings shows one
         tour.Step(150);

@@ -26,7 +26,7 @@ const RagdollLayout& RagdollLayout::Get() {
         RagdollLayout l;
         auto j = Assets::LoadJson("prefabs/ragdoll.json");
         if (!j || !j->contains("parts")) return l;
-        for (auto& p : (*j)["parts"]) {
+        auto read = [](const nlohmann::json& p) {
             RagdollPartLayout part;
             part.name = p.value("name", "");
             part.parent = p.value("parent", "");
@@ -37,7 +37,12 @@ const RagdollLayout& RagdollLayout::Get() {
             part.size = JsonVec2(p.value("size", nlohmann::json()), {1, 1});
             part.pivot = JsonVec2(p.value("pivot", nlohmann::json()), {0.5f, 0.5f});
             part.tint = p.value("tint", 1.f);
-            l.parts.push_back(std::move(part));
+            return part;
+        };
+        for (auto& p : (*j)["parts"]) l.parts.push_back(read(p));
+        if (j->contains("shawl") && (*j)["shawl"].is_object()) {
+            l.shawl = read((*j)["shawl"]);
+            l.shawl.name = "shawls";
         }
         return l;
     }();
@@ -54,6 +59,11 @@ std::string SkinFolder(const std::string& skin, bool frozen) {
 float SkinScale(const std::string& skin) {
     const auto& skins = Skins();
     return skins.contains(skin) ? skins[skin].value("scale", 1.f) : 1.f;
+}
+
+bool SkinHasShawl(const std::string& skin) {
+    const auto& skins = Skins();
+    return skins.contains(skin) && skins[skin].value("shawl", false);
 }
 
 void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder) {

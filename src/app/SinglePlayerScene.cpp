@@ -25,6 +25,7 @@
 #include "services/VideoAdsManager.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
+#include "shop/ShopCatalogue.h"
 #include "ui/UIManager.h"
 #include "world/HealthBar.h"
 
@@ -69,9 +70,21 @@ void FillPlayerSkins(GameManager& gm) {
         for (auto [i, b] : map) s.arrSprite[i] = normal[size_t(b)];
         s.arrSprite[3] = s.arrSprite[7] =
             Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
-        gm.arrSkin.push_back(s);
         Skin frozen;
         frozen.arrSprite = SkinSprites(skin, true);
+        // A skin without a shawl keeps 17 pictures, and the thrower's shawl is hidden.
+        if (SkinHasShawl(skin)) {
+            const RagdollPartLayout& shawl = RagdollLayout::Get().shawl;
+            s.arrSprite.push_back(
+                Sprites::Make(SkinFolder(skin) + "/" + shawl.sprite, shawl.size, shawl.pivot));
+            frozen.arrSprite.resize(12);
+            frozen.arrSprite.push_back(Sprites::Make(SkinFolder(skin, true) + "/" + shawl.sprite,
+                                                     shawl.size, shawl.pivot));
+        }
+        if (const ShopItemData* item =
+                ShopCatalogue::Find(ShopCatalogue::Get().skins, int(gm.arrSkin.size())))
+            s.helmetType = item->helmetType;
+        gm.arrSkin.push_back(s);
         gm.arrSkinFreeze.push_back(frozen);
     }
 }
@@ -113,6 +126,12 @@ Lancor& BuildThrower(World& world) {
     const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     lancor.positionArmor = &armor;
+    const RagdollPartLayout& cape = RagdollLayout::Get().shawl;
+    GameObject& shawl = world.CreateObject(cape.name, &lancor.body->transform());
+    shawl.transform().SetLocalPosition({cape.pos.x, cape.pos.y, 0});
+    auto& shawlPicture = shawl.AddComponent<SpriteRenderer>();
+    shawlPicture.sortingOrder = 20 + cape.order;
+    lancor.shawls = &shawlPicture;
     lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
     lancor.effectFire = AddEffect(o, "Fire", "fire");
     lancor.effectPosion = AddEffect(o, "Poison", "poison");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ShopUi.h"
 #include "app/UiLayout.h"
 #include "platform/Animation.h"
 #include "platform/World.h"
@@ -59,6 +60,7 @@ SingleMainMenu& WireMenu(Wiring& w, UIManager& ui) {
     menu.txtReward = w.text(o, "txtReward");
     w.click("BtnPlay", [&ui] { ui.Play(); });
     w.click("BtnBack", [&ui] { ui.BackToMainMenu(); });
+    w.click("BtnShop", [&ui] { ui.Shop(); });
     return menu;
 }
 
@@ -140,6 +142,11 @@ UIManager* BuildSinglePlayerUi(World& world) {
     ui.panelQuest = &WireMessageBox(*canvas);
     ui.panelReward = &WireReward(w);
     WireSetting(w);
+    ui.panelShop = BuildShopUi(*canvas);
+    // The message box answers the shop too, so it is drawn over it.
+    Transform& messageBox = w.part("PanelQuest").transform();
+    messageBox.SetParent(nullptr);
+    messageBox.SetParent(&canvas->transform());
 
     GameObject& tutorial = w.part("PanelTutorial");
     tutorial.AddComponent<Tutorial>();

@@ -116,6 +116,13 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
     std::vector<PendingMove> childMoves;
     for (const json& child : ChildrenOf(j)) BuildPart(world, child, &o.transform(), childMoves);
     for (PendingMove& m : childMoves) AddMove(*m.part, *m.motion, &o.transform());
+    if (j.contains("scroll")) {
+        const json& sc = j["scroll"];
+        auto& scroll = o.AddComponent<UIScrollView>();
+        scroll.content = o.FindChild(sc.value("content", ""));
+        scroll.horizontal = sc.value("horizontal", true);
+        scroll.vertical = sc.value("vertical", false);
+    }
     if (j.contains("toggle")) {
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
@@ -139,6 +146,13 @@ GameObject* BuildUi(World& world, std::string_view file) {
     for (const json& part : ChildrenOf(*layout)) BuildPart(world, part, &root.transform(), moves);
     for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &root.transform());
     return &root;
+}
+
+GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part) {
+    std::vector<PendingMove> moves;
+    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &parent.transform());
+    return o;
 }
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {

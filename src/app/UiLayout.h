@@ -12,6 +12,7 @@
 //    "text": {"text": "PLAY", "size": 40, "color": "#..", "align": "left|center|right",
 //             "valign": "top|middle|bottom", "shadow": false},
 //    "button": true, "toggle": {"graphic": "CheckName"}, "group": {"alpha": 1},
+//    "scroll": {"content": "ChildName", "horizontal": true, "vertical": false},
 //    "move": {"from": [dx, dy], "in": s, "out": s, "alpha": true,
 //             "hidden": "#RRGGBBAA", "shown": "#RRGGBBAA"},
 //    "glow": {"rotation": true, "scale": true, "alpha": true, "speed": 1},
@@ -21,6 +22,7 @@
 // panel's first child.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,9 @@ class World;
 // Builds the file's tree under a new canvas root; null (and an error in the log) when the
 // file is missing or broken.
 GameObject* BuildUi(World& world, std::string_view file);
+
+// One part (and its children) from a layout entry, built under parent.
+GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part);
 
 // The part of that name below root; a missing part is an error in the layout file, logged,
 // and answered with a hidden placeholder so the scene still runs.

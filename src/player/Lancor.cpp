@@ -85,6 +85,9 @@ void Lancor::GetOrgValue() {
 }
 
 void Lancor::Init(CHAR_TYPE type) {
+    // A thrower that never died still stands on its own tile; a dead one's tile has gone
+    // back to the pool and may already carry someone else.
+    const bool standing = IsAlive() && land && land->gameObject().activeSelf() && !land->isHiding();
     Show(particleBlood, false);
     for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg,
                            rigLeftLeg, rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
@@ -94,7 +97,11 @@ void Lancor::Init(CHAR_TYPE type) {
                     &hingeLeftLegBot, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(false);
     if (hingeRightHand) hingeRightHand->SetEnabled(true);
-    if (ObjectPool* pool = MainPool(world()))
+    ObjectPool* pool = MainPool(world());
+    // Set up again while standing (the shop's equip, a run left from the pause), the thrower
+    // gives back the tile it stands on before it takes a new one.
+    if (pool && standing) pool->Despawn(land->gameObject());
+    if (pool)
         if (GameObject* o = pool->Spawn(GameConfig::TextLand)) {
             land = o->GetComponent<LandControl>();
             Vec3 p = transform().position();
@@ -223,10 +230,9 @@ void Lancor::SetSkin() {
         apply(leftLegBot, 14), apply(leftFoot, 15);
         if (helmet && s.size() > 16) helmet->sprite = s[16];
         if (shawls) {
-            if (s.size() > 17)
-                shawls->sprite = s[17];
-            else
-                shawls->gameObject().SetActive(false);
+            // Shown again when a skin with a shawl follows one without.
+            shawls->gameObject().SetActive(s.size() > 17);
+            if (s.size() > 17) shawls->sprite = s[17];
         }
         const int equipped = Prefs::GetInt(GameConfig::TextArmorUse);
         AddItem(equipped < int(skin.helmetType) ? skin.helmetType : ItemType(equipped));

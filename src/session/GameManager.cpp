@@ -19,6 +19,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
 #include "session/Tutorial.h"
+#include "shop/ShopControl.h"
 #include "ui/PanelInGame.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
@@ -244,6 +245,7 @@ void GameManager::AddCoin(int add) {
     coinInRound += add;
     if (PanelInGame* panel = InGamePanel()) panel->SetCoin(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
+    if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();
 }
 
 void GameManager::InitBoss() {

@@ -5,6 +5,7 @@
 #include "progress/PanelReward.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
+#include "shop/ShopControl.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -28,6 +29,7 @@ void UIManager::ResetAll() {
     panelInGame->gameObject().SetActive(false);
     panelMainMenu->Hide();
     panelReward->gameObject().SetActive(false);
+    if (panelShop) panelShop->gameObject().SetActive(false);
 }
 
 void UIManager::MainMenu() {
@@ -64,6 +66,11 @@ void UIManager::Result() {
 
 void UIManager::showReward() {
     panelReward->init();
+}
+
+void UIManager::Shop() {
+    ResetAll();
+    if (panelShop) panelShop->Init();
 }
 
 void UIManager::BackToMainMenu() {

@@ -13,6 +13,7 @@ class PanelResult;
 class PanelReward;
 class RateUsManager;
 class RivivePanel;
+class ShopControl;
 class SingleMainMenu;
 
 class UIManager : public Component {
@@ -29,6 +30,7 @@ class UIManager : public Component {
     RivivePanel* riviePanel = nullptr;
     PanelGetShield* panelGetShield = nullptr;
     PanelReward* panelReward = nullptr;
+    ShopControl* panelShop = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -41,6 +43,7 @@ class UIManager : public Component {
     void Result();
     void showReward();
     void BackToMainMenu();
+    void Shop();
     void RateUsCheck();
     void Tutorial();
     void ButtonSkip();
