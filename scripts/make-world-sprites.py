@@ -1587,6 +1587,107 @@ def icon_slot_empty(defs):
 
 
 # --------------------------------------------------------------------------
+# achievement badges: a medal on a ribbon, its rim bronze, silver or gold by how hard it is
+# (one to three stars on the ribbon say the same for colour-blind players), the deed drawn
+# inside.
+
+TIERS = {1: ("#c27a3a", "#e0a064", "#8a4f22"), 2: ("#c9d1da", "#eef2f6", "#8c97a3"),
+         3: ("#ffcc33", "#ffe58a", "#c98a14")}
+MEDAL_FACE = "#2e3150"
+
+
+def g(elements, transform):
+    return f'<g transform="{transform}">' + "".join(elements) + "</g>"
+
+
+def badge(inner, tier):
+    rim, lit, dark = TIERS[tier]
+    out = []
+    # ribbon tails behind the medal
+    for side in (-1, 1):
+        tail = [(48 + side * 6, 60), (48 + side * 24, 60), (48 + side * 30, 94), (48 + side * 20, 88),
+                (48 + side * 12, 94)]
+        out.append(poly(tail, fill="#c23b3b" if side < 0 else "#a82f2f", stroke=INK, sw=3.5))
+    out.append(circle(48, 44, 36, fill=INK, fill_opacity=0.35, transform="translate(0,4)"))
+    out.append(circle(48, 44, 36, fill=dark, stroke=INK, sw=UI_INK_W))
+    out.append(circle(48, 42, 34, fill=rim))
+    out.append(path("M20,34 A30,30 0 0 1 40,13", stroke=lit, sw=5))
+    out.append(circle(48, 43, 25, fill=MEDAL_FACE, stroke=INK, sw=3.5))
+    out.append(g(inner, "translate(48,43) scale(0.5) translate(-48,-48)"))
+    for k in range(tier):
+        x = 48 + (k - (tier - 1) / 2) * 14
+        out.append(poly(star_points(x, 84, 6.5, 3, 5), fill=lit, stroke=INK, sw=2))
+    return out
+
+
+def clock_icon():
+    out = [circle(48, 48, 34, fill="#f4f1e6", stroke=INK, sw=UI_INK_W)]
+    for k in range(12):
+        a = math.radians(k * 30)
+        r0 = 25 if k % 3 else 21
+        out.append(line(48 + r0 * math.cos(a), 48 + r0 * math.sin(a), 48 + 29 * math.cos(a),
+                        48 + 29 * math.sin(a), stroke=INK, sw=4))
+    out.append(line(48, 48, 48, 22, stroke=INK, sw=7))
+    out.append(line(48, 48, 66, 56, stroke="#c23b3b", sw=6))
+    out.append(circle(48, 48, 5, fill=INK))
+    return out
+
+
+def bow_icon():
+    out = double_line([[(30, 14), (52, 30), (58, 48), (52, 66), (30, 82)]], WOOD, 9)
+    out.append(line(30, 14, 30, 82, stroke="#f4f1e6", sw=3))
+    out += double_line([[(14, 48), (78, 48)]], WOOD_LIT, 5, shadow=False)
+    out.append(poly([(92, 48), (76, 40), (80, 48), (76, 56)], fill=STEEL, stroke=INK, sw=3))
+    return out
+
+
+def sword_icon():
+    blade = [(44, 78), (44, 20), (48, 10), (52, 20), (52, 78)]
+    out = glyph([poly_d(blade)], fill=STEEL)
+    out.append(line(48, 16, 48, 74, stroke=STEEL_LIT, sw=2.5))
+    out.append(rect(30, 76, 36, 8, rx=3, fill="#8a5a34", stroke=INK, sw=3.5))
+    out.append(rect(44, 84, 8, 10, rx=2, fill="#5b3a22", stroke=INK, sw=3))
+    return out
+
+
+def wand_icon():
+    out = double_line([[(26, 84), (58, 38)]], "#6b3fa0", 8)
+    out.append(circle(62, 32, 15, fill="#b98cff", stroke=INK, sw=UI_INK_W))
+    out.append(circle(58, 28, 6, fill="#efe2ff"))
+    for k in range(4):
+        a = math.radians(k * 90 + 45)
+        out.append(line(62 + 20 * math.cos(a), 32 + 20 * math.sin(a), 62 + 28 * math.cos(a),
+                        32 + 28 * math.sin(a), stroke="#efe2ff", sw=4))
+    return out
+
+
+def crossed_spears_icon():
+    out = []
+    for flip in (False, True):
+        parts = icon_spear_default(None)
+        out.append(g(parts, "translate(96,0) scale(-1,1)") if flip else g(parts, ""))
+    return out
+
+
+def achievement_badge(name, inner, tier):
+    sprite(f"ui/{name}", 96, 96, [0.5, 0.5], ui=True)(lambda defs: badge(inner(), tier))
+
+
+for _name, _inner, _tier in (
+        ("ach_play30", clock_icon, 2),
+        ("ach_archer_100", bow_icon, 1), ("ach_archer_1000", bow_icon, 2),
+        ("ach_runner_100", sword_icon, 1), ("ach_runner_1000", sword_icon, 2),
+        ("ach_caster_100", wand_icon, 1), ("ach_caster_10000", wand_icon, 3),
+        ("ach_enemy_500", crossed_spears_icon, 1), ("ach_enemy_1000", crossed_spears_icon, 2),
+        ("ach_enemy_5000", crossed_spears_icon, 3),
+        ("ach_spear_freeze", lambda: icon_spear_freeze(None), 1),
+        ("ach_spear_fire", lambda: icon_spear_fire(None), 1),
+        ("ach_spear_poison", lambda: icon_spear_poison(None), 1),
+        ("ach_spear_explosion", lambda: icon_spear_explosion(None), 1)):
+    achievement_badge(_name, _inner, _tier)
+
+
+# --------------------------------------------------------------------------
 # shop slots: the backgrounds of an item by its state (locked, owned, equipped) and their
 # pressed looks. Drawn tall, as the items are; the interface stretches them to each item.
 

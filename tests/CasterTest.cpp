@@ -144,6 +144,30 @@ TEST_F(CasterTest, ADodgingCasterShieldsItselfThenTeleportsToAnotherFreeStation)
     }
 }
 
+TEST_F(CasterTest, OneDodgePerAttackCycleTheTeleportDoesNotReArmTheSensor) {
+    MagicControl& caster = Spawn(TYPE_ARROW::Default);
+    Watchful(caster, true);
+    auto shootAtIt = [&] {
+        const Vec3 at = caster.transform().position();
+        ArrowControl& arrow = Shoot(at + Vec3(-3, 0.1f, 0), at + Vec3(0, 0.1f, 0));
+        for (int i = 0; i < 30 && !caster.isTeleport(); ++i) world->Step();
+        arrow.Reset();
+    };
+    shootAtIt();
+    ASSERT_TRUE(caster.isTeleport());
+    world->StepSeconds(0.25f);
+    ASSERT_EQ(caster.numberTeleport(), 1);
+    // At its new station, before its next attack, a second spear meets no dodge.
+    EXPECT_FALSE(caster.dodgeSensor->enabled());
+    shootAtIt();
+    EXPECT_FALSE(caster.isTeleport());
+    world->StepSeconds(0.25f);
+    EXPECT_EQ(caster.numberTeleport(), 1);
+    // Its attack puts it back on watch.
+    for (int i = 0; i < 60 * 6 && !caster.dodgeSensor->enabled(); ++i) world->Step();
+    EXPECT_TRUE(caster.dodgeSensor->enabled());
+}
+
 TEST_F(CasterTest, ADodgeTakesTheCasterToEachOtherStationButNeverItsOwn) {
     MagicControl& caster = Spawn(TYPE_ARROW::Default);
     std::set<GameObject*> reached;

@@ -1,11 +1,20 @@
 // The whole game as started from the command line, headless, on a save of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Game.h"
+#include "platform/ImageFile.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Store.h"
 
 namespace {
@@ -22,18 +31,27 @@ struct GameRunTest : testing::Test {
         Prefs::Install(previous);
         std::filesystem::remove_all(dir);
     }
+    // A headless run of this many game seconds on this test's own save.
+    Options Headless(float seconds) const {
+        Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.duration = seconds;
+        return o;
+    }
+    // The save as the game left it, once the game is done with it.
+    std::unique_ptr<SqliteStore> SaveAfterRun() {
+        Prefs::Install(previous);
+        return SqliteStore::Open(dir + "/save.db");
+    }
 };
 
 TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    o.duration = 0.5f;
+    Options o = Headless(0.5f);
     o.sets = {{"Level", 19}, {"Coin", 250}};
     ASSERT_EQ(RunGame(o), 0);
-    Prefs::Install(previous);
-    auto save = SqliteStore::Open(dir + "/save.db");
+    auto save = SaveAfterRun();
     EXPECT_EQ(save->GetInt("Level"), 19);
     EXPECT_EQ(save->GetInt("Coin"), 250);
     EXPECT_EQ(save->GetInt("Login"), 1);  // the first launch still set itself up
@@ -41,11 +59,110 @@ TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults
     EXPECT_EQ(save->GetInt("Sound"), 1);
 }
 
+// The title's layout part by name, with its place summed over its parents (canvas units).
+bool FindPart(const nlohmann::json& node, const std::string& name, Vec2 origin, Vec2& at,
+              nlohmann::json& found) {
+    if (node.contains("pos"))
+        origin += Vec2(node["pos"][0].get<float>(), node["pos"][1].get<float>());
+    if (node.value("name", "") == name) {
+        at = origin;
+        found = node;
+        return true;
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (FindPart(child, name, origin, at, found)) return true;
+    return false;
+}
+
+TEST_F(GameRunTest, AHeadlessScreenshotShowsTheTitleAsLaidOut) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.screenshotAt = 1;
+    o.screenshotFile = dir + "/shot.png";
+    ASSERT_EQ(RunGame(o), 0);
+    ImageFile shot;
+    ASSERT_TRUE(shot.Read(o.screenshotFile));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    EXPECT_GE(shot.DistinctColours(16), 12);  // sky, hills, figures, banner, buttons, text
+
+    // Just inside the top edge of SINGLE PLAYER, above its label: the button's own green.
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/ui/main_menu.json");
+    const nlohmann::json layout = nlohmann::json::parse(in);
+    Vec2 at;
+    nlohmann::json button;
+    ASSERT_TRUE(FindPart(layout, "BtnSinglePlayer", {0, 0}, at, button));
+    const float top = at.y + button["size"][1].get<float>() * 0.4f;  // canvas units, y up
+    const uint32_t pixel = shot.At(640 + int(at.x), 360 - int(top));
+    const std::string fill = button["image"]["color"];
+    const uint32_t want = uint32_t(std::stoul(fill.substr(1, 6), nullptr, 16));
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int((pixel >> (shift + 8)) & 0xff), int((want >> shift) & 0xff), 12)
+            << std::hex << pixel;
+}
+
+TEST_F(GameRunTest, SetOfAnUnknownKeyWarnsWithTheNearestKnownOneAndStillStoresIt) {
+    Options o = Headless(0.1f);
+    o.sets = {{"Levle", 7}};
+    std::string warnings;
+    Log::SetListener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings += std::string(line) + "\n";
+    });
+    ASSERT_EQ(RunGame(o), 0);
+    Log::SetListener(nullptr);
+    EXPECT_NE(warnings.find("--set Levle: the game never reads this key (nearest known: Level)"),
+              std::string::npos)
+        << warnings;
+    auto save = SaveAfterRun();
+    EXPECT_EQ(save->GetInt("Levle"), 7);
+    EXPECT_EQ(save->GetInt("Level"), 1);
+}
+
+TEST_F(GameRunTest, ASizePastTheRenderersLargestTextureIsRefusedAtStart) {
+    Options o = Headless(0.1f);
+    o.width = 4097;  // the software renderer draws up to 4096 safely
+    o.height = 64;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(o), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--size 4097x64 is past this renderer's largest texture, 4096x4096"),
+              std::string::npos)
+        << err;
+    o.width = 4096;
+    EXPECT_EQ(RunGame(o), 0);
+}
+
 // Whether videos play, never come or fail, the bot gets from the title through its deaths,
 // the result panel and on through the levels by the buttons alone.
 class GameRunByAds : public GameRunTest, public testing::WithParamInterface<const char*> {};
 
+// A number of the bot's summary line by its name ("kills 51", "best 32").
+int SummaryNumber(const std::string& summary, const std::string& name) {
+    std::smatch m;
+    if (!std::regex_search(summary, m, std::regex("\\b" + name + " (-?[0-9]+)"))) {
+        ADD_FAILURE() << "no '" << name << "' in: " << summary;
+        return -1;
+    }
+    return std::stoi(m[1]);
+}
+
+// The analytics events of the run, in order, with their score where they carry one.
+std::vector<std::pair<std::string, int>> Events(const std::string& dir) {
+    std::vector<std::pair<std::string, int>> events;
+    std::ifstream in(dir + "/analytics.jsonl");
+    std::string line;
+    const std::regex event("\"event\":\"([A-Za-z]+)\""), score("\"score\":(-?[0-9]+)");
+    while (std::getline(in, line)) {
+        std::smatch m, s;
+        if (!std::regex_search(line, m, event)) continue;
+        events.push_back({m[1], std::regex_search(line, s, score) ? std::stoi(s[1]) : 0});
+    }
+    return events;
+}
+
 TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
+    const std::string mode = GetParam();
     Options o;
     o.headless = true;
     o.autoplay = true;
@@ -54,25 +171,53 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     o.duration = 300;
     o.spread = 15;  // a careless thrower, so that he dies, is revived once and dies again
     o.sets = {{"Level", 10}};
-    o.ads = GetParam();
+    o.ads = mode;
     testing::internal::CaptureStdout();
     ASSERT_EQ(RunGame(o), 0);
     const std::string summary = testing::internal::GetCapturedStdout();
+    SCOPED_TRACE(summary);
     Prefs::Install(previous);
     auto save = SqliteStore::Open(dir + "/save.db");
-    const std::string levels =
-        "levels completed " + std::to_string(save->GetInt("Level") - 10) + ",";
-    EXPECT_NE(summary.find(levels), std::string::npos) << summary;
-    EXPECT_NE(summary.find("coins " + std::to_string(save->GetInt("Coin")) + ","),
-              std::string::npos)
-        << summary;
-    EXPECT_GE(save->GetInt("Level"), 11) << summary;
-    // A run ended on the result panel (its best score was kept) and play went on after it.
-    const int best = save->GetInt("BestScore");
-    EXPECT_GT(best, 0) << summary;
-    const size_t at = summary.find("score ");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(std::stoi(summary.substr(at + 6)), best) << summary;
+
+    // Every number of the line against what happened.
+    const int kills = SummaryNumber(summary, "kills");
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(SummaryNumber(summary, "archers") + SummaryNumber(summary, "runners") +
+                  SummaryNumber(summary, "casters"),
+              kills);
+    EXPECT_LE(SummaryNumber(summary, "headshots"), kills);
+    EXPECT_EQ(SummaryNumber(summary, "levels completed"), save->GetInt("Level") - 10);
+    EXPECT_GE(save->GetInt("Level"), 11);
+    EXPECT_EQ(SummaryNumber(summary, "coins"), save->GetInt("Coin"));
+    EXPECT_EQ(SummaryNumber(summary, "frames"), 300 * 60);
+
+    int gameOvers = 0, revives = 0, bestOfRuns = 0, scoreOfEndedRuns = 0;
+    bool revivedThenDied = false, revivedLast = false;
+    for (const auto& [name, score] : Events(dir)) {
+        if (name == "WatchVideoAds" && mode == "ready") {
+            ++revives;  // the bot asks for no other video, and a ready one always plays
+            revivedLast = true;
+        }
+        if (name == "GameOver") {
+            ++gameOvers;
+            bestOfRuns = std::max(bestOfRuns, score);
+            scoreOfEndedRuns += score;
+            revivedThenDied |= revivedLast;
+            revivedLast = false;
+        }
+    }
+    EXPECT_GE(gameOvers, 1);
+    // Each death is a revive or a game over, but for one the run may end on.
+    const int deaths = SummaryNumber(summary, "player deaths");
+    EXPECT_GE(deaths, gameOvers + revives);
+    EXPECT_LE(deaths, gameOvers + revives + 1);
+    if (mode == "ready") {
+        EXPECT_TRUE(revivedThenDied) << "no run was revived and then lost";
+    }
+    // The best score is the best ended run; the score counts every run, and the one still going.
+    EXPECT_EQ(SummaryNumber(summary, "best"), save->GetInt("BestScore"));
+    EXPECT_EQ(save->GetInt("BestScore"), bestOfRuns);
+    EXPECT_GE(SummaryNumber(summary, "score"), scoreOfEndedRuns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));

@@ -63,7 +63,7 @@ TEST_F(InterfaceFlow, TitleToPlayPauseReviveResultAndBackToTheTitle) {
     EXPECT_EQ(ads.videosShown(), 1);
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
     EXPECT_FALSE(IsShown("RivivePanel"));
-    EXPECT_EQ(gm().spear->lifeCur, GameConfig::health);
+    EXPECT_EQ(gm().spear->lifeCur, 4);  // four lives again
 
     gm().ShowPanelRevive();  // the second fall of the run: no second offer
     Seconds(1);

@@ -111,7 +111,7 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
         const Vec3 at = apple->transform().position();
         ArrowControl& arrow = Shoot(at + Vec3(-2, 0, 0), at, side);
         world.StepSeconds(0.3f);
-        EXPECT_EQ(player->lifeCur, GameConfig::health);
+        EXPECT_EQ(player->lifeCur, 4);  // healed to its four lives
         EXPECT_FALSE(apple->gameObject().activeSelf());
         EXPECT_FALSE(arrow.gameObject().activeSelf());  // the projectile is used up
         EXPECT_EQ(a.lifeCur, 2);

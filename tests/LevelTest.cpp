@@ -80,6 +80,7 @@ struct TableRow {
     size_t goals;
     std::set<PropertyType> kinds;  // every kind a goal may have
     int total;                     // kills asked for in all
+    int rewardMax;                 // the largest coin reward the level can give
 };
 void PrintTo(const TableRow& row, std::ostream* os) {
     *os << "level " << row.level;
@@ -91,7 +92,6 @@ TEST_P(LevelTableTest, GoalsKindsTargetsRewardAndEnemiesOverManySeeds) {
     const TableRow row = GetParam();
     World world;
     LevelManager& lm = MakeLevelManager(world);
-    const int rewardEnd = 5 * row.level + GameConfig::MaxValueBonus;
     int minBonus = 1 << 30, maxBonus = -1;
     std::set<PropertyType> seenKinds;
     std::set<int> seenFirstTargets, seenSums;
@@ -103,8 +103,8 @@ TEST_P(LevelTableTest, GoalsKindsTargetsRewardAndEnemiesOverManySeeds) {
         auto level = std::make_unique<Level>(row.level);
         EXPECT_FALSE(level->unclocked);
         EXPECT_EQ(level->bonusType, LevelBonusType::Gold);
-        EXPECT_GE(level->bonus, GameConfig::MinValueBonus);
-        EXPECT_LT(level->bonus, rewardEnd);
+        EXPECT_GE(level->bonus, 10);
+        EXPECT_LE(level->bonus, row.rewardMax);
         minBonus = std::min(minBonus, level->bonus);
         maxBonus = std::max(maxBonus, level->bonus);
 
@@ -143,8 +143,8 @@ TEST_P(LevelTableTest, GoalsKindsTargetsRewardAndEnemiesOverManySeeds) {
     }
 
     // The reward reaches both ends of [10, 5 x level + 50) and never the upper bound itself.
-    EXPECT_EQ(minBonus, GameConfig::MinValueBonus);
-    EXPECT_EQ(maxBonus, rewardEnd - 1);
+    EXPECT_EQ(minBonus, 10);
+    EXPECT_EQ(maxBonus, row.rewardMax);
     EXPECT_EQ(seenKinds, row.kinds);
     EXPECT_TRUE(bossWasLastEntry);
     if (row.kinds.size() > 1) {
@@ -161,12 +161,13 @@ TEST_P(LevelTableTest, GoalsKindsTargetsRewardAndEnemiesOverManySeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTableTest,
-                         testing::Values(TableRow{0, 1, {kArcher}, 3}, TableRow{1, 1, {kArcher}, 3},
-                                         TableRow{9, 1, {kArcher}, 3},
-                                         TableRow{10, 1, {kArcher, kRunner}, 4},
-                                         TableRow{19, 1, {kArcher, kRunner}, 4},
-                                         TableRow{20, 2, {kArcher, kRunner, kMagic}, 5},
-                                         TableRow{35, 2, {kArcher, kRunner, kMagic}, 6}),
+                         testing::Values(TableRow{0, 1, {kArcher}, 3, 49},
+                                         TableRow{1, 1, {kArcher}, 3, 54},
+                                         TableRow{9, 1, {kArcher}, 3, 94},
+                                         TableRow{10, 1, {kArcher, kRunner}, 4, 99},
+                                         TableRow{19, 1, {kArcher, kRunner}, 4, 144},
+                                         TableRow{20, 2, {kArcher, kRunner, kMagic}, 5, 149},
+                                         TableRow{35, 2, {kArcher, kRunner, kMagic}, 6, 224}),
                          [](const testing::TestParamInfo<TableRow>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

@@ -21,6 +21,7 @@
 #include "progress/Profile.h"
 #include "session/GameManager.h"
 #include "ui/PanelResult.h"
+#include "ui/RateUsManager.h"
 #include "ui/RivivePanel.h"
 #include "ui/SingleMainMenu.h"
 #include "ui/UIManager.h"
@@ -114,13 +115,34 @@ TEST_F(SessionTest, SpendingCoinsLowersTheRoundsCoinsToo) {
 TEST_F(SessionTest, GameOversShowThreeInterstitialsThenAVideo) {
     ads.SetReady(true);
     Start();
-    for (int i = 0; i < 5; ++i) {
+    // Two whole cycles, read after every game over: a video every third, fifth or second
+    // game over gives another sequence, not only another total.
+    std::string shown;
+    for (int i = 0; i < 8; ++i) {
+        const size_t before = ads.shownSequence().size();
         gm->Play();
         gm->GameOver();
+        shown += ads.shownSequence().substr(before) + '|';
+        EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
     }
-    EXPECT_EQ(ads.interstitialsShown(), 4);  // 1, 2, 3, then the video, then 1 again
-    EXPECT_EQ(ads.videosShown(), 1);
-    EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
+    EXPECT_EQ(shown, "I|I|I|V|I|I|I|V|");
+}
+
+TEST_F(SessionTest, TheRatingPromptComesEveryThirdLostRunUntilAnswered) {
+    Start();
+    // LATER starts the count again, so the prompt comes back at the sixth lost run.
+    std::string prompted;
+    for (int run = 1; run <= 7; ++run) {
+        gm->Play();
+        gm->ShowPanelRevive();  // no video: the fall ends the run
+        ASSERT_EQ(gm->gameState, GAME_STATE::LOSE) << run;
+        const bool shown = UIManager::Instance()->rateUs->gameObject().activeSelf();
+        prompted += shown ? 'P' : '.';
+        if (shown) UIManager::Instance()->rateUs->OnClickedLater();
+        world->StepSeconds(1);  // the prompt fades away
+        gm->MainMenuState();
+    }
+    EXPECT_EQ(prompted, "..P..P.");
 }
 
 TEST_F(SessionTest, ARunIsRevivedAtMostOnce) {
@@ -146,6 +168,40 @@ TEST_F(SessionTest, WithoutAVideoTheFallEndsTheRun) {
     gm->Play();
     gm->ShowPanelRevive();
     EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
+}
+
+// What one run used up or changed is back for the next: its revive, its coins, its kill
+// counters, its spear kind.
+TEST_F(SessionTest, EveryRunStartsAfreshWhateverThePreviousOneUsed) {
+    ads.SetReady(true);
+    Start();
+    LevelManager* lm = LevelManager::Instance();
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        gm->Play();
+        EXPECT_EQ(gm->coinInRound, 0);
+        EXPECT_EQ(gm->score, 0);
+        EXPECT_EQ(lm->GetProperty(PropertyType::NumberKillArcher)->value, 0);
+        EXPECT_EQ(gm->spear->mSpearType, TYPE_ARROW::Default);
+        EXPECT_EQ(gm->spear->lifeCur, 4);
+        EXPECT_FALSE(gm->isHaveBoss());
+
+        gm->AddCoin(5);
+        gm->AddScore(2);
+        lm->AddValue(PropertyType::NumberKillArcher, 2);
+        gm->SetArrowType(TYPE_ARROW::Fire);
+        gm->spear->lifeCur = 1;
+        gm->ShowPanelRevive();  // a revive is offered in every run
+        EXPECT_EQ(gm->gameState, GAME_STATE::PAUSE);
+        EXPECT_TRUE(UIManager::Instance()->riviePanel->gameObject().activeSelf());
+        gm->Rivive();
+        EXPECT_EQ(gm->spear->lifeCur, 4);
+        EXPECT_EQ(gm->coinInRound, 5);
+        gm->ShowPanelRevive();  // and only once in it
+        EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
+        EXPECT_EQ(store.GetInt("Coin"), 5 * run);  // the coins themselves are kept
+        gm->MainMenuState();
+    }
 }
 
 }  // namespace

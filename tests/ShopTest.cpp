@@ -6,8 +6,11 @@
 #include <string>
 
 #include "SceneFixture.h"
+#include "app/AutoPlayer.h"
 #include "config/GameConfig.h"
 #include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "shop/ArrowSelect.h"
 #include "shop/ShopCatalogue.h"
@@ -223,4 +226,66 @@ TEST_F(Shop, BuysAreReportedAndHeardAtOnePlace) {
     EXPECT_EQ(heard, (std::vector<std::string>{"BuySkin Char2", "BuyArrow Freeze"}));
 }
 
+}  // namespace
+
+namespace {
+// Runs in what the shop sold.
+struct DressedRun : Shop {};
+
+TEST_F(DressedRun, AThrowerDressedInTheShopStillHitsWhatItAimsAt) {
+    gm().highScore = 100;
+    OpenWith(5000);
+    Tap("Skin_Char4Buy");
+    TapAndSettle("Skin_Char4Buy");
+    TapAndSettle("BtnTabArmor");
+    Tap("Armor_ArmorHead3Buy");
+    TapAndSettle("Armor_ArmorHead3Buy");
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("BtnQuestOk");
+    TapAndSettle("Bow_Fire_BowBuy");
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    AutoPlayer bot;
+    for (int i = 0; i < 40 * 60 && bot.stats().kills == 0; ++i) {
+        bot.BeforeStep();
+        Step();
+    }
+    EXPECT_GT(bot.stats().kills, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
+    Prefs::SetInt("ArmorHead1", 1);  // takes one hit
+    OpenWith(0);
+    TapAndSettle("BtnTabArmor");
+    TapAndSettle("Armor_ArmorHead1Buy");
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    Lancor& thrower = *gm().spear;
+    auto helmetWorn = [&] {
+        for (Item* item : thrower.lstItem)
+            if (item && item->type == ItemType::ArmorHead1 &&
+                item->gameObject().activeInHierarchy() &&
+                item->transform().IsChildOf(&thrower.transform()))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(helmetWorn());
+    Vec3 press, pull;
+    // Nearly straight up: the spear leaves right past the helmet.
+    const Vec3 above = thrower.transform().position() + Vec3(1.2f, 4.5f, 0);
+    ASSERT_TRUE(AutoPlayer::PlanThrow(thrower, above, 0, 1, press, pull));
+    Camera* cam = Camera::main();
+    Input::PointerDown(cam->WorldToScreenPoint(press));
+    Step();
+    for (int i = 0; i < 12; ++i) {
+        Input::PointerMove(cam->WorldToScreenPoint(pull) + Vec2(i % 2, 0));
+        Step();
+    }
+    Input::PointerUp(cam->WorldToScreenPoint(pull));
+    Seconds(1.5f);
+    EXPECT_TRUE(helmetWorn());
+}
 }  // namespace

@@ -378,6 +378,65 @@ TEST_F(StoreTest, SaveRemovedWhilePlayingIsWrittenAgain) {
     EXPECT_EQ(reopened->GetInt("gems"), 8);
 }
 
+// The main file alone, as a copy without its write-ahead log, opened by a store of its own.
+std::unique_ptr<SqliteStore> OpenCopyOfMainFile(const std::string& path, const fs::path& dir) {
+    const std::string copy = (dir / ("copy-" + std::to_string(rand()) + ".db")).string();
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    return SqliteStore::Open(copy);
+}
+
+// Each guarantee at the store itself, with no save at exit to hide a missing one: the copy
+// is read while the writing store is still open, or after its process was killed.
+TEST_F(StoreTest, ACommitIsOnDiskTheMomentItReturns) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqliteStore::Open(path_);
+        store->SetInt("coins", 41);
+        store->Commit();
+        store->SetInt("coins", 42);  // written, never committed
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto copy = OpenCopyOfMainFile(path_, dir_);
+    EXPECT_EQ(copy->setAsidePath(), "");
+    EXPECT_EQ(copy->GetInt("coins"), 41);
+}
+
+TEST_F(StoreTest, ASaveDeletedWhilePlayingIsWrittenByTheNextCommit) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("coins", 5);
+    store->Commit();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
+    store->SetInt("gems", 7);
+    store->Commit();
+    ASSERT_TRUE(fs::exists(path_));
+    auto copy = OpenCopyOfMainFile(path_, dir_);
+    EXPECT_EQ(copy->GetInt("coins"), 5);  // what was saved before is written again too
+    EXPECT_EQ(copy->GetInt("gems"), 7);
+}
+
+TEST_F(StoreTest, ACommitHeldUpByAReaderIsTriedAgainNotCountedAsDone) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("coins", 1);
+    store->Commit();
+    // Another reader (a backup tool, a second copy of the game) holds an old snapshot.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store->SetInt("coins", 2);
+    store->Commit();  // cannot finish while the reader holds on
+    EXPECT_FALSE(errors_.empty());
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    store->Commit();  // nothing new written, but the held-up commit is still owed
+    auto copy = OpenCopyOfMainFile(path_, dir_);
+    EXPECT_EQ(copy->GetInt("coins"), 2);
+}
+
 TEST_F(StoreDeathTest, FullDiskKeepsTheSessionAndCatchesUpLater) {
     // A file size limit stands in for a full disk; it lives in a child process.
     auto scenario = [this] {

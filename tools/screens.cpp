@@ -2,22 +2,30 @@
 // at three screen shapes (16:9, 4:3, 21:9), for checking the layouts by eye:
 //   screens OUTDIR
 // writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "app/Scenes.h"
+#include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/HouseAds.h"
+#include "platform/ImageFile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "player/Lancor.h"
+#include "progress/AchievementManager.h"
 #include "progress/Profile.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/RateUsManager.h"
@@ -29,6 +37,7 @@ struct Tour {
     Engine& engine;
     std::string dir, size;  // where pictures go, and the screen's "WxH"
     int failures = 0;
+    ImageFile picture;  // the last one written, read back
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -54,7 +63,39 @@ struct Tour {
     void Shot(const char* screen) {
         engine.Render(world);
         const std::string file = dir + "/" + screen + "-" + size + ".png";
-        if (!engine.SaveScreenshot(file)) ++failures;
+        if (!engine.SaveScreenshot(file) || !picture.Read(file)) {
+            ++failures;
+            return;
+        }
+        // Every screen has a scene behind its panels: a frame of a few colours lost it.
+        if (picture.DistinctColours(16) < 12) {
+            std::fprintf(stderr, "screens: %s is (nearly) one colour\n", file.c_str());
+            ++failures;
+        }
+    }
+    // The written picture shows the part's own fill just inside its top edge, above its label.
+    void ExpectFillOf(const char* name) {
+        GameObject* part = world.FindObject(name);
+        auto* rect = part ? part->GetComponent<UIRect>() : nullptr;
+        auto* image = part ? part->GetComponent<UIImage>() : nullptr;
+        if (!rect || !image) {
+            std::fprintf(stderr, "screens: '%s' has no picture to check\n", name);
+            ++failures;
+            return;
+        }
+        const Vec2 centre = rect->ScreenCenter();
+        const float halfHeight = rect->size.y * 0.5f * float(picture.height) / 720.f;
+        const int x = int(centre.x), y = int(centre.y - halfHeight * 0.8f);
+        const uint32_t p = picture.At(x, y);
+        const Color c = image->color;
+        auto near = [](uint32_t got, float want) {
+            return std::abs(int(got & 0xff) - int(want * 255 + 0.5f)) <= 12;
+        };
+        if (!near(p >> 24, c.r) || !near(p >> 16, c.g) || !near(p >> 8, c.b)) {
+            std::fprintf(stderr, "screens: %s at (%d, %d) is #%06x, not its fill\n", name, x, y,
+                         unsigned(p >> 8));
+            ++failures;
+        }
     }
 };
 
@@ -65,8 +106,8 @@ void ShopTour(Tour& tour) {
     tour.Tap("BtnShop");
     tour.Step(60);
     tour.Shot("shop-skins");
-    tour.Tap("Skin_Char5Buy");  // buy
-    tour.Tap("Skin_Char5Buy");  // put on
+    tour.Tap("Skin_Char4Buy");  // buy
+    tour.Tap("Skin_Char4Buy");  // put on
     tour.Step(60);
     tour.Shot("shop-skins-bought");
     tour.Tap("BtnTabBow");
@@ -74,10 +115,17 @@ void ShopTour(Tour& tour) {
     tour.Shot("shop-bows");
     tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
     tour.Shot("shop-bow-description");
+    gm->highScore = 40;
+    tour.Tap("Bow_Fire_BowBuy");
+    tour.Shot("shop-bow-confirm");
+    tour.Tap("BtnQuestOk");
+    tour.Tap("Bow_Fire_BowBuy");  // put on: every throw a fire spear
+    tour.Step(60);
+    tour.Shot("shop-bows-bought");
     tour.Tap("BtnTabArmor");
     tour.Step(60);
-    tour.Tap("Armor_ArmorHead3Buy");
-    tour.Tap("Armor_ArmorHead3Buy");
+    tour.Tap("Armor_ArmorHead6Buy");
+    tour.Tap("Armor_ArmorHead6Buy");
     tour.Step(60);
     tour.Shot("shop-helmets");
     tour.Tap("BtnTabArrow");
@@ -86,6 +134,30 @@ void ShopTour(Tour& tour) {
     tour.Tap("BtnShopBack");
     tour.Step(30);
     tour.Shot("menu-after-shop");
+    // A run in what was bought: the bot throws, and the spear in flight is a fire spear.
+    tour.Tap("BtnPlay");
+    AutoPlayer bot;
+    bot.spreadDegrees = 0;
+    Ref<GameObject> thrown;  // the spear in the hand, then in the air
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+        if (gm->spear->mIsHaveArrow && gm->spear->mArrow) thrown = gm->spear->mArrow;
+        bot.BeforeStep();
+        tour.Step(1);
+        GameObject* spear = thrown.get();
+        const bool flying = spear && spear != gm->spear->mArrow && spear->activeInHierarchy();
+        // Shot half-way, where it shows clear of the thrower.
+        if (flying && spear->transform().position().x > gm->spear->transform().position().x + 2)
+            break;
+    }
+    tour.Shot("in-game-dressed");
+    // The rest of the tour in the first look, on the menu as before.
+    for (const char* key :
+         {GameConfig::TextSkinUse, GameConfig::TextArmorUse, GameConfig::TextBowUse})
+        Prefs::SetInt(key, 0);
+    Prefs::SetInt(GameConfig::ArrowSelect1, int(TYPE_ARROW::Null));
+    gm->AddCoin(-gm->coin);
+    gm->MainMenuState();
+    tour.Step(60);
 }
 
 int TourAt(const std::string& dir, int width, int height) {
@@ -101,25 +173,45 @@ int TourAt(const std::string& dir, int width, int height) {
     int failures = 0;
     {
         World world;
-        Tour tour{world, engine, dir, std::to_string(width) + "x" + std::to_string(height)};
+        Tour tour{world, engine, dir, std::to_string(width) + "x" + std::to_string(height), 0, {}};
         auto shot = [&](const char* screen) { tour.Shot(screen); };
         world.LoadScene("MainMenu");
         tour.Step(90);
         shot("title");
+        tour.ExpectFillOf("BtnSinglePlayer");
         tour.Tap("BtnSinglePlayer");
         tour.Step(30);
         shot("tutorial");
         tour.Tap("BtnSkip");
         shot("single-player-menu");
+        // Some progress: bars part-way, one achievement unlocked and waiting for its claim.
+        AchievementManager* achievements = AchievementManager::Instance();
+        achievements->AddValue(PropertyType::PlaySeconds, 1260);
+        for (int i = 0; i < 140; ++i) AchievementFeed::OnKill(PropertyType::NumberKillArcher);
+        for (int i = 0; i < 35; ++i) AchievementFeed::OnKill(PropertyType::NumberKillMagic);
+        tour.Step(30);
+        shot("achievement-toast-menu");
+        tour.Step(200);
+        tour.Tap("BtnAchievements");
+        shot("achievements");
+        tour.Tap("BtnClaim");
+        shot("achievements-claimed");
+        tour.Tap("BtnAchievementsClose");
         ShopTour(tour);
         tour.Tap("BtnSettings");
         shot("interstitial");  // opening the settings shows one
         tour.Step(150);
         shot("settings");
+        tour.Tap("BtnEraseProgress");
+        shot("erase-confirm");
+        tour.Tap("BtnQuestClose");
         tour.Tap("BtnSettingBack");
         tour.Tap("BtnPlay");
         tour.Step(8 * 60);
         shot("in-game");
+        for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+        tour.Step(30);
+        shot("achievement-toast");
         tour.Tap("BtnPause");
         shot("pause");
         tour.Tap("BtnResume");

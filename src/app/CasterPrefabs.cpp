@@ -173,6 +173,6 @@ void AddCasterStations(World& world, GameManager& gm) {
         const Vec2 p = JsonVec2(at, {});
         GameObject& station = world.CreateObject("MagicStation" + std::to_string(i++));
         station.transform().SetPosition({p.x, p.y, 0});
-        gm.arrayPositionMagic.push_back(&station);
+        gm.AddMagicStation(&station);
     }
 }

@@ -191,6 +191,10 @@ void RegisterEnemyPrefabs() {
     Prefabs::Register(GameConfig::TextStar, BuildStar);
 }
 
+float EnemyEdgeMargin() {
+    return Data("archer").value("screenEdgeMargin", 0.9f);
+}
+
 void FillArcherSkins(GameManager& gm) {
     const std::string skins[2] = {Data("archer").value("skin", "archer"),
                                   Data("archer").value("bossSkin", "archer_boss")};

@@ -10,3 +10,5 @@ void RegisterEnemyPrefabs();
 // and their frozen twins. The archers' by-body-part frozen looks fill the first two frozen
 // skin slots only when the player's skins have not filled them.
 void FillArcherSkins(GameManager& gm);
+// How far in from the screen's right edge archers and caster stations stand.
+float EnemyEdgeMargin();

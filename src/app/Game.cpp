@@ -18,6 +18,7 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "progress/Profile.h"
+#include "progress/StoredKeys.h"
 #include "session/GameManager.h"
 #include "ui/PanelInGame.h"
 #include "ui/SoundManager.h"
@@ -36,7 +37,7 @@ std::string DataDir(const Options& o) {
 void ApplicationPaused(bool paused) {
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
-    const bool playing = gm && gm->gameState == GAME_STATE::PLAYING;
+    const bool playing = gm && (gm->gameState == GAME_STATE::PLAYING || gm->IsHeldByNotice());
     if (paused && playing && ui && ui->panelInGame) {
         ui->panelInGame->Pause();
         return;
@@ -81,6 +82,13 @@ int RunGame(const Options& o) {
 
     Engine engine;
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
+    if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {
+        std::fprintf(stderr,
+                     "spear-ragdoll: --size %dx%d is past this renderer's largest texture, "
+                     "%dx%d\n",
+                     o.width, o.height, largest, largest);
+        return 2;
+    }
 
     std::string scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
     if (o.autoplay) Log::SetStderrLevel(LogLevel::Warning);
@@ -97,7 +105,13 @@ int RunGame(const Options& o) {
             firstLaunch.Step();
         }
         Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
-        for (auto& [key, value] : o.sets) Prefs::SetInt(key, value);
+        for (auto& [key, value] : o.sets) {
+            // Stored all the same: support may set a key this build does not know yet.
+            if (!StoredKeys::IsKnown(key))
+                Log::Warning("--set " + key + ": the game never reads this key (nearest known: " +
+                             StoredKeys::Nearest(key) + "); stored all the same");
+            Prefs::SetInt(key, value);
+        }
     }
     World world;
     world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);

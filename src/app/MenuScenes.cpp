@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AchievementPrefab.h"
 #include "app/RagdollPrefab.h"
 #include "app/SoundPrefab.h"
 #include "app/UiLayout.h"
@@ -31,6 +32,7 @@ void BuildMainMenu(World& world) {
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
     world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+    AddAchievementManager(world);
     GameObject* canvas = BuildUi(world, "main_menu");
     if (!canvas) return;
     auto& menu = UiPart(*canvas, "MainMenu").AddComponent<MainMenuManager>();

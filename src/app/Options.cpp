@@ -1,15 +1,43 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/HouseAds.h"
 
 namespace {
-bool ParseFloat(const char* s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s, &end);
-    return end && end != s && *end == '\0';
+// A plain decimal number ("12", "-0.5", "3."): no exponent, hex, padding, nan or inf, so
+// whatever is accepted is finite and means what it reads.
+bool ParseDecimal(std::string_view s, float lo, float hi, float& out) {
+    size_t i = s.starts_with('-') ? 1 : 0, digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            ++digits;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (digits == 0 || digits > 12) return false;
+    const double v = std::strtod(std::string(s).c_str(), nullptr);
+    if (v < lo || v > hi) return false;
+    out = float(v);
+    return true;
+}
+
+constexpr float kMaxSeconds = 86400;  // a day of game time
+
+std::string Got(std::string_view value) {
+    return ", got '" + std::string(value) + "'";
+}
+
+std::string Trimmed(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
 }
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -51,17 +79,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             long long v;
             if (!need(i, 1)) return ParseResult::Error;
             if (!ParseInt(argv[++i], v) || v < 0 || v > UINT32_MAX) {
-                error = "--seed takes a whole number from 0 to 4294967295";
+                error = "--seed takes a whole number from 0 to 4294967295" + Got(argv[i]);
                 return ParseResult::Error;
             }
             o.seed = uint32_t(v);
         } else if (a == "--data-dir") {
             if (!need(i, 1)) return ParseResult::Error;
             o.dataDir = argv[++i];
+            if (o.dataDir.empty()) {
+                // An empty name would quietly fall back to the player's own save.
+                error = "--data-dir takes a folder name, got an empty one";
+                return ParseResult::Error;
+            }
         } else if (a == "--screenshot") {
             if (!need(i, 2)) return ParseResult::Error;
-            if (!ParseFloat(argv[i + 1], o.screenshotAt) || o.screenshotAt < 0) {
-                error = "--screenshot takes a time in seconds, then a file name";
+            if (!ParseDecimal(argv[i + 1], 0, kMaxSeconds, o.screenshotAt) || !*argv[i + 2]) {
+                error = "--screenshot takes a time from 0 to 86400 seconds, then a file name" +
+                        Got(std::string(argv[i + 1]) + " " + argv[i + 2]);
                 return ParseResult::Error;
             }
             o.screenshotFile = argv[i + 2];
@@ -71,8 +105,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             o.scene = argv[++i];
         } else if (a == "--duration") {
             if (!need(i, 1)) return ParseResult::Error;
-            if (!ParseFloat(argv[++i], o.duration) || o.duration <= 0) {
-                error = "--duration takes a positive number of seconds";
+            if (!ParseDecimal(argv[++i], 0, kMaxSeconds, o.duration) || o.duration <= 0) {
+                error =
+                    "--duration takes a number of seconds above 0, at most 86400" + Got(argv[i]);
                 return ParseResult::Error;
             }
         } else if (a == "--size") {
@@ -81,8 +116,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             size_t x = v.find('x');
             long long w = 0, h = 0;
             if (x == std::string_view::npos || !ParseInt(v.substr(0, x), w) ||
-                !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                error = "--size takes WIDTHxHEIGHT in pixels, e.g. 1280x720";
+                !ParseInt(v.substr(x + 1), h) || w < Options::kMinSide || h < Options::kMinSide ||
+                w > Options::kMaxSide || h > Options::kMaxSide) {
+                error = "--size takes WIDTHxHEIGHT, each from 64 to 8192 pixels, e.g. 1280x720" +
+                        Got(v);
                 return ParseResult::Error;
             }
             o.width = int(w);
@@ -91,15 +128,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             o.autoplay = true;
         } else if (a == "--spread") {
             if (!need(i, 1)) return ParseResult::Error;
-            if (!ParseFloat(argv[++i], o.spread) || o.spread < 0 || o.spread > 45) {
-                error = "--spread takes degrees from 0 to 45";
+            if (!ParseDecimal(argv[++i], 0, 45, o.spread)) {
+                error = "--spread takes degrees from 0 to 45" + Got(argv[i]);
                 return ParseResult::Error;
             }
         } else if (a == "--ads") {
             if (!need(i, 1)) return ParseResult::Error;
             o.ads = argv[++i];
             if (HouseAds::Mode mode; !HouseAds::ParseMode(o.ads, mode)) {
-                error = "--ads takes ready, none or fail";
+                error = "--ads takes ready, none or fail" + Got(o.ads);
                 return ParseResult::Error;
             }
         } else if (a == "--set") {
@@ -109,7 +146,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             long long value = 0;
             if (eq == 0 || eq == std::string_view::npos || !ParseInt(v.substr(eq + 1), value) ||
                 value < INT32_MIN || value > INT32_MAX) {
-                error = "--set takes KEY=VALUE with a whole number, e.g. --set Level=19";
+                error =
+                    "--set takes KEY=VALUE with a whole number from -2147483648 to "
+                    "2147483647, e.g. --set Level=19" +
+                    Got(v);
                 return ParseResult::Error;
             }
             o.sets.emplace_back(std::string(v.substr(0, eq)), int(value));
@@ -117,6 +157,12 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             error = "unknown option " + std::string(a);
             return ParseResult::Error;
         }
+    }
+    if (o.screenshotAt >= 0 && o.duration > 0 && o.screenshotAt > o.duration) {
+        error = "--screenshot at " + std::string(Trimmed(o.screenshotAt)) +
+                " s comes after --duration " + Trimmed(o.duration) +
+                " s ends the game: no picture would be saved";
+        return ParseResult::Error;
     }
     return ParseResult::Run;
 }

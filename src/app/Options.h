@@ -8,6 +8,9 @@
 #include <vector>
 
 struct Options {
+    // --size bounds; the renderer may allow less, which the game checks once it has one.
+    static constexpr int kMinSide = 64, kMaxSide = 8192;
+
     bool headless = false;
     std::optional<uint32_t> seed;
     std::string dataDir;

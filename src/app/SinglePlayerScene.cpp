@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/AchievementPrefab.h"
+#include "app/AchievementsUi.h"
 #include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
 #include "app/PrefabParts.h"
@@ -23,6 +25,7 @@
 #include "progress/LevelManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "shop/ShopCatalogue.h"
@@ -92,10 +95,8 @@ void FillPlayerSkins(GameManager& gm) {
 Lancor& BuildThrower(World& world) {
     const nlohmann::json& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
-    Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
-    // On narrow screens (4:3) the thrower moves in so he stays whole on the screen; the
-    // view is 10 units high, so its half-width is 5 x the aspect.
-    at.x = std::max(at.x, -5 * Screen::aspect() + tuning.value("screenEdgeMargin", 0.9f));
+    // On narrow screens (4:3) the session moves him in so he stays whole on the screen.
+    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
@@ -152,6 +153,8 @@ void BuildSinglePlayer(World& world) {
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
     AddSoundManager(world);
     world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+    const AchievementManager& achievements = AddAchievementManager(world);
+    world.CreateObject("AchievementFeed").AddComponent<AchievementFeed>();
 
     GameObject& levels = world.CreateObject("LevelManager");
     auto& lm = levels.AddComponent<LevelManager>();
@@ -163,12 +166,15 @@ void BuildSinglePlayer(World& world) {
     }
 
     UIManager* ui = BuildSinglePlayerUi(world);
+    if (ui) BuildAchievementsUi(world, ui->gameObject(), achievements);
     Lancor& thrower = BuildThrower(world);
 
     const nlohmann::json& tuning = ThrowerData();
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
+    gm.throwerEdgeMargin = tuning.value("screenEdgeMargin", 0.9f);
+    gm.enemyEdgeMargin = EnemyEdgeMargin();
     FillProjectileTables(gm);
     FillPlayerSkins(gm);
     FillArcherSkins(gm);

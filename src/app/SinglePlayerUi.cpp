@@ -103,6 +103,7 @@ void WireSetting(Wiring& w) {
     setting.toggleMusic->onValueChanged.AddListener([&setting](bool) { setting.BtnMusicClick(); });
     w.click("BtnSettingBack", [&setting] { setting.FadeOut(); });
     w.click("BtnSettings", [&setting] { setting.Init(); });
+    w.click("BtnEraseProgress", [&setting] { setting.BtnEraseProgress(); });
 }
 
 PanelReward& WireReward(Wiring& w) {

@@ -1,5 +1,6 @@
 #include "app/UiLayout.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,13 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
     }
+    if (j.contains("scroll")) {
+        const json& sj = j["scroll"];
+        auto& scroll = o.AddComponent<UIScrollView>();
+        scroll.content = o.FindChild(sj.value("content", ""));
+        scroll.vertical = sj.value("vertical", false);
+        scroll.horizontal = sj.value("horizontal", !scroll.vertical);
+    }
     if (j.contains("move")) moves.push_back({&o, &j["move"]});
     if (!j.value("active", true)) o.SetActive(false);
     return o;
@@ -148,11 +156,34 @@ GameObject* BuildUi(World& world, std::string_view file) {
     return &root;
 }
 
-GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part) {
+namespace {
+GameObject& BuildUnder(World& world, const json& part, Transform& parent) {
     std::vector<PendingMove> moves;
-    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
-    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &parent.transform());
+    GameObject& o = BuildPart(world, part, &parent, moves);
+    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &parent);
     return o;
+}
+}  // namespace
+
+GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part) {
+    return BuildUnder(parent.world(), part, parent.transform());
+}
+
+GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
+                            Transform& parent) {
+    const std::string path = "ui/" + std::string(file) + ".json";
+    static std::map<std::string, json, std::less<>> loaded;
+    auto it = loaded.find(path);
+    if (it == loaded.end())
+        it = loaded.emplace(path, Assets::LoadJson(path).value_or(json::object())).first;
+    auto templates = it->second.find("templates");
+    if (templates == it->second.end() || !templates->is_object() ||
+        !templates->contains(std::string(name))) {
+        Log::Error("The interface file " + path + " has no template named '" + std::string(name) +
+                   "'");
+        return nullptr;
+    }
+    return &BuildUnder(world, (*templates)[std::string(name)], parent);
 }
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {

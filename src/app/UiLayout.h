@@ -16,6 +16,7 @@
 //    "move": {"from": [dx, dy], "in": s, "out": s, "alpha": true,
 //             "hidden": "#RRGGBBAA", "shown": "#RRGGBBAA"},
 //    "glow": {"rotation": true, "scale": true, "alpha": true, "speed": 1},
+//    "scroll": {"content": "ChildName", "vertical": true},   a list dragged by the finger
 //    "children": [...]}
 // "move" adds a motion helper whose shown marker is the part's place and whose hidden marker
 // lies "from" away; both markers are placed after the part's siblings, so they never become a
@@ -31,6 +32,7 @@
 #include "platform/UI.h"
 
 class PanelQuestControl;
+class Transform;
 class World;
 
 // Builds the file's tree under a new canvas root; null (and an error in the log) when the
@@ -39,6 +41,10 @@ GameObject* BuildUi(World& world, std::string_view file);
 
 // One part (and its children) from a layout entry, built under parent.
 GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part);
+// A part built from the file's "templates" object (rows of a list, one per entry), under
+// parent; null (and an error in the log) when there is no such template.
+GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
+                            Transform& parent);
 
 // The part of that name below root; a missing part is an error in the layout file, logged,
 // and answered with a hidden placeholder so the scene still runs.

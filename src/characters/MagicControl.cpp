@@ -85,6 +85,13 @@ void MagicControl::OnCreate() {
 // ---- A new life at a station ----
 
 void MagicControl::Init(GameObject* spawnPoint) {
+    StandAt(spawnPoint);
+    // A caster back from the pool watches for spears from the start; after a teleport it
+    // stays blind until its next attack re-arms it, so it dodges once per attack cycle.
+    ArmDodge();
+}
+
+void MagicControl::StandAt(GameObject* spawnPoint) {
     Show(shield ? &shield->gameObject() : nullptr, false);
     mIsTeleport = mIsHaveShield = mIsAnimFreeze = false;
     Show(effectFire, false);
@@ -115,9 +122,6 @@ void MagicControl::Init(GameObject* spawnPoint) {
         health->SetCurrentPercent(1);
         health->gameObject().SetActive(true);
     }
-    // On watch again at every station it takes: a dodging caster can dodge on after a
-    // teleport, up to its limit, and one back from the pool is not left blind.
-    ArmDodge();
     gameObject().SetActive(true);
     lifeCur = life = GameConfig::HPEnemy;
 }
@@ -319,7 +323,7 @@ void MagicControl::TelePort() {
         }
     }
     if (land) land->HideLand();
-    Init(mPosition);
+    StandAt(mPosition);
     if (shield) {
         shield->SetOwner(this);
         shield->transform().SetParent(&transform());

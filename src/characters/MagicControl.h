@@ -62,6 +62,8 @@ class MagicControl : public CharacterBase {
     void TickSub(float dt);
     void PayForKill();
     void ArmDodge();
+    // Init without the dodge: a new tile, full health and two lives at the station.
+    void StandAt(GameObject* spawnPoint);
 
     float mTime = 0;
     float mTimeDelay = 0;

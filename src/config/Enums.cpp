@@ -15,6 +15,22 @@ constexpr std::array<std::string_view, 19> kSoundNames{
     "bg",        "Recovery",      "MainMenu",      "GameOver",    "Dispear",
     "CoinDrop",  "Scream_Fire",   "Scream_Posion", "Freeze",      "Fire",
     "Poision",   "IceCrash",      "SpearAttack1",  "SpearAttack2"};
+constexpr std::array<std::string_view, 10> kPropertyNames{
+    "NumberKillArcher", "NumberKillRunner",   "NumberKillMagic",  "Limit",
+    "NumberKillEnemy",  "PlaySeconds",        "OwnedSpearFreeze", "OwnedSpearFire",
+    "OwnedSpearPoison", "OwnedSpearExplosion"};
+
+constexpr std::array<std::string_view, 3> kActivationNames{"GreaterThan", "LessThan", "Equals"};
+
+template <class E, size_t N>
+bool ParseName(std::string_view name, const std::array<std::string_view, N>& names, E& out) {
+    for (size_t i = 0; i < N; ++i)
+        if (names[i] == name) {
+            out = E(int32_t(i));
+            return true;
+        }
+    return false;
+}
 }  // namespace
 
 std::string_view EnumName(GAME_STATE v) {
@@ -66,11 +82,10 @@ std::string_view EnumName(LevelBonusType v) {
                          "Helmet_Level5", "Helmet_Level6", "Helmet_Level7"});
 }
 std::string_view EnumName(PropertyType v) {
-    return NameOf(v, std::array<std::string_view, 4>{"NumberKillArcher", "NumberKillRunner",
-                                                     "NumberKillMagic", "Limit"});
+    return NameOf(v, kPropertyNames);
 }
 std::string_view EnumName(ActivationMode v) {
-    return NameOf(v, std::array<std::string_view, 3>{"GreaterThan", "LessThan", "Equals"});
+    return NameOf(v, kActivationNames);
 }
 std::string_view EnumName(ElementShopState v) {
     return NameOf(v, std::array<std::string_view, 6>{"Lock", "UnLock", "Activated", "LockHighLight",
@@ -93,10 +108,11 @@ std::string_view EnumName(TrapType v) {
 }
 
 bool ParseSoundType(std::string_view name, SoundType& out) {
-    for (size_t i = 0; i < kSoundNames.size(); ++i)
-        if (kSoundNames[i] == name) {
-            out = SoundType(int32_t(i));
-            return true;
-        }
-    return false;
+    return ParseName(name, kSoundNames, out);
+}
+bool ParsePropertyType(std::string_view name, PropertyType& out) {
+    return ParseName(name, kPropertyNames, out);
+}
+bool ParseActivationMode(std::string_view name, ActivationMode& out) {
+    return ParseName(name, kActivationNames, out);
 }

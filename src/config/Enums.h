@@ -115,11 +115,20 @@ enum class LevelBonusType : int32_t {
     Helmet_Level6 = 10,
     Helmet_Level7 = 11
 };
+// The level's three kill counters come first (Limit counts them); the achievements keep
+// further running counts after them: every kill, seconds played, and the most spears of each
+// special kind held at once.
 enum class PropertyType : int32_t {
     NumberKillArcher = 0,
     NumberKillRunner = 1,
     NumberKillMagic = 2,
-    Limit = 3
+    Limit = 3,
+    NumberKillEnemy = 4,
+    PlaySeconds = 5,
+    OwnedSpearFreeze = 6,
+    OwnedSpearFire = 7,
+    OwnedSpearPoison = 8,
+    OwnedSpearExplosion = 9
 };
 enum class ActivationMode : int32_t { GreaterThan = 0, LessThan = 1, Equals = 2 };
 enum class ElementShopState : int32_t {
@@ -166,3 +175,5 @@ std::string_view EnumName(TrapType v);
 
 // The value with this declared name; false when there is none.
 bool ParseSoundType(std::string_view name, SoundType& out);
+bool ParsePropertyType(std::string_view name, PropertyType& out);
+bool ParseActivationMode(std::string_view name, ActivationMode& out);

@@ -60,7 +60,9 @@ void ScriptedAds::Initialize(std::string gameId, bool testMode) {
 }
 
 void ScriptedAds::Show() {
-    if (ready_) ++videosShown_;
+    if (!ready_) return;
+    ++videosShown_;
+    shownSequence_ += 'V';
 }
 
 void ScriptedAds::Show(std::string placement, std::function<void(ShowResult)> onResult) {
@@ -68,6 +70,7 @@ void ScriptedAds::Show(std::string placement, std::function<void(ShowResult)> on
     ShowResult result = ShowResult::Failed;
     if (ready_) {
         ++videosShown_;
+        shownSequence_ += 'R';
         result = defaultResult_;
         if (!queued_.empty()) {
             result = queued_.front();
@@ -79,5 +82,7 @@ void ScriptedAds::Show(std::string placement, std::function<void(ShowResult)> on
 }
 
 void ScriptedAds::ShowInterstitial() {
-    if (ready_) ++interstitialsShown_;
+    if (!ready_) return;
+    ++interstitialsShown_;
+    shownSequence_ += 'I';
 }

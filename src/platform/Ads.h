@@ -59,6 +59,8 @@ class ScriptedAds : public AdsProvider {
 
     int videosShown() const { return videosShown_; }
     int interstitialsShown() const { return interstitialsShown_; }
+    // What was shown, in order: 'I' an interstitial, 'V' a plain video, 'R' a rewarded one.
+    const std::string& shownSequence() const { return shownSequence_; }
     // The placement of the last Show(placement, onResult), shown or refused.
     const std::string& lastPlacement() const { return lastPlacement_; }
     bool initialized() const { return initialized_; }
@@ -71,6 +73,7 @@ class ScriptedAds : public AdsProvider {
     std::deque<ShowResult> queued_;
     int videosShown_ = 0;
     int interstitialsShown_ = 0;
+    std::string shownSequence_;
     std::string lastPlacement_;
     bool initialized_ = false;
     std::string gameId_;

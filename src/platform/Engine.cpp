@@ -648,6 +648,15 @@ bool Engine::Init(const EngineConfig& config) {
     return true;
 }
 
+int Engine::LargestTexture() const {
+    SDL_RendererInfo info{};
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return 0;
+    // The software renderer names no limit, yet its triangle filler faults on text quads
+    // of a 6500-pixel frame; 4096 is what it draws safely, and what small phone GPUs allow.
+    const int limit = std::min(info.max_texture_width, info.max_texture_height);
+    return limit > 0 ? limit : 4096;
+}
+
 void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;

@@ -22,6 +22,8 @@ class Engine {
     // False (with the reason in the log) when SDL or the window cannot start.
     bool Init(const EngineConfig& config);
     void Shutdown();
+    // The widest and tallest texture the renderer takes, in pixels (after Init).
+    int LargestTexture() const;
 
     // Hands window and touch events to Input; false once the player closed the window.
     bool PumpEvents();

@@ -302,7 +302,9 @@ void Lancor::CheckFall() {
     }
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (gm->gameState == GAME_STATE::PLAYING) {
+    // A fall while the run is paused (the boss announcement, the pause panel) ends it all
+    // the same: revive offer or game over.
+    if (gm->IsRunOn()) {
         gm->ShowPanelRevive();
         Sfx(SoundType::GameOver);
         gameObject().SetActive(false);

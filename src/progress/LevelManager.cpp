@@ -94,7 +94,7 @@ void LevelManager::UnLockLevel() {
     Level& finished = getCurrentLevel();
 
     GameManager* game = GameManager::Instance();
-    if (game) game->gameState = GAME_STATE::PAUSE;
+    if (game) game->PauseRun();
     if (finished.bonusType != LevelBonusType::Gold) {
         // The reward box pays and resumes (or ends) the run when it closes.
         if (UIManager* ui = UIManager::Instance()) ui->showReward();

@@ -40,7 +40,7 @@ void ResetLevelCounters() {
 }  // namespace
 
 void GameManager::OnCreate() {
-    if (spear) mPosOrgPlayer = spear->transform().position();
+    if (spear) mPosHomePlayer = mPosOrgPlayer = spear->transform().position();
     colorZeroAlpha = {127, 127, 127, 0};
     colorActivated = {47, 47, 47, 255};
     // The camera fit runs first (its object is built before this one), so this agrees with it.
@@ -58,6 +58,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() {
+    FitToScreen();
     if (Prefs::GetInt(GameConfig::TextFirstTime) != 0) {
         MainMenuState();
     } else {
@@ -91,10 +92,21 @@ void GameManager::PutThrowerBack() {
     if (spear->land) spear->land->Init(spear->land->transform().position(), true);
 }
 
+// A run's boss phase and revive belong to that run alone: whichever way it ended (a game over,
+// REPLAY, MENU, a fall during the boss announcement), the next one starts spawning afresh.
+void GameManager::EndBossPhase() {
+    mIsHeldByNotice = false;
+    canInitBoss = false;
+    mIsHaveBoss = false;
+    mIsFinishLevel = false;
+}
+
 void GameManager::MainMenuState() {
     gameState = GAME_STATE::IDLE;
     mNumberEnemy = 1;
     score = 0;
+    mIsRivive = false;
+    mIsRunOn = false;
     for (GameObject* p : arrPosMagicUse) arrayPositionMagic.push_back(p);
     arrPosMagicUse.clear();
     // Switched off and handed back to the pool, so the next run reuses them.
@@ -111,6 +123,8 @@ void GameManager::MainMenuState() {
         }
     }
     lstEnemy.clear();
+    // After the enemies: a boss taken off the field reads as dead and would win the level.
+    EndBossPhase();
     mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
     PutThrowerBack();
@@ -120,6 +134,7 @@ void GameManager::MainMenuState() {
 void GameManager::Play() {
     coinInRound = 0;
     gameState = GAME_STATE::PLAYING;
+    mIsRunOn = true;
     if (UIManager* ui = UIManager::Instance()) ui->InGame();
     mTimeShoot = 2.0f;
     mPerentTarget = 10.0f;
@@ -135,6 +150,7 @@ void GameManager::SetListEnemyRandom() {
 }
 
 void GameManager::OnUpdate() {
+    if (screenSzie != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
     std::erase_if(lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
     if (mIsFinishLevel && lstEnemy.empty()) {
@@ -160,7 +176,10 @@ void GameManager::SpawnArcher(bool isBoss) {
     Character* archer = o ? o->GetComponent<Character>() : nullptr;
     if (!archer) return;
     const float playerY = spear ? spear->transform().position().y : 0.f;
-    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, GameConfig::limitRightX),
+    // Never past the right edge, where no spear reaches (4:3 ends at x = 6.67).
+    const float right = std::max(GameConfig::limitLeftX,
+                                 std::min(GameConfig::limitRightX, screenSzie.x - enemyEdgeMargin));
+    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, right),
                                 Random::Range(playerY, screenSzie.y - 1.5f), 0});
     archer->Init(CHAR_TYPE::ENEMY);
     archer->SetBoss(isBoss);
@@ -253,10 +272,59 @@ void GameManager::InitBoss() {
     if (PanelInGame* panel = InGamePanel()) panel->ShowNoti("BOSS");
     mTime = 99;
     gameState = GAME_STATE::PAUSE;
+    mIsHeldByNotice = true;
     ++mNumberEnemy;
     InitEnemy(true);
     canInitBoss = false;
     mIsHaveBoss = true;
+}
+
+void GameManager::PauseRun() {
+    gameState = GAME_STATE::PAUSE;
+    mIsHeldByNotice = false;
+}
+
+void GameManager::NoticeArrived() {
+    if (mIsHeldByNotice && gameState == GAME_STATE::PAUSE) gameState = GAME_STATE::PLAYING;
+    mIsHeldByNotice = false;
+}
+
+void GameManager::AddMagicStation(GameObject* station) {
+    if (!station) return;
+    mStationHomes.push_back({station, station->transform().position()});
+    arrayPositionMagic.push_back(station);
+    FitToScreen();
+}
+
+void GameManager::FitToScreen() {
+    mFittedTo = screenSzie;
+    const float left = -screenSzie.x + throwerEdgeMargin;
+    const Vec3 home{std::max(mPosHomePlayer.x, left), mPosHomePlayer.y, mPosHomePlayer.z};
+    const Vec3 shift = home - mPosOrgPlayer;
+    mPosOrgPlayer = home;
+    if (spear && shift != Vec3{} && spear->IsAlive()) {
+        spear->transform().SetPosition(spear->transform().position() + shift);
+        if (spear->land)
+            spear->land->transform().SetPosition(spear->land->transform().position() + shift);
+    }
+    const float right = screenSzie.x - enemyEdgeMargin;
+    for (auto& [station, at] : mStationHomes)
+        station->transform().SetPosition({std::min(at.x, right), at.y, at.z});
+    MoveEnemiesInside();
+}
+
+// Archers and casters stand where they came; a narrower screen would leave them out of reach.
+void GameManager::MoveEnemiesInside() {
+    const float right = screenSzie.x - enemyEdgeMargin;
+    for (auto& ref : lstEnemy) {
+        CharacterBase* e = ref.get();
+        if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;
+        const float over = e->transform().position().x - right;
+        if (over <= 0) continue;
+        e->transform().SetPosition(e->transform().position() - Vec3(over, 0, 0));
+        if (e->land)
+            e->land->transform().SetPosition(e->land->transform().position() - Vec3(over, 0, 0));
+    }
 }
 
 void GameManager::RestoreMagicPos(GameObject* position) {
@@ -274,7 +342,7 @@ void GameManager::ShowPanelRevive() {
         if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
         return;
     }
-    gameState = GAME_STATE::PAUSE;
+    PauseRun();
     if (UIManager* ui = UIManager::Instance()) ui->SetActivePanelRivie();
 }
 
@@ -287,8 +355,9 @@ void GameManager::Rivive() {
 
 void GameManager::GameOver() {
     gameState = GAME_STATE::LOSE;
+    mIsRunOn = false;
     mIsRivive = false;
-    mIsHaveBoss = false;
+    EndBossPhase();
     if (Profile* profile = Profile::Instance()) {
         highScore = profile->GetBestScore();
         if (highScore < score) profile->SaveBestScore(score);

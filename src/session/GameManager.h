@@ -55,6 +55,9 @@ class GameManager : public Component {
     Color colorZeroAlpha{};
     Color colorActivated{};
     float minTimeSpawnEnemy = 1.0f;
+    // How far in from the screen's edges the thrower and the enemies stand, whatever its shape.
+    float throwerEdgeMargin = 0.9f;
+    float enemyEdgeMargin = 0.9f;
     bool canInitBoss = false;
     bool mIsFinishLevel = false;  // the boss is dead; the level ends when the field is clear
 
@@ -72,10 +75,21 @@ class GameManager : public Component {
     void AddScore(int add);
     void AddCoin(int add);
     void RestoreMagicPos(GameObject* position);
+    // A caster station where the field is 16:9; on narrower screens it moves in from the edge.
+    void AddMagicStation(GameObject* station);
+    // Moves the thrower, the stations and the standing enemies into a view of a new shape.
+    void FitToScreen();
     void SetArrowType(TYPE_ARROW type);
     void ShowPanelRevive();
     void Rivive();
     void GameOver();
+    // A run is on from Play() to its game over or the menu, paused or not.
+    bool IsRunOn() const { return mIsRunOn; }
+    // Pauses the run for a panel; a pending announcement no longer resumes it.
+    void PauseRun();
+    // The announcement has arrived: play goes on unless something else paused the run since.
+    void NoticeArrived();
+    bool IsHeldByNotice() const { return mIsHeldByNotice; }
     void FinishLevel(bool isFinish) { mIsFinishLevel = isFinish; }
     void SetHaveBoss(bool isHaveBoss) { canInitBoss = mIsHaveBoss = isHaveBoss; }
     bool HasEnemy(const CharacterBase* enemy) const;
@@ -94,9 +108,11 @@ class GameManager : public Component {
 
   private:
     void SpawnArcher(bool isBoss);
+    void MoveEnemiesInside();
     void SpawnRunner(bool isBoss);
     void SpawnCaster(bool isBoss);
     void PutThrowerBack();
+    void EndBossPhase();
 
     int mNumberEnemy = 1;
     float mTime = 0;
@@ -105,7 +121,12 @@ class GameManager : public Component {
     float mTimeShoot = 2;
     float mPerentTarget = 10;
     bool mIsRivive = false;
+    bool mIsRunOn = false;
+    bool mIsHeldByNotice = false;  // paused until the "BOSS" announcement arrives
     Vec3 mPosOrgPlayer{};
+    Vec3 mPosHomePlayer{};  // where the thrower stands when the screen is wide enough
+    Vec3 mFittedTo{};       // the screen bounds the field was last fitted to
+    std::vector<std::pair<GameObject*, Vec3>> mStationHomes;
     int countGameOver = 0;
     static inline Ref<GameManager> _instance;
 };

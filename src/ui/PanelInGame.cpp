@@ -45,7 +45,7 @@ void PanelInGame::SetScore(int score) {
 }
 
 void PanelInGame::Pause() {
-    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PAUSE;
+    if (GameManager* gm = GameManager::Instance()) gm->PauseRun();
     if (UIManager* ui = UIManager::Instance()) ui->Pause();
     PlaySound(SoundType::Click);
 }
@@ -74,7 +74,7 @@ void PanelInGame::CallBackShow() {
         .OnComplete([self] {
             if (self) self->CallBackFadeOut();
         });
-    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+    if (GameManager* gm = GameManager::Instance()) gm->NoticeArrived();
 }
 
 void PanelInGame::CallBackFadeOut() {

@@ -5,8 +5,12 @@
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
+#include "platform/World.h"
+#include "progress/AchievementManager.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 // Flips a stored on/off setting and returns the new volume.
@@ -47,4 +51,24 @@ void PanelSetting::BtnMusicClick() {
     PlaySound(SoundType::Click);
     const float volume = FlipStored(GameConfig::TextMusic);
     if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicVolum(volume);
+}
+
+void PanelSetting::BtnEraseProgress() {
+    PlaySound(SoundType::Click);
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->panelQuest) return;
+    ui->panelQuest->Init("Erase all progress?", [this] { EraseProgress(); });
+}
+
+void PanelSetting::EraseProgress() {
+    const int sound = Prefs::GetInt(GameConfig::TextSound);
+    const int music = Prefs::GetInt(GameConfig::TextMusic);
+    if (AchievementManager* manager = AchievementManager::Instance())
+        manager->ClearData();
+    else
+        Prefs::DeleteAll();
+    Prefs::SetInt(GameConfig::TextSound, sound);
+    Prefs::SetInt(GameConfig::TextMusic, music);
+    Prefs::Save();
+    world().LoadScene("SinglePlayer");
 }

@@ -1,4 +1,5 @@
-// Sound and music switches; the choice is stored and applied at once.
+// Sound and music switches, the choice stored and applied at once; and erasing all progress,
+// only after the player confirms it.
 #pragma once
 
 #include "platform/Component.h"
@@ -17,4 +18,9 @@ class PanelSetting : public Component {
     void FadeOut();
     void BtnSoundClick();
     void BtnMusicClick();
+    // Asks "Erase all progress?"; only the confirm button of that message erases.
+    void BtnEraseProgress();
+    // Every stored key goes, except that the sound and music switches keep the player's
+    // choice; the single-player scene then starts again as on the first launch.
+    void EraseProgress();
 };

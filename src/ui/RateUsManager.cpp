@@ -28,6 +28,8 @@ void RateUsManager::CheckIfPromptRateDialogue() {
 
 void RateUsManager::PromptPopup() {
     gameObject().SetActive(true);
+    // The card slid out with the last answer: it comes back with the backdrop.
+    if (UIObjectMove* card = HelperOfFirstChild(gameObject())) card->FadeIn(false, {});
     if (auto* move = GetComponent<UIObjectMove>())
         move->FadeIn(false, [this] { AddButtonListeners(); });
     else

@@ -98,6 +98,7 @@ void UIManager::ButtonSkip() {
 }
 
 void UIManager::SetActivePanelRivie() {
+    panelPause->gameObject().SetActive(false);  // the thrower may fall while paused
     riviePanel->Init();
 }
 

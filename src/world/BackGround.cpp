@@ -1,5 +1,8 @@
 #include "world/BackGround.h"
 
+#include <algorithm>
+
+#include "platform/GameObject.h"
 #include "platform/Random.h"
 
 void BackGround::Init() {
@@ -10,4 +13,14 @@ void BackGround::Init() {
     pick(background, arrSpriteBG);
     pick(land, arrSpriteLand);
     pick(tree, arrSpriteTree);
+}
+
+void BackGround::FitWidth(float viewWidth) {
+    for (SpriteRenderer* r : {background, tree, land}) {
+        if (!r || !r->sprite || r->sprite->size.x <= 0) continue;
+        Transform& t = r->transform();
+        Vec3 scale = t.localScale();
+        scale.x = std::max(1.f, viewWidth / r->sprite->size.x);
+        t.SetLocalScale(scale);
+    }
 }

@@ -15,6 +15,9 @@ class BackGround : public Component {
 
     void OnCreate() override { Init(); }
     void Init();
+    // Stretches the pictures sideways where the view is wider than they are, so no bare
+    // bars show at the sides of very wide screens.
+    void FitWidth(float viewWidth);
     int theme() const { return mTheme; }
 
   private:

@@ -73,7 +73,11 @@ void Item::OnTriggerEnter(GameObject& other) {
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::Recovery);
         return;
     }
-    if (type == ItemType::Shield || IsHelmet(type)) TakeHit(*arrow);
+    if (type != ItemType::Shield && !IsHelmet(type)) return;
+    // Worn things do not stop their wearer's own throws, which leave from under them.
+    CharacterBase* wearer = mCharacter.get();
+    if (wearer && arrow->bow && arrow->bow->transform().IsChildOf(&wearer->transform())) return;
+    TakeHit(*arrow);
 }
 
 void Item::TakeHit(ArrowControl& arrow) {

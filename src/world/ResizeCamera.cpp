@@ -5,8 +5,15 @@
 #include "platform/GameObject.h"
 #include "session/GameManager.h"
 #include "twoplayer/TwoPlayerManager.h"
+#include "world/BackGround.h"
+
+void ResizeCamera::OnUpdate() {
+    if (Screen::width != mWidth || Screen::height != mHeight) Resize();
+}
 
 void ResizeCamera::Resize() {
+    mWidth = Screen::width;
+    mHeight = Screen::height;
     mCamera = GetComponent<Camera>();
     if (!mCamera || !bgResize || !bgResize->sprite) return;
     Transform& bg = bgResize->transform();
@@ -21,4 +28,6 @@ void ResizeCamera::Resize() {
     const Vec3 half{h * mCamera->aspect() / 2, h / 2, 0};
     GameManager::screenSzie = half;
     TwoPlayerManager::screenSzie = half;
+    if (auto* theme = bgResize->gameObject().GetComponent<BackGround>())
+        theme->FitWidth(2 * half.x);
 }

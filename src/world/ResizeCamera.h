@@ -10,8 +10,11 @@ class ResizeCamera : public Component {
     SpriteRenderer* bgResize = nullptr;
 
     void OnCreate() override { Resize(); }
+    // A window resized during play (or a phone turned) fits the view again.
+    void OnUpdate() override;
     void Resize();
 
   private:
     Camera* mCamera = nullptr;
+    int mWidth = 0, mHeight = 0;  // the screen the view was last fitted to
 };

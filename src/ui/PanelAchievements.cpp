@@ -1,0 +1,105 @@
+#include "ui/PanelAchievements.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Store.h"
+#include "platform/UI.h"
+#include "progress/AchievementManager.h"
+#include "session/GameManager.h"
+#include "ui/AchievementBadge.h"
+#include "ui/PanelFade.h"
+#include "ui/SoundManager.h"
+
+namespace {
+const Color kLockedTint{0.35f, 0.36f, 0.45f, 1};
+const Color kBarProgress{0.247f, 0.624f, 0.333f, 1};
+const Color kBarDone{1.f, 0.835f, 0.29f, 1};
+
+std::vector<Achievement>* Achievements() {
+    AchievementManager* manager = AchievementManager::Instance();
+    return manager ? &manager->listAchievements : nullptr;
+}
+
+void Show(GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+void FillRow(PanelAchievements::Row& row, const Achievement& a) {
+    const AchievementProgress p = ProgressOf(a);
+    const bool claimed = !IsClaimable(a) && a.unclocked;
+    if (row.picture) {
+        row.picture->sprite = a.avatar.empty() ? nullptr : a.avatar.front();
+        row.picture->color = a.unclocked ? Color{1, 1, 1, 1} : kLockedTint;
+    }
+    if (row.txtName) row.txtName->text = a.name;
+    if (row.barFill) {
+        row.barFill->fillAmount = a.unclocked    ? 1.f
+                                  : p.target > 0 ? std::clamp(float(p.value) / p.target, 0.f, 1.f)
+                                                 : 0;
+        row.barFill->color = a.unclocked ? kBarDone : kBarProgress;
+    }
+    if (row.txtProgress)
+        row.txtProgress->text =
+            std::to_string(std::min(a.unclocked ? p.target : p.value, p.target)) + " / " +
+            std::to_string(p.target);
+    if (row.txtBonus) row.txtBonus->text = "+" + std::to_string(a.bonus);
+    if (row.txtState) row.txtState->text = claimed ? "CLAIMED" : a.unclocked ? "" : "LOCKED";
+    Show(row.btnClaim, a.unclocked && !claimed);
+}
+}  // namespace
+
+AchievementProgress ProgressOf(const Achievement& a) {
+    AchievementManager* manager = AchievementManager::Instance();
+    if (a.conditions.empty() || !manager) return {};
+    const Condition& c = a.conditions.front();
+    const Property* property = manager->GetProperty(c.type);
+    AchievementProgress p;
+    p.value = property ? property->value : 0;
+    p.target =
+        c.activationMode == ActivationMode::GreaterThan ? c.activationValue + 1 : c.activationValue;
+    return p;
+}
+
+bool IsClaimable(const Achievement& a) {
+    return a.unclocked && Prefs::GetInt(a.GetSaveClaimString()) != 1;
+}
+
+void PanelAchievements::Init() {
+    Refresh();
+    gameObject().SetActive(true);
+    FadeIn();
+}
+
+void PanelAchievements::FadeIn() {
+    PlaySound(SoundType::Dispear);
+    PanelFadeIn(gameObject(), kPanelSelf | kPanelChildren);
+}
+
+void PanelAchievements::FadeOut() {
+    PlaySound(SoundType::Dispear);
+    PanelFadeOut(gameObject(), kPanelSelf | kPanelChildren);
+    if (badge) badge->Refresh();
+}
+
+void PanelAchievements::Refresh() {
+    std::vector<Achievement>* list = Achievements();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (list && i < list->size()) FillRow(rows[i], (*list)[i]);
+}
+
+bool PanelAchievements::BtnClaim(size_t row) {
+    std::vector<Achievement>* list = Achievements();
+    GameManager* gm = GameManager::Instance();
+    if (!list || row >= list->size() || !gm || !IsClaimable((*list)[row])) return false;
+    Achievement& a = (*list)[row];
+    a.SetClaimd();
+    a.claimed = true;
+    gm->AddCoin(a.bonus);
+    Prefs::Save();
+    PlaySound(SoundType::CoinDrop);
+    Refresh();
+    if (badge) badge->Refresh();
+    return true;
+}

@@ -1,0 +1,45 @@
+// The achievements list: each with its picture, name, a bar of progress towards it, its bonus,
+// and a CLAIM button once it is unlocked. A claim pays the bonus once, ever.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+class Achievement;
+class AchievementBadge;
+class GameObject;
+class UIImage;
+class UIText;
+
+class PanelAchievements : public Component {
+  public:
+    struct Row {
+        UIImage* picture = nullptr;
+        UIText* txtName = nullptr;
+        UIImage* barFill = nullptr;
+        UIText* txtProgress = nullptr;
+        UIText* txtBonus = nullptr;
+        UIText* txtState = nullptr;
+        GameObject* btnClaim = nullptr;
+    };
+    std::vector<Row> rows;  // one per achievement of the manager, in its order
+    AchievementBadge* badge = nullptr;
+
+    void Init();  // fill and show
+    void FadeIn();
+    void FadeOut();
+    void Refresh();
+    // Pays the bonus of the row's achievement through the session's coins and records the
+    // claim; false (nothing paid) unless it is unlocked and was never claimed.
+    bool BtnClaim(size_t row);
+};
+
+// How far an achievement is: the count its first condition watches, and what it must reach.
+struct AchievementProgress {
+    int value = 0;
+    int target = 0;
+};
+AchievementProgress ProgressOf(const Achievement& achievement);
+// Unlocked and never claimed (by the stored claim, so a claim in an earlier run counts).
+bool IsClaimable(const Achievement& achievement);

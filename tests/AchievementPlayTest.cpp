@@ -1,0 +1,172 @@
+// Achievements as a player meets them: fed by play, unlocked with a note on the screen,
+// listed with their progress, claimed once for coins, and erased only after a confirmation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SceneFixture.h"
+#include "config/GameConfig.h"
+#include "progress/AchievementManager.h"
+#include "session/AchievementFeed.h"
+#include "ui/AchievementToast.h"
+#include "ui/PanelAchievements.h"
+
+namespace {
+
+struct AchievementPlay : SceneFixture {
+    void ToSinglePlayerMenu() {
+        Load("SinglePlayer");
+        Seconds(1);
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        ASSERT_TRUE(IsShown("BtnPlay"));
+    }
+    AchievementManager& achievements() { return *AchievementManager::Instance(); }
+    Achievement& Get(AchievementType type) {
+        for (Achievement& a : achievements().listAchievements)
+            if (a.type == type) return a;
+        throw std::runtime_error("no such achievement");
+    }
+    PanelAchievements& panel() { return *world->FindFirstActive<PanelAchievements>(); }
+    std::string Text(const char* name) { return Shown(name)->GetComponent<UIText>()->text; }
+    void KillArchers(int n) {
+        for (int i = 0; i < n; ++i) AchievementFeed::OnKill(PropertyType::NumberKillArcher);
+    }
+};
+
+TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
+    ToSinglePlayerMenu();
+    EXPECT_FALSE(IsShown("AchievementsBadge"));
+    KillArchers(140);
+    Seconds(4);  // the unlock note comes and goes
+    ASSERT_TRUE(IsShown("BtnAchievements"));
+    // The menu shows the waiting claim once it is shown again.
+    TapAndSettle("BtnAchievements");
+    ASSERT_TRUE(IsShown("PanelAchievements"));
+    const int coins = gm().coin;
+    GameObject* archerRow = Shown("AchievementRow1");
+    ASSERT_NE(archerRow, nullptr);
+    EXPECT_EQ(archerRow->FindChild("RowName")->GetComponent<UIText>()->text, "Archer Hunter");
+    EXPECT_EQ(archerRow->FindChild("RowProgress")->GetComponent<UIText>()->text, "100 / 100");
+    GameObject* baneRow = Shown("AchievementRow2");
+    EXPECT_EQ(baneRow->FindChild("RowProgress")->GetComponent<UIText>()->text, "140 / 1000");
+    EXPECT_FLOAT_EQ(baneRow->FindChild("RowBarFill")->GetComponent<UIImage>()->fillAmount, 0.14f);
+    EXPECT_FALSE(baneRow->FindChild("BtnClaim")->activeSelf());
+
+    TapAndSettle("BtnClaim");  // the only one shown: Archer Hunter's
+    EXPECT_EQ(gm().coin, coins + 100);
+    EXPECT_EQ(store.GetInt(GameConfig::TextCoin), coins + 100);
+    EXPECT_EQ(store.GetInt("claim_Kill100Archer"), 1);
+    EXPECT_FALSE(IsShown("BtnClaim"));
+    EXPECT_EQ(archerRow->FindChild("RowState")->GetComponent<UIText>()->text, "CLAIMED");
+    EXPECT_FALSE(panel().BtnClaim(1));  // a second claim pays nothing
+    EXPECT_EQ(gm().coin, coins + 100);
+    TapAndSettle("BtnAchievementsClose");
+    EXPECT_FALSE(IsShown("PanelAchievements"));
+    EXPECT_FALSE(IsShown("AchievementsBadge"));
+
+    Relaunch("SinglePlayer");
+    Seconds(1);
+    EXPECT_EQ(gm().coin, coins + 100);
+    EXPECT_TRUE(Get(AchievementType::Kill100Archer).unclocked);
+    TapAndSettle("BtnAchievements");
+    EXPECT_FALSE(IsShown("BtnClaim"));
+    EXPECT_FALSE(panel().BtnClaim(1));
+    EXPECT_EQ(gm().coin, coins + 100);
+    // Locked ones pay nothing either.
+    EXPECT_FALSE(panel().BtnClaim(2));
+    EXPECT_FALSE(panel().BtnClaim(99));
+}
+
+TEST_F(AchievementPlay, BadgeCountsWaitingClaims) {
+    ToSinglePlayerMenu();
+    KillArchers(100);
+    for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillMagic);
+    TapAndSettle("BtnAchievements");
+    TapAndSettle("BtnAchievementsClose");
+    ASSERT_TRUE(IsShown("AchievementsBadge"));
+    EXPECT_EQ(Text("txtAchievementsBadge"), "2");
+}
+
+TEST_F(AchievementPlay, UnlocksInPlayShowANoteEachInTurn) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    ASSERT_EQ(gm().gameState, GAME_STATE::PLAYING);
+    auto* toast = world->FindFirstActive<AchievementToast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FALSE(IsShown("AchievementToast"));
+    for (int i = 0; i < 99; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+    EXPECT_FALSE(IsShown("AchievementToast"));
+    AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+    KillArchers(100);
+    Step();
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    EXPECT_EQ(Text("txtToastName"), "Runner Stopper");
+    Seconds(3.2f);
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    EXPECT_EQ(Text("txtToastName"), "Archer Hunter");
+    Seconds(3.2f);
+    EXPECT_FALSE(IsShown("AchievementToast"));
+    EXPECT_FALSE(toast->showing());
+}
+
+TEST_F(AchievementPlay, PlayTimeCountsOnlyWhilePlayingAndRunEndChecksSpearsHeld) {
+    ToSinglePlayerMenu();
+    Seconds(3);
+    EXPECT_EQ(store.GetInt("property_PlaySeconds"), 0);
+    TapAndSettle("BtnPlay");
+    const int atStart = store.GetInt("property_PlaySeconds");
+    Seconds(5);
+    EXPECT_EQ(store.GetInt("property_PlaySeconds"), atStart + 5);
+    TapAndSettle("BtnPause");
+    const int paused = store.GetInt("property_PlaySeconds");
+    Seconds(5);
+    EXPECT_EQ(store.GetInt("property_PlaySeconds"), paused);
+    TapAndSettle("BtnResume");
+
+    store.SetInt("Fire", 3);  // three fire spears picked up in the run
+    EXPECT_FALSE(Get(AchievementType::HaveSpearFire).unclocked);
+    gm().ShowPanelRevive();
+    Seconds(1);
+    if (IsShown("BtnReviveNo")) TapAndSettle("BtnReviveNo");
+    ASSERT_EQ(gm().gameState, GAME_STATE::LOSE);
+    Step();
+    EXPECT_TRUE(Get(AchievementType::HaveSpearFire).unclocked);
+    EXPECT_EQ(store.GetInt("property_OwnedSpearFire"), 3);
+    EXPECT_FALSE(Get(AchievementType::HaveSpearFreeze).unclocked);
+    // Using them up later keeps the record.
+    store.SetInt("Fire", 0);
+    AchievementFeed::OnItemBought();
+    EXPECT_EQ(store.GetInt("property_OwnedSpearFire"), 3);
+}
+
+TEST_F(AchievementPlay, ErasingAllProgressAsksFirstAndKeepsOnlyTheSoundSwitches) {
+    ToSinglePlayerMenu();
+    KillArchers(120);
+    gm().AddCoin(250);
+    store.SetInt("Level", 7);
+    const int sound = store.GetInt(GameConfig::TextSound);
+    TapAndSettle("BtnSettings");
+    Seconds(3);
+    TapAndSettle("BtnEraseProgress");
+    ASSERT_TRUE(IsShown("PanelQuest"));
+    EXPECT_EQ(Text("txtDescription"), "Erase all progress?");
+    TapAndSettle("BtnQuestClose");  // changed their mind
+    EXPECT_EQ(store.GetInt("Level"), 7);
+    EXPECT_EQ(store.GetInt("property_NumberKillArcher"), 120);
+
+    TapAndSettle("BtnEraseProgress");
+    TapAndSettle("BtnQuestOk");
+    for (const char* key : {"Coin", "property_NumberKillArcher", "achievement_Kill100Archer",
+                            "property_NumberKillEnemy"})
+        EXPECT_EQ(store.GetInt(key), 0) << key;
+    EXPECT_EQ(store.GetInt(GameConfig::TextSound), sound);
+    // The game starts over as on its first launch: level 1 and the tutorial.
+    EXPECT_EQ(store.GetInt("Level"), 1);
+    EXPECT_TRUE(IsShown("BtnSkip"));
+    EXPECT_EQ(gm().coin, 0);
+    EXPECT_FALSE(Get(AchievementType::Kill100Archer).unclocked);
+    KillArchers(1);
+    EXPECT_EQ(store.GetInt("property_NumberKillArcher"), 1);
+}
+
+}  // namespace
