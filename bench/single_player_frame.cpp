@@ -1,6 +1,8 @@
 // A busy single-player frame: three archers shooting, a runner charging, a caster throwing
-// magic balls, ten spears stuck in the archers, a burning effect and the thrower aiming. Times the frame's update without drawing, then the drawing
-// alone with the software renderer, and prints the median and 99th percentile of each.
+// magic balls, ten spears stuck in the archers, a burning effect and the thrower aiming.
+// Times the frame's update without drawing, then the drawing alone with the software
+// renderer, and prints the median and 99th percentile of each; the drawing is set against
+// the same frame's draws replayed as plain blits.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,11 +36,14 @@ double Millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Report(const char* what, std::vector<double> samples) {
+double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
-    const double median = samples[samples.size() / 2];
-    const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    std::printf("%s: median %.3f ms, p99 %.3f ms\n", what, median, p99);
+    return samples[samples.size() / 2];
+}
+
+double P99(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
 CharRun* gRunner = nullptr;
@@ -85,7 +90,8 @@ void MakeItBusy(World& world, GameManager& gm) {
     if (archers[0]->effectFire) archers[0]->effectFire->SetActive(true);
 
     GameObject* r = pool->Spawn(GameConfig::TextTanker);
-    r->transform().SetPosition({GameManager::screenSzie.x, gm.spear->transform().position().y - 0.3f, 0});
+    r->transform().SetPosition(
+        {GameManager::screenSzie.x, gm.spear->transform().position().y - 0.3f, 0});
     auto* runner = r->GetComponent<CharRun>();
     runner->Init();
     runner->lifeCur = runner->life = 1000;
@@ -145,16 +151,25 @@ int main() {
         Input::EndStep();
         update.push_back(Millis(Clock::now() - t0));
     }
+    // Each drawn frame is drawn again as plain blits of the same pictures at the same places:
+    // the ratio is what our drawing costs over the pixels themselves.
+    std::vector<double> replay;
+    replay.reserve(frames / 4);
     for (int i = 0; i < frames / 4; ++i) {
         auto t0 = Clock::now();
         engine.Render(world);
-        draw.push_back(Millis(Clock::now() - t0));
+        auto t1 = Clock::now();
+        engine.ReplayAsBlits();
+        replay.push_back(Millis(Clock::now() - t1));
+        draw.push_back(Millis(t1 - t0));
     }
+    engine.Render(world);
     if (const char* shot = std::getenv("BENCH_SCREENSHOT")) engine.SaveScreenshot(shot);
-    Report("frame update", update);
-    Report("frame draw", draw);
-    std::printf("(enemies on the field %zu, stuck spears 10, physics bodies %d)\n", gm.lstEnemy.size(),
-                PhysicsWorld::Of(world).bodyCount());
+    std::printf("frame update: median %.3f ms, p99 %.3f ms\n", Median(update), P99(update));
+    std::printf("frame draw: median %.3f ms, p99 %.3f ms, blit replay %.3f ms, ratio %.2f\n",
+                Median(draw), P99(draw), Median(replay), Median(draw) / Median(replay));
+    std::printf("(enemies on the field %zu, stuck spears 10, physics bodies %d)\n",
+                gm.lstEnemy.size(), PhysicsWorld::Of(world).bodyCount());
     Ads::Install(nullptr);
     return 0;
 }

@@ -277,6 +277,19 @@ TEST_F(ArcherTest, FrozenWithNoLifeLeftItFallsApartWhenTheFreezeEnds) {
     EXPECT_EQ(a.rigHead->bodyType(), BodyType::Dynamic);
 }
 
+TEST_F(ArcherTest, AFallEventThrowsTheDeadArcherBackAndDown) {
+    Character& a = Spawn({2, 0, 0});
+    world.Step();
+    a.Dead();
+    world.Step();  // its parts are loose now
+    ASSERT_EQ(a.rig->bodyType(), BodyType::Dynamic);
+    const Vec2 before = a.rig->velocity();
+    a.AddForceToFall();
+    const Vec2 kick = (a.rig->velocity() - before) * a.rig->mass();
+    EXPECT_NEAR(kick.x, -5, 1e-3);  // a tenth and three tenths of the explosion bounds
+    EXPECT_NEAR(kick.y, -15, 1e-3);
+}
+
 TEST_F(ArcherTest, AThawedArcherShowsTheNormalLookAgain) {
     Character& a = Spawn({2, 0, 0}, true);
     a.lifeCur = a.life = 3;

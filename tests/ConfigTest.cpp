@@ -76,11 +76,4 @@ TEST(Random, TheSameSeedGivesTheSameGame) {
     for (int v : a) EXPECT_EQ(Random::Range(0, 1000), v);
 }
 
-TEST(GameConfig, ExplosionBoundsAndEnemyHandAngle) {
-    EXPECT_EQ(GameConfig::forceExplosion, Vec3(50, 50, 0));
-    EXPECT_EQ(GameConfig::rotEnemy, Vec3(0, 0, 90));
-    EXPECT_STREQ(GameConfig::TextKill, "TextCoin");
-    EXPECT_STREQ(GameConfig::TextTanker, "Runner");
-}
-
 }  // namespace

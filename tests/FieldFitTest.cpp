@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "characters/CharRun.h"
@@ -37,7 +38,9 @@ struct FieldFit : SceneFixture {
             CharacterBase* e = ref.get();
             if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;
             EXPECT_LE(e->transform().position().x + 0.3f, HalfWidth()) << when;
-            if (e->land) EXPECT_LE(e->land->transform().position().x + 0.6f, HalfWidth()) << when;
+            if (e->land) {
+                EXPECT_LE(e->land->transform().position().x + 0.6f, HalfWidth()) << when;
+            }
         }
     }
     float BackgroundWidth() const {
@@ -77,8 +80,9 @@ TEST_F(FieldFit, EverySpawnAndStationIsInsideTheViewAtEveryShape) {
                 Step();
                 ExpectEnemiesInside("frame " + std::to_string(frame));
                 // Seen where they stand, they die, so that the next ones come.
+                // A death may bring the boss, which joins the list: go through a copy.
                 if (frame % 120 == 119)
-                    for (auto& e : gm().lstEnemy)
+                    for (auto e : std::vector(gm().lstEnemy))
                         if (e && e->IsAlive()) e->Dead();
                 if (HasFailure()) return;
             }

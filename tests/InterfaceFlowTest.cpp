@@ -410,13 +410,35 @@ TEST_F(InterfaceFlow, ResettingThePanelsLeavesTheOffersAndMessagesOpen) {
     EXPECT_FALSE(IsShown("PanelMainMenu"));
 }
 
-TEST_F(InterfaceFlow, TheTwoPlayerButtonLeadsToANoticeAndBack) {
+// TWO PLAYERS offers two people or the computer; the difficulty picked is kept for next time.
+TEST_F(InterfaceFlow, TheTwoPlayerChoiceLeadsToADuelAndTheDifficultyIsKept) {
     Load("MainMenu");
     Seconds(1);
     TapAndSettle("BtnTwoPlayer");
-    EXPECT_EQ(world->sceneName(), "TwoPlayer");
-    TapAndSettle("BtnTwoPlayerBack");
     EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(IsShown("BtnNormalHighlight") || IsShown("BtnEasyHighlight"));
+    TapAndSettle("BtnHard");
+    EXPECT_EQ(store.GetInt("DuelDifficulty"), 2);
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    EXPECT_FALSE(IsShown("BtnEasyHighlight"));
+    TapAndSettle("BtnVsComputer");
+    EXPECT_EQ(world->sceneName(), "TwoPlayer");
+    EXPECT_EQ(store.GetInt("DuelVsComputer"), 1);
+    EXPECT_TRUE(IsShown("DuelComputer"));
+    TapAndSettle("BtnDuelPause");
+    TapAndSettle("BtnDuelBack");
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    TapAndSettle("BtnTwoPlayer");
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    TapAndSettle("Btn2Players");
+    EXPECT_EQ(world->sceneName(), "TwoPlayer");
+    EXPECT_FALSE(IsShown("DuelComputer"));
+    Relaunch("MainMenu");
+    Seconds(1);
+    TapAndSettle("BtnTwoPlayer");
+    EXPECT_TRUE(IsShown("BtnHardHighlight"));
+    TapAndSettle("BtnDuelChoiceClose");
+    EXPECT_FALSE(IsShown("PanelDuelChoice"));
 }
 
 }  // namespace

@@ -112,6 +112,14 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
         ArrowControl& arrow = Shoot(at + Vec3(-2, 0, 0), at, side);
         world.StepSeconds(0.3f);
         EXPECT_EQ(player->lifeCur, 4);  // healed to its four lives
+        // The heal is told where the apple was.
+        bool told = false;
+        world.ForEachActive<TextMesh>([&](const TextMesh& t) {
+            if (t.gameObject().name == GameConfig::TextRecovery && !t.text.empty() &&
+                glm::length(t.transform().position() - at) < 0.5f)
+                told = true;
+        });
+        EXPECT_TRUE(told);
         EXPECT_FALSE(apple->gameObject().activeSelf());
         EXPECT_FALSE(arrow.gameObject().activeSelf());  // the projectile is used up
         EXPECT_EQ(a.lifeCur, 2);

@@ -1,14 +1,18 @@
 // The single-player session: the spawning clock, difficulty, coins, revive and game over.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "SceneFixture.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -292,6 +296,59 @@ TEST_F(SessionTest, HeadshotsClearALevelThroughItsBoss) {
     EXPECT_EQ(store.GetInt("Coin"), gm->coin);
     EXPECT_FALSE(gm->isHaveBoss());
     EXPECT_EQ(gm->gameState, GAME_STATE::PLAYING);
+}
+
+// Whatever the save holds (an edited file, a --set), coins, score and level stay within
+// 0 … 2 000 000 000: a stored value outside is clamped once with a warning, and a kill at
+// the top pays nothing more instead of wrapping round.
+TEST_F(SessionTest, CountersStayWithinTheirRangeWhateverTheSaveHolds) {
+    struct Case {
+        int stored;
+        int loaded;
+    };
+    for (const Case c : {Case{INT_MAX, Counters::kMax}, Case{INT_MIN, 0}, Case{-1, 0},
+                         Case{Counters::kMax, Counters::kMax}}) {
+        SCOPED_TRACE(c.stored);
+        store.DeleteAll();
+        store.SetInt("Login", 1);
+        for (const char* key : {"Coin", "Level", "BestScore"}) store.SetInt(key, c.stored);
+        std::vector<std::string> warnings;
+        Log::SetListener([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Warning && line.find("Saved ") == 0) warnings.emplace_back(line);
+        });
+        Start();
+        EXPECT_EQ(warnings.size(), c.stored == c.loaded ? 0u : 3u);
+        for (const char* key : {"Coin", "Level", "BestScore"})
+            EXPECT_EQ(store.GetInt(key), c.loaded) << key;
+        EXPECT_EQ(gm->coin, c.loaded);
+        EXPECT_EQ(gm->level, c.loaded);
+
+        LevelManager::Instance()->UnLockLevel();
+        EXPECT_EQ(store.GetInt("Level"), std::min(c.loaded + 1, Counters::kMax));
+        EXPECT_LE(LevelManager::Instance()->getCurrentLevel().bonus, Counters::kMax);
+
+        // A kill on level 1 (the top level's crowd soon kills the thrower), on the clamped
+        // coins that were written back: no second warning.
+        store.SetInt("Level", 1);
+        warnings.clear();
+        Relaunch("SinglePlayer");
+        gm = GameManager::Instance();
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        gm->Play();
+        const int before = gm->coin;  // the level reward came on top
+        bool killed = false;          // a lob may miss: up to three archers are thrown at
+        for (int tries = 0; tries < 3 && !killed; ++tries)
+            if (CharacterBase* archer = NextArcher(*world, *gm))
+                killed = Headshot(*world, *gm, *archer);
+        ASSERT_TRUE(killed);
+        ASSERT_GE(gm->score, 1);  // each point of the run's score paid a coin
+        const int paid = std::min(before + gm->score, Counters::kMax);
+        EXPECT_EQ(gm->coin, paid);
+        EXPECT_EQ(store.GetInt("Coin"), paid);
+        gm->AddScore(INT_MAX);
+        EXPECT_EQ(gm->score, Counters::kMax);
+        Log::SetListener(nullptr);
+    }
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> make;
+        bool coinsReadable = false;  // the entry can still be read from the damaged file
     };
     const std::vector<Case> cases = {
         {"garbage bytes with a log beside them",
@@ -253,7 +254,8 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
                           "DELETE FROM sqlite_schema WHERE name = 'junk';",
                           nullptr, nullptr, nullptr);
              sqlite3_close(db);
-         }},
+         },
+         true},
         {"a folder in its place",
          [](const std::string& path) {
              fs::create_directory(path);
@@ -303,7 +305,7 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
                 EXPECT_EQ(Snapshot(aside + "-wal"), logBefore);
             }
             EXPECT_TRUE(LoggedErrorMentioning(path, aside));
-            EXPECT_FALSE(store->HasKey("coins"));
+            EXPECT_EQ(store->GetInt("coins"), c.coinsReadable ? 250 : 0);
             store->SetInt("coins", 3);
             store->Commit();
         }
@@ -317,9 +319,78 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
     }
 }
 
+// A save of the game's size (its rows on one page, its key index on the next), damaged the
+// way a bad sector or a cut copy would: whatever can still be read goes into the new save,
+// the count is logged, and no value is made up.
+TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
+    auto key = [](int i) { return "property_" + std::to_string(i); };
+    const int extra = 40;
+    auto make = [&](const std::string& path) {
+        auto store = SqliteStore::Open(path);
+        store->SetInt("Level", 25);
+        store->SetInt("Coin", 1675);
+        for (int i = 0; i < extra; ++i) store->SetInt(key(i), i);
+        store->Commit();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+        size_t atLeast;  // entries that must come back
+    };
+    const std::vector<Case> cases = {
+        {"4 KB of noise over page 3",
+         [](const std::string& path) {
+             std::string bytes = ReadBytes(path);
+             std::srand(3);
+             for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
+                 bytes[i] = char(std::rand());
+             WriteBytes(path, bytes);
+         },
+         extra + 2},
+        {"cut to 8 KB", [](const std::string& path) { fs::resize_file(path, 8192); }, extra + 2},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir_ / ("salvage" + std::to_string(index++));
+        fs::create_directories(folder);
+        const std::string path = (folder / "prefs.db").string();
+        make(path);
+        ASSERT_GE(fs::file_size(path), 3 * 4096u);
+        c.damage(path);
+        errors_.clear();
+        size_t kept = 0;
+        {
+            auto store = SqliteStore::Open(path);
+            ASSERT_FALSE(store->setAsidePath().empty());
+            EXPECT_EQ(store->GetInt("Level"), 25);
+            EXPECT_EQ(store->GetInt("Coin"), 1675);
+            for (int i = 0; i < extra; ++i) {
+                if (!store->HasKey(key(i))) continue;
+                ++kept;
+                EXPECT_EQ(store->GetInt(key(i)), i) << key(i);
+            }
+            kept += 2;
+            EXPECT_GE(kept, c.atLeast);
+            EXPECT_TRUE(LoggedErrorMentioning(
+                "with the " + std::to_string(kept) + " entries that could still be read",
+                store->setAsidePath()))
+                << (errors_.empty() ? "" : errors_.front());
+        }
+        // They are in the new file, which opens cleanly.
+        errors_.clear();
+        auto reopened = SqliteStore::Open(path);
+        EXPECT_EQ(reopened->setAsidePath(), "");
+        EXPECT_EQ(reopened->GetInt("Coin"), 1675);
+        EXPECT_TRUE(errors_.empty());
+    }
+}
+
 TEST_F(StoreTest, EmptyFileIsANewSave) {
     fs::create_directories(fs::path(path_).parent_path());
     WriteBytes(path_, "");
+    // What a kill while SQLite was making its log leaves: zeros, nothing to play back.
+    WriteBytes(path_ + "-wal", std::string(32, '\0'));
     {
         auto store = SqliteStore::Open(path_);
         EXPECT_EQ(store->setAsidePath(), "");
@@ -376,6 +447,58 @@ TEST_F(StoreTest, SaveRemovedWhilePlayingIsWrittenAgain) {
     auto reopened = SqliteStore::Open(path_);
     EXPECT_EQ(reopened->GetInt("coins"), 5);
     EXPECT_EQ(reopened->GetInt("gems"), 8);
+}
+
+// The file cut to nothing, or its header overwritten, while the game holds it open: the
+// commit says once that progress could not be saved there, and writes everything the
+// session holds to a new file.
+TEST_F(StoreTest, SaveDamagedWhilePlayingIsReportedOnceAndWrittenToANewFile) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> damages = {
+        {"cut to 0 bytes", [](const std::string& path) { fs::resize_file(path, 0); }},
+        {"header overwritten", [](const std::string& path) {
+             std::string bytes = ReadBytes(path);
+             std::fill(bytes.begin(), bytes.begin() + 100, 'x');
+             WriteBytes(path, bytes);
+         }}};
+    int index = 0;
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        fs::path folder = dir_ / ("damaged" + std::to_string(index++));
+        const std::string path = (folder / "prefs.db").string();
+        errors_.clear();
+        int notified = 0;
+        {
+            auto store = SqliteStore::Open(path);
+            store->OnCommitFailed([&] { ++notified; });
+            store->SetInt("Level", 7);
+            for (int i = 0; i < 200; ++i) store->SetInt("k" + std::to_string(i), i);
+            store->Commit();
+            ASSERT_EQ(notified, 0);
+            damage(path);
+            store->SetInt("Coin", 40);
+            store->Commit();
+            EXPECT_EQ(notified, 1);
+            store->SetInt("Coin", 41);
+            store->Commit();
+            store->SetInt("Coin", 42);
+        }
+        EXPECT_EQ(notified, 1);
+        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_TRUE(LoggedErrorMentioning("Progress could not be saved to " + path,
+                                          "written again to a new file"));
+        errors_.clear();
+        auto reopened = SqliteStore::Open(path);
+        EXPECT_EQ(reopened->setAsidePath(), "");
+        EXPECT_EQ(reopened->GetInt("Level"), 7);
+        EXPECT_EQ(reopened->GetInt("k199"), 199);
+        EXPECT_EQ(reopened->GetInt("Coin"), 42);
+        EXPECT_TRUE(errors_.empty());
+        int asides = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            asides += entry.path().filename().string().find("prefs.db.broken-") == 0 &&
+                      entry.path().extension() != ".db-wal";
+        EXPECT_GE(asides, 1);  // the damaged file is kept
+    }
 }
 
 // The main file alone, as a copy without its write-ahead log, opened by a store of its own.

@@ -35,6 +35,7 @@ Vec2 ToScreen(const Vec3& world) {
 void AutoPlayer::BeforeStep() {
     if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
     Count();
+    WatchProgress();
     TrackTarget();
     if (mTapping) {
         Input::PointerUp(mTap);
@@ -67,9 +68,43 @@ GameObject* AutoPlayer::ButtonToPress() const {
     return shown("BtnSinglePlayer");
 }
 
+namespace {
+// The part's alpha as drawn: its own image or text times every group above it.
+float DrawnAlpha(GameObject& part) {
+    float alpha = 1;
+    if (auto* img = part.GetComponent<UIImage>()) alpha *= img->color.a;
+    for (Transform* t = &part.transform(); t; t = t->parent())
+        if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    return alpha;
+}
+}  // namespace
+
+bool AutoPlayer::TapPointOn(GameObject& button, Vec2& at) {
+    auto* rect = button.GetComponent<UIRect>();
+    if (!button.activeInHierarchy() || !rect || DrawnAlpha(button) < 0.5f) return false;
+    Vec2 min, max;
+    rect->Corners(min, max);
+    const Vec2 careless =
+        min + (max - min) * Vec2(Random::Range(0.25f, 0.75f), Random::Range(0.25f, 0.75f));
+    World& world = World::Current();
+    for (const Vec2& canvas : {careless, (min + max) * 0.5f}) {
+        const Vec2 p = Canvas::ToScreen({canvas.x, canvas.y, 0});
+        const bool onScreen =
+            p.x >= 0 && p.y >= 0 && p.x < float(Screen::width) && p.y < float(Screen::height);
+        if (onScreen && PressTargetAt(world, p) == &button) {
+            at = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AutoPlayer::PressPanelButton() {
     if (!World::Current().FindObject("RivivePanel")) mAskedRevive = false;
     GameObject* button = ButtonToPress();
+    Vec2 at;
+    // What cannot be seen or reached is not there for a finger.
+    if (button && !TapPointOn(*button, at)) button = nullptr;
     if (button != mWaitingFor.get()) {
         mWaitingFor = button;
         mFrames = 0;
@@ -78,12 +113,11 @@ bool AutoPlayer::PressPanelButton() {
     // A person waits for a panel to settle before tapping it.
     if (++mFrames < 45) return true;
     mFrames = 0;
-    if (auto* rect = button->GetComponent<UIRect>()) {
-        mTap = rect->ScreenCenter();
-        Input::PointerDown(mTap);
-        mTapping = true;
-        if (button->name == "BtnReviveYes") mAskedRevive = true;
-    }
+    mTap = at;
+    Input::PointerDown(mTap);
+    mTapping = true;
+    mLastChangeAt = World::Current().time.time;
+    if (button->name == "BtnReviveYes") mAskedRevive = true;
     return true;
 }
 
@@ -95,6 +129,10 @@ CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {
         CharacterBase* e = ref.get();
         if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
         Vec3 p = e->head->transform().TransformPoint({0, 0.28f, 0});
+        // A player aims only at what the screen shows.
+        if (std::fabs(p.x) > GameManager::screenSzie.x ||
+            std::fabs(p.y) > GameManager::screenSzie.y)
+            continue;
         float d = std::fabs(p.x - gm->spear->transform().position().x);
         if (d < best) best = d, head = p, found = e;
     }
@@ -132,6 +170,7 @@ void AutoPlayer::Throw() {
             mDrag = ToScreen(pull);
             Input::PointerDown(mPress);
             mPhase = Phase::Pressed;
+            mLastChangeAt = World::Current().time.time;
             mFrames = 0;
             break;
         }
@@ -220,6 +259,7 @@ void AutoPlayer::Count() {
         }
         if (e && scoreGain > 0) {
             ++mStats.kills;
+            mLastKillAt = World::Current().time.time;
             if (scoreGain >= 2) ++mStats.headshots;
             if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
             if (it->second == int(TYPE_ENEMY::TANKER)) ++mStats.killsRunner;
@@ -234,10 +274,48 @@ std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
     char line[320];
     std::snprintf(line, sizeof line,
                   "autoplay: levels completed %d, kills %d (archers %d, runners %d, casters %d), "
-                  "headshots %d, player deaths %d, score %d (best %d), coins %d, frames %lld, "
-                  "wall seconds %.2f",
+                  "headshots %d, player deaths %d, score %d (best %d), coins %d, last kill at "
+                  "%.1f s, frames %lld, wall seconds %.2f",
                   mStats.levelsCompleted, mStats.kills, mStats.killsArcher, mStats.killsRunner,
                   mStats.killsMagic, mStats.headshots, mStats.playerDeaths, mStats.score,
-                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, frames, wallSeconds);
+                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, mLastKillAt, frames, wallSeconds);
+    return line;
+}
+
+std::string AutoPlayer::ScreenName() {
+    World& world = World::Current();
+    // Topmost first: what covers the others is what the player looks at.
+    static const char* kPanels[] = {"HouseAdOverlay", "PanelQuest",    "RateUs",
+                                    "PanelTutorial",  "RivivePanel",   "PanelGetShield",
+                                    "PanelReward",    "PanelSetting",  "PanelPause",
+                                    "PanelResult",    "PanelMainMenu", "PanelInGame"};
+    for (const char* name : kPanels)
+        if (GameObject* o = world.FindObject(name); o && o->activeInHierarchy()) return name;
+    return world.sceneName();
+}
+
+// Everything a player would notice change: the screen, the run's numbers, the field.
+void AutoPlayer::WatchProgress() {
+    std::string look = ScreenName();
+    if (GameManager* gm = GameManager::Instance()) {
+        look += " " + std::to_string(int(gm->gameState)) + " " + std::to_string(gm->score) + " " +
+                std::to_string(gm->coin) + " " + std::to_string(gm->level) + " " +
+                std::to_string(gm->lstEnemy.size());
+        if (gm->spear) look += " " + std::to_string(gm->spear->lifeCur);
+    }
+    if (look != mLastLook) {
+        mLastLook = look;
+        mLastChangeAt = World::Current().time.time;
+    }
+}
+
+bool AutoPlayer::IsStuck() const {
+    return World::Current().time.time - mLastChangeAt >= stuckSeconds;
+}
+
+std::string AutoPlayer::StuckLine() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: stuck on %s at %.1f s", ScreenName().c_str(),
+                  World::Current().time.time);
     return line;
 }

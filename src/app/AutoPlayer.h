@@ -1,7 +1,10 @@
 // A bot that plays single-player as a person would: it taps the buttons of the panels on
 // screen (single player, play, revive, result, messages), watches the videos, and throws by
 // pressing, dragging and releasing at screen points, aiming at an enemy's head by the ballistic
-// solution plus a random spread. It counts what happened for the summary line of soak runs.
+// solution plus a random spread. Like a finger it only reaches what a player sees: a button
+// that is shown, on the screen and not covered by another part that takes the press, and
+// enemies inside the view. It counts what happened for the summary line of soak runs, and
+// tells when the game has stalled: nothing to tap or throw at and nothing changing.
 #pragma once
 
 #include <string>
@@ -37,6 +40,19 @@ class AutoPlayer {
     const AutoPlayStats& stats() const { return mStats; }
     std::string Summary(long long frames, double wallSeconds) const;
 
+    // Nothing to tap or throw at, and nothing on the screen changed, for this long.
+    static inline float stuckSeconds = 30;
+    bool IsStuck() const;
+    // "autoplay: stuck on <screen> at <time>".
+    std::string StuckLine() const;
+    // What the screen shows on top: the uppermost panel shown, or the scene's name.
+    static std::string ScreenName();
+
+    // Where a finger taps to press this button: a point on it (somewhere in its middle,
+    // as a hurried thumb would) that the button itself takes, with nothing in front of
+    // it; false while it is hidden, faded, off the screen or covered.
+    static bool TapPointOn(GameObject& button, Vec2& at);
+
     static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
 
@@ -46,6 +62,7 @@ class AutoPlayer {
     bool PressPanelButton();
     void Throw();
     void Count();
+    void WatchProgress();
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
 
@@ -64,4 +81,8 @@ class AutoPlayer {
     int mLastScore = 0;
     std::vector<std::pair<Ref<CharacterBase>, int>> mWatched;  // enemy, its kind
     AutoPlayStats mStats;
+    float mLastKillAt = 0;
+    // The stall watch: what the screen showed, and when it last changed or the bot acted.
+    std::string mLastLook;
+    float mLastChangeAt = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -20,11 +21,16 @@
 #include "progress/Profile.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
+#include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace {
+// As near the start of the process as the game can note it.
+const double gProcessStart = Engine::Now();
+
 std::string DataDir(const Options& o) {
     std::string dir = o.dataDir.empty() ? Engine::DefaultDataDir() : o.dataDir;
     std::error_code ec;
@@ -33,6 +39,101 @@ std::string DataDir(const Options& o) {
     return dir;
 }
 }  // namespace
+
+RunStats::RunStats(bool on) : on_(on), last_(gProcessStart) {}
+
+void RunStats::Mark(const char* what) {
+    if (!on_) return;
+    const double now = Engine::Now();
+    std::printf("start-up: %-18s %7.1f ms (+%.1f ms)\n", what, (now - gProcessStart) * 1000,
+                (now - last_) * 1000);
+    std::fflush(stdout);
+    last_ = now;
+}
+
+void RunStats::Pass(int steps, bool drew) {
+    if (!on_) return;
+    if (drew && !firstFrameShown_) {
+        firstFrameShown_ = true;
+        Mark("first frame drawn");
+        periodStart_ = Engine::Now();
+        periodCpu_ = CpuSeconds();
+    }
+    steps_ += steps;
+    drawn_ += drew;
+    const double now = Engine::Now();
+    if (!firstFrameShown_ || now - periodStart_ < kPeriod) return;
+    const double cpu = CpuSeconds();
+    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %d frames drawn\n", now - periodStart_,
+                (cpu - periodCpu_) / (now - periodStart_), steps_, drawn_);
+    std::fflush(stdout);
+    periodStart_ = now;
+    periodCpu_ = cpu;
+    steps_ = drawn_ = 0;
+}
+
+double RunStats::CpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* bot, int maxSteps,
+                   RunStats& stats)
+    : o_(o),
+      engine_(engine),
+      world_(world),
+      bot_(bot),
+      maxSteps_(maxSteps),
+      stats_(stats),
+      screenshotPending_(o.screenshotAt >= 0),
+      wallStart_(Engine::Now()),
+      last_(wallStart_) {}
+
+bool GameLoop::Frame() {
+    if (!engine_.PumpEvents()) return false;
+    if (engine_.takeFocusChange()) ApplicationPaused(engine_.inBackground());
+    int steps = 1;
+    if (!o_.headless) {
+        const double now = Engine::Now();
+        lag_ = std::min(lag_ + (now - last_), double(maxSteps_ * world_.time.deltaTime));
+        last_ = now;
+        steps = int(lag_ / world_.time.deltaTime);
+        lag_ -= steps * world_.time.deltaTime;
+    }
+    for (int i = 0; i < steps; ++i) {
+        if (bot_) bot_->BeforeStep();
+        world_.Step();
+        Input::EndStep();
+    }
+    if (bot_ && bot_->IsStuck()) {
+        std::printf("%s\n", bot_->StuckLine().c_str());
+        exitCode_ = 3;
+        return false;
+    }
+    if (firstPass_) stats_.Mark("first step");
+    const bool shotDue = screenshotPending_ && world_.time.time + 1e-6 >= o_.screenshotAt;
+    // Only a step can change the picture; a frame that looks as the last one is not drawn
+    // again, nor presented.
+    bool drew = false;
+    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
+    firstPass_ = false;
+    if (shotDue) {
+        screenshotPending_ = false;
+        if (engine_.SaveScreenshot(o_.screenshotFile))
+            Log::Info("Saved screenshot " + o_.screenshotFile);
+        else
+            exitCode_ = 1;
+    }
+    if (drew) engine_.Present();
+    stats_.Pass(steps, drew);
+    if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
+    if (o_.headless && o_.screenshotAt >= 0 && !screenshotPending_ && o_.duration <= 0)
+        return false;
+    return true;
+}
+
+double GameLoop::SecondsToNextStep() const {
+    return world_.time.deltaTime - lag_ - (Engine::Now() - last_);
+}
 
 void ApplicationPaused(bool paused) {
     GameManager* gm = GameManager::Instance();
@@ -50,13 +151,23 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
+void ShowSaveFailure() {
+    PanelQuestControl* box = nullptr;
+    if (UIManager* ui = UIManager::Instance()) box = ui->panelQuest;
+    if (!box)
+        if (MainMenuManager* menu = MainMenuManager::Instance()) box = menu->panelQuest;
+    if (box) box->Init("Progress could not be saved");
+}
+
 int RunGame(const Options& o) {
+    RunStats stats(o.stats);
     auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
     const std::string dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 
     auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
+    store->OnCommitFailed(ShowSaveFailure);
     JsonLinesAnalytics analytics(dataDir + "/" +
                                  settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(&analytics);
@@ -80,8 +191,10 @@ int RunGame(const Options& o) {
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
 
+    stats.Mark("save and settings");
     Engine engine;
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
+    stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {
         std::fprintf(stderr,
                      "spear-ragdoll: --size %dx%d is past this renderer's largest texture, "
@@ -122,44 +235,14 @@ int RunGame(const Options& o) {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
     }
-    const double wallStart = Engine::Now();
-
-    bool screenshotPending = o.screenshotAt >= 0;
-    int exitCode = 0;
-    double last = Engine::Now(), lag = 0;
-    while (engine.PumpEvents()) {
-        if (engine.takeFocusChange()) ApplicationPaused(engine.inBackground());
-        int steps = 1;
-        if (!o.headless) {
-            double now = Engine::Now();
-            lag = std::min(lag + (now - last), double(maxSteps * world.time.deltaTime));
-            last = now;
-            steps = int(lag / world.time.deltaTime);
-            lag -= steps * world.time.deltaTime;
-        }
-        for (int i = 0; i < steps; ++i) {
-            if (bot) bot->BeforeStep();
-            world.Step();
-            Input::EndStep();
-        }
-        const bool shotDue = screenshotPending && world.time.time + 1e-6 >= o.screenshotAt;
-        if (!o.headless || shotDue) engine.Render(world);
-        if (shotDue) {
-            screenshotPending = false;
-            if (engine.SaveScreenshot(o.screenshotFile))
-                Log::Info("Saved screenshot " + o.screenshotFile);
-            else
-                exitCode = 1;
-        }
-        engine.Present();
-        if (o.duration > 0 && world.time.time + 1e-6 >= o.duration) break;
-        if (o.headless && o.screenshotAt >= 0 && !screenshotPending && o.duration <= 0) break;
-        if (!o.headless && steps == 0) Engine::Sleep(0.002);
-    }
+    stats.Mark("scene loaded");
+    GameLoop loop(o, engine, world, bot.get(), maxSteps, stats);
+    while (loop.Frame())
+        if (!o.headless) engine.WaitForEvent(loop.SecondsToNextStep());
     Prefs::Save();
     if (bot)
-        std::printf(
-            "%s\n",
-            bot->Summary((long long)world.time.frameCount, Engine::Now() - wallStart).c_str());
-    return exitCode;
+        std::printf("%s\n",
+                    bot->Summary((long long)world.time.frameCount, Engine::Now() - loop.wallStart())
+                        .c_str());
+    return loop.exitCode();
 }

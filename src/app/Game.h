@@ -3,8 +3,60 @@
 
 #include "app/Options.h"
 
+class AutoPlayer;
+class Engine;
+class World;
+
 int RunGame(const Options& options);
+
+// --stats: the start-up timeline (milliseconds since the process started), then every five
+// seconds the CPU time the game took per second of wall time, its steps and drawn frames.
+class RunStats {
+  public:
+    explicit RunStats(bool on);
+    void Mark(const char* what);
+    void Pass(int steps, bool drew);
+
+  private:
+    static double CpuSeconds();
+    static constexpr double kPeriod = 5;
+    bool on_;
+    double last_;
+    bool firstFrameShown_ = false;
+    double periodStart_ = 0, periodCpu_ = 0;
+    int steps_ = 0, drawn_ = 0;
+};
+
+// The main loop one pass at a time: a window waits between passes for the next event or
+// step, headless runs go as fast as they can, a browser calls Frame() once per frame.
+class GameLoop {
+  public:
+    GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* bot, int maxSteps,
+             RunStats& stats);
+    // Events, the steps that are due, and a drawing when the picture changed; false once
+    // the game should end.
+    bool Frame();
+    // Until the next fixed step is due (0 or less: now).
+    double SecondsToNextStep() const;
+    int exitCode() const { return exitCode_; }
+    double wallStart() const { return wallStart_; }
+
+  private:
+    const Options& o_;
+    Engine& engine_;
+    World& world_;
+    AutoPlayer* bot_;
+    int maxSteps_;
+    RunStats& stats_;
+    bool screenshotPending_;
+    bool firstPass_ = true;
+    int exitCode_ = 0;
+    double wallStart_, last_, lag_ = 0;
+};
 
 // Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
 // the music; coming back leaves the run paused until the player resumes it.
 void ApplicationPaused(bool paused);
+
+// Tells the player on the message box of the screen in front of them that the save failed.
+void ShowSaveFailure();

@@ -12,6 +12,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/VideoAdsManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/PanelDuelChoice.h"
 
 namespace {
 // Two figures on floating tiles face each other behind the title.
@@ -23,6 +24,20 @@ void AddDuelist(World& world, const char* name, const char* skin, float x, bool 
     figure.transform().SetPosition({x, -1.6f, 0});
     if (facingLeft) figure.transform().SetEulerAngles({0, 180, 0});
     BuildRagdollParts(figure, skin, 10);
+}
+
+// TWO PLAYERS opens the choice of two people or the computer, and its difficulty.
+void WireDuelChoice(GameObject& canvas) {
+    auto& choice = UiPart(canvas, "PanelDuelChoice").AddComponent<PanelDuelChoice>();
+    static constexpr const char* kLevels[] = {"BtnEasy", "BtnNormal", "BtnHard"};
+    for (int i = 0; i < 3; ++i) {
+        choice.highlights[size_t(i)] = &UiPart(canvas, std::string(kLevels[i]) + "Highlight");
+        OnClick(canvas, kLevels[i], [&choice, i] { choice.SelectDifficulty(i); });
+    }
+    OnClick(canvas, "BtnTwoPlayer", [&choice] { choice.Init(); });
+    OnClick(canvas, "Btn2Players", [&choice] { choice.PlayTwoPlayers(); });
+    OnClick(canvas, "BtnVsComputer", [&choice] { choice.PlayVsComputer(); });
+    OnClick(canvas, "BtnDuelChoiceClose", [&choice] { choice.Close(); });
 }
 
 void BuildMainMenu(World& world) {
@@ -38,24 +53,15 @@ void BuildMainMenu(World& world) {
     auto& menu = UiPart(*canvas, "MainMenu").AddComponent<MainMenuManager>();
     menu.panelQuest = &WireMessageBox(*canvas);
     OnClick(*canvas, "BtnSinglePlayer", [&menu] { menu.ButtonSinglePlayer(); });
-    OnClick(*canvas, "BtnTwoPlayer", [&menu] { menu.ButtonTwoPlayer(); });
+    WireDuelChoice(*canvas);
     OnClick(*canvas, "BtnRate", [&menu] { menu.ButtonRate(); });
     OnClick(*canvas, "BtnFacebook", [&menu] { menu.ButtonFaceBook(); });
     OnClick(*canvas, "BtnTwitter", [&menu] { menu.ButtonTwitter(); });
     OnClick(*canvas, "BtnMoreGames", [&menu] { menu.ButtonMoreGame(); });
 }
 
-void BuildTwoPlayer(World& world) {
-    AddScenery(world);
-    AddSoundManager(world);
-    GameObject* canvas = BuildUi(world, "two_player");
-    if (!canvas) return;
-    World* w = &world;
-    OnClick(*canvas, "BtnTwoPlayerBack", [w] { w->LoadScene("MainMenu"); });
-}
 }  // namespace
 
 void RegisterMenuScenes() {
     World::RegisterScene("MainMenu", BuildMainMenu);
-    World::RegisterScene("TwoPlayer", BuildTwoPlayer);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// The title scene "MainMenu" and the "TwoPlayer" scene.
+// The title scene "MainMenu".
 void RegisterMenuScenes();

@@ -58,6 +58,8 @@ const char* Usage() {
            "  --duration SECONDS         quit after this much game time\n"
            "  --set KEY=VALUE            store an integer key before the game starts (repeatable)\n"
            "  --autoplay                 a bot plays single-player (headless: as fast as it can)\n"
+           "  --stats                    print the start-up timeline, then every 5 s the CPU\n"
+           "                             seconds per second, steps and frames drawn\n"
            "  --spread DEGREES           the bot's aiming error either way (default 3)\n"
            "  --ads ready|none|fail      house videos play, are never ready, or fail (default "
            "ready)\n"
@@ -126,6 +128,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             o.height = int(h);
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--spread") {
             if (!need(i, 1)) return ParseResult::Error;
             if (!ParseDecimal(argv[++i], 0, 45, o.spread)) {

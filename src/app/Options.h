@@ -22,6 +22,7 @@ struct Options {
     int height = 720;
     std::vector<std::pair<std::string, int>> sets;
     bool autoplay = false;
+    bool stats = false;         // print the start-up timeline and the CPU time per second
     float spread = 3;           // the bot's aiming error, degrees
     std::string ads = "ready";  // the house videos: ready, none (never ready) or fail
 };

@@ -5,6 +5,7 @@
 #include "app/RagdollPrefab.h"
 #include "app/SinglePlayerScene.h"
 #include "app/SoundPrefab.h"
+#include "app/TwoPlayerScene.h"
 #include "app/WorldPrefabs.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -67,4 +68,5 @@ void RegisterGameContent() {
     RegisterDemoScene();
     RegisterSinglePlayerScene();
     RegisterMenuScenes();
+    RegisterTwoPlayerScene();
 }

@@ -11,6 +11,7 @@
 #include "app/RunnerPrefabs.h"
 #include "app/SinglePlayerUi.h"
 #include "app/SoundPrefab.h"
+#include "app/ThrowerPrefab.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
 #include "platform/Animation.h"
@@ -33,12 +34,6 @@
 #include "world/HealthBar.h"
 
 namespace {
-const nlohmann::json& ThrowerData() {
-    static const nlohmann::json data =
-        Assets::LoadJson("prefabs/thrower.json").value_or(nlohmann::json::object());
-    return data;
-}
-
 GameObject& Dot(World& world, const char* name, float size, Color color, int order) {
     GameObject& o = world.CreateObject(name);
     auto& r = o.AddComponent<SpriteRenderer>();
@@ -99,45 +94,13 @@ Lancor& BuildThrower(World& world) {
     const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
-    BuildRagdoll(o, tuning.value("skin", "char1"), 20, lancor);
-    const nlohmann::json pose = tuning.value("pose", nlohmann::json::object());
-    for (auto& [part, deg] : pose.items())
-        if (GameObject* p = o.FindChild(part))
-            p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
-    // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
-    GameObject& aim = world.CreateObject("AimPivot", &lancor.body->transform());
-    aim.transform().SetPosition(lancor.rightArm->transform().position());
-    lancor.rightArm->transform().SetParent(&aim.transform());
-    auto animate = [&](GameObject* part, const char* clips) {
-        if (part) part->AddComponent<Animator>().clipSet = clips;
-    };
-    animate(lancor.body, "thrower_body");
-    animate(lancor.leftLeg, "thrower_leg_left");
-    animate(lancor.rightLeg, "thrower_leg_right");
-    // The spear rests level in the hand, whatever the throwing pose.
-    // The hand grips the shaft a little behind the head of the spear.
-    GameObject& hold = world.CreateObject("SpearHold", &lancor.rightHand->transform());
-    const Vec3 wrist = lancor.rightHand->transform().TransformPoint({0, -0.16f, 0});
-    const float grip = tuning.value("spearGrip", 0.3f);
-    hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
-    hold.transform().SetRotation(Quat(1, 0, 0, 0));
-    lancor.posInitArrow = &hold.transform();
-    lancor.body1 = &aim;
-    GameObject& armor = world.CreateObject("PositionArmor", &lancor.head->transform());
-    const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
-    armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
-    lancor.positionArmor = &armor;
-    const RagdollPartLayout& cape = RagdollLayout::Get().shawl;
-    GameObject& shawl = world.CreateObject(cape.name, &lancor.body->transform());
-    shawl.transform().SetLocalPosition({cape.pos.x, cape.pos.y, 0});
-    auto& shawlPicture = shawl.AddComponent<SpriteRenderer>();
-    shawlPicture.sortingOrder = 20 + cape.order;
-    lancor.shawls = &shawlPicture;
+    const ThrowerFigure figure = BuildThrowerFigure(o, lancor, tuning.value("skin", "char1"), 20);
+    lancor.posInitArrow = figure.hold;
+    lancor.body1 = figure.aim;
+    lancor.positionArmor = figure.armor;
+    lancor.effectRecovery = figure.recovery;
+    lancor.shawls = figure.shawl;
     lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
-    lancor.effectFire = AddEffect(o, "Fire", "fire");
-    lancor.effectPosion = AddEffect(o, "Poison", "poison");
-    lancor.effectExplosion = AddEffect(o, "Explosion", "explosion");
-    lancor.effectRecovery = AddEffect(o, "Recovery", "getitem");
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;
     return lancor;

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "player/SpearControl.h"
 #include "session/GameManager.h"
+#include "twoplayer/SpearTwoPlayer.h"
 #include "world/BackGround.h"
 #include "world/LandControl.h"
 #include "world/ResizeCamera.h"
@@ -73,6 +74,15 @@ void BuildTextCoin(GameObject& o) {
     o.AddComponent<TextDamage>().textMesh = &text;
 }
 
+// The words that float up where an apple healed the thrower.
+void BuildTextRecover(GameObject& o) {
+    static const nlohmann::json items =
+        Assets::LoadJson("prefabs/items.json").value_or(nlohmann::json::object());
+    const nlohmann::json recover = items.value("PlayerRecover", nlohmann::json::object());
+    BuildTextCoin(o);
+    o.GetComponent<TextMesh>()->text = recover.value("text", "FULL HEALTH");
+}
+
 std::vector<const Sprite*> Pictures(const char* key) {
     std::vector<const Sprite*> table;
     for (auto& name : ProjectileData().value(key, nlohmann::json::array()))
@@ -86,10 +96,14 @@ void RegisterWorldPrefabs() {
     Prefabs::Register(GameConfig::TextSpear, [](GameObject& o) {
         BuildProjectile(o, o.AddComponent<SpearControl>(), GameConfig::TextSpear);
     });
+    Prefabs::Register(GameConfig::TextSpearTwoPlayer, [](GameObject& o) {
+        BuildProjectile(o, o.AddComponent<SpearTwoPlayer>(), GameConfig::TextSpear);
+    });
     Prefabs::Register(GameConfig::TextArrow, [](GameObject& o) {
         BuildProjectile(o, o.AddComponent<ArrowControl>(), GameConfig::TextArrow);
     });
     Prefabs::Register(GameConfig::TextKill, BuildTextCoin);
+    Prefabs::Register(GameConfig::TextRecovery, BuildTextRecover);
 }
 
 void FillProjectileTables(GameManager& gm) {

@@ -237,7 +237,10 @@ void CharacterBase::Posion(bool isSubState) {
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
     lstArrow.push_back(arrow);
     typeCollision = TYPE_COLLISION::HEAD;
-    if (GameManager::Instance() && health) health->SetCurrentPercent(0);
+    if (GameManager::Instance() && health)
+        health->SetCurrentPercent(0);
+    else if (mCharType == CHAR_TYPE::PLAYER)
+        ShowDuelHealth(lifeCur);
     if (IsAlive()) Dead();
     AddForce(rigHead, velocity * 20.f);
     CheckTypeArrow(arrow);
@@ -248,8 +251,11 @@ void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3
     lstArrow.push_back(arrow);
     typeCollision = type;
     CheckTypeArrow(arrow);
-    if (GameManager::Instance() && health && life != 0)
-        health->SetCurrentPercent(float(lifeCur) / life);
+    if (GameManager::Instance()) {
+        if (health && life != 0) health->SetCurrentPercent(float(lifeCur) / life);
+    } else if (mCharType == CHAR_TYPE::PLAYER) {
+        ShowDuelHealth(lifeCur);
+    }
     if (lifeCur > 0) {
         if (!IsAlive()) AddForce(target, velocity * 20.f);
         return;

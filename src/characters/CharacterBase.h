@@ -109,6 +109,8 @@ class CharacterBase : public Component {
     void AddForceToFall();
 
   protected:
+    // The duel's health display for this character; nothing outside the duel shows one.
+    virtual void ShowDuelHealth(int /*value*/) {}
     void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
                     Vec2 angle, Vec2 anchor, bool useLimit);
     void SetdefaultSkin();

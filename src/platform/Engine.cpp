@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,14 +27,105 @@
 #include "platform/World.h"
 
 namespace {
+// The keys the game listens to; false for any other.
+bool KeyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A picture rasterised at one pixel size, mirrored or not.
 struct TextureKey {
     const Sprite* sprite;
-    int pixelHeight;
+    int width, height;
+    bool mirrored;
     bool operator==(const TextureKey&) const = default;
 };
 struct TextureKeyHash {
     size_t operator()(const TextureKey& k) const {
-        return std::hash<const void*>()(k.sprite) ^ (size_t(k.pixelHeight) << 1);
+        return std::hash<const void*>()(k.sprite) ^ (size_t(k.width) << 1) ^
+               (size_t(k.height) << 17) ^ size_t(k.mirrored);
+    }
+};
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+};
+// A rounded panel drawn once at one pixel size and look.
+struct PanelKey {
+    int width, height, radius, border, segments;  // radius and border in 1/64 pixels
+    Uint32 fill, edge;
+    bool operator==(const PanelKey&) const = default;
+};
+struct PanelKeyHash {
+    size_t operator()(const PanelKey& k) const {
+        size_t h = 0;
+        for (size_t v : {size_t(k.width), size_t(k.height), size_t(k.radius), size_t(k.border),
+                         size_t(k.segments), size_t(k.fill), size_t(k.edge)})
+            h = h * 1000003u ^ v;
+        return h;
+    }
+};
+// One draw of a frame: a picture copied, a filled rect, triangles (their points kept beside
+// the list), or the clip rect changing (an empty one: no clip). A frame is its list of draws:
+// the same list draws the same pixels.
+struct DrawRecord {
+    enum Kind { Copy, Fill, Triangles, Clip } kind = Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, dst{};
+    SDL_Color color{};
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool operator==(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool operator==(const DrawRecord& a, const DrawRecord& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.src == b.src && a.dst == b.dst &&
+           a.color == b.color && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
+           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// A frame's draws and the points of its triangles.
+struct DrawList {
+    std::vector<DrawRecord> records;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color clear{0, 0, 0, 255};
+
+    void Clear() {
+        records.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool operator==(const DrawList& o) const {
+        return clear == o.clear && records == o.records && SameBytes(vertices, o.vertices) &&
+               SameBytes(indices, o.indices);
     }
 };
 struct TextTexture {
@@ -71,7 +162,8 @@ struct Engine::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless frame
-    std::unordered_map<TextureKey, SDL_Texture*, TextureKeyHash> textures;
+    std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
+    std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_set<std::string> missingFiles;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextTexture> texts;
@@ -84,6 +176,12 @@ struct Engine::Impl {
     std::vector<SDL_Color> ribbonColors;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // False: every picture, panel and dim goes through triangles, as a turned one does.
+    bool fastPaths = true;
+    // This frame's draws and the last drawn frame's; the clip the list has set.
+    DrawList drawn, shown;
+    SDL_Rect listClip{};
+    bool redraw = true;  // the screen no longer shows `shown`
     // Scratch space for interface panels and texts.
     std::vector<Vec2> outline, inner, clipped;
     std::vector<int> reordered;
@@ -103,15 +201,19 @@ struct Engine::Impl {
         }
     }
 
-    SDL_Texture* SpriteTexture(const Sprite& sprite, int pixelHeight) {
-        TextureKey key{&sprite, pixelHeight};
+    // The picture at exactly width x height pixels, in the frame's own pixel format so that
+    // a copy is a plain blended blit.
+    SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored) {
+        TextureKey key{&sprite, width, height, mirrored};
         auto it = textures.find(key);
-        if (it != textures.end()) return it->second;
-        int pw = std::max(1, int(std::lround(pixelHeight * sprite.size.x / sprite.size.y)));
+        if (it != textures.end()) {
+            it->second.lastUsed = frame;
+            return it->second.texture;
+        }
         std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
         SDL_Surface* img = nullptr;
         if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            img = IMG_LoadSizedSVG_RW(rw, pw, pixelHeight);
+            img = IMG_LoadSizedSVG_RW(rw, width, height);
             SDL_RWclose(rw);
         }
         if (!img) {
@@ -120,14 +222,43 @@ struct Engine::Impl {
         }
         SDL_Texture* tex = nullptr;
         if (img) {
-            tex = SDL_CreateTextureFromSurface(renderer, img);
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(img);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            if (argb && mirrored) Mirror(*argb);
+            if (argb) tex = SDL_CreateTextureFromSurface(renderer, argb);
+            SDL_FreeSurface(argb);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else if (missingFiles.insert(sprite.file).second) {
             Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
         }
-        textures[key] = tex;
+        textures[key] = {tex, frame};
         return tex;
+    }
+
+    // The picture at a height of `height` pixels in its own proportions.
+    SDL_Texture* SpriteTexture(const Sprite& sprite, int height) {
+        const float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 1.f;
+        return SpriteTexture(sprite, std::max(1, int(std::lround(height * aspect))), height, false);
+    }
+
+    static void Mirror(SDL_Surface& s) {
+        for (int y = 0; y < s.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+            std::reverse(row, row + s.w);
+        }
+    }
+
+    // Pictures, panels and texts not drawn for a while give their memory back.
+    template <class Map>
+    void ForgetUnused(Map& map, uint64_t frames) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame - it->second.lastUsed > frames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     TTF_Font* Font(int px) {
@@ -161,33 +292,164 @@ struct Engine::Impl {
         return &(texts[textKey] = t);
     }
 
-    void ForgetUnusedTexts() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > 120) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
+    // ---- Blits and their record ----
+
+    // Where four screen corners (bottom-left, bottom-right, top-right, top-left of a box)
+    // lie when they make an upright rectangle; left and right may have swapped (mirrored).
+    // The size is the box's own, rounded, so that a moving picture keeps its pixel size.
+    static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored) {
+        constexpr float e = 0.01f;
+        if (std::abs(c[0].y - c[1].y) > e || std::abs(c[2].y - c[3].y) > e ||
+            std::abs(c[0].x - c[3].x) > e || std::abs(c[1].x - c[2].x) > e || c[3].y >= c[0].y)
+            return false;
+        mirrored = c[1].x < c[0].x;
+        const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+        // Where triangles would start it: at the whole pixel the corner lies in.
+        box = {int(std::floor(left + 1e-3f)), int(std::floor(c[3].y + 1e-3f)),
+               int(std::lround(right - left)), int(std::lround(c[0].y - c[3].y))};
+        return box.w > 0 && box.h > 0;
+    }
+
+    // Copies a picture into a box of the screen, tinted. A picture within a pixel of the box's
+    // size is copied at its own size: a blit, never a scaling.
+    void Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color) {
+        if (!tex) {
+            FillRect(dst, {255, 0, 255, 255});
+            return;
+        }
+        if (std::abs(dst.w - src.w) <= 1 && std::abs(dst.h - src.h) <= 1) {
+            dst.w = src.w;
+            dst.h = src.h;
+        }
+        drawn.records.push_back({DrawRecord::Copy, tex, src, dst, color});
+    }
+
+    void FillRect(const SDL_Rect& rect, SDL_Color color) {
+        drawn.records.push_back({DrawRecord::Fill, nullptr, {}, rect, color});
+    }
+
+    void Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
+                   int indexCount) {
+        DrawRecord r{DrawRecord::Triangles, tex};
+        r.firstVertex = int(drawn.vertices.size());
+        r.vertexCount = count;
+        r.firstIndex = int(drawn.indices.size());
+        r.indexCount = indexCount;
+        drawn.vertices.insert(drawn.vertices.end(), v, v + count);
+        drawn.indices.insert(drawn.indices.end(), index, index + indexCount);
+        drawn.records.push_back(r);
+    }
+
+    void Clip(const SDL_Rect& rect) {
+        if (rect == listClip) return;
+        listClip = rect;
+        drawn.records.push_back({DrawRecord::Clip, nullptr, {}, rect});
+    }
+
+    // Draws the list. As blits, every picture is copied at its own size and a textured quad
+    // of triangles as its picture upright at the quad's size over its middle: what the same
+    // pixels cost without our drawing.
+    void Execute(const DrawList& list, bool asBlits) {
+        SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderClear(renderer);
+        for (const DrawRecord& r : list.records) {
+            switch (r.kind) {
+                case DrawRecord::Copy: {
+                    SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
+                    SDL_SetTextureAlphaMod(r.texture, r.color.a);
+                    const SDL_Rect dst =
+                        asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
+                    SDL_RenderCopy(renderer, r.texture, &r.src, &dst);
+                    break;
+                }
+                case DrawRecord::Fill:
+                    SDL_SetRenderDrawColor(renderer, r.color.r, r.color.g, r.color.b, r.color.a);
+                    SDL_RenderFillRect(renderer, &r.dst);
+                    break;
+                case DrawRecord::Clip:
+                    if (!asBlits) SDL_RenderSetClipRect(renderer, r.dst.w > 0 ? &r.dst : nullptr);
+                    break;
+                case DrawRecord::Triangles:
+                    if (asBlits && r.texture)
+                        BlitQuads(r.texture, &list.vertices[size_t(r.firstVertex)], r.vertexCount);
+                    else
+                        SDL_RenderGeometry(renderer, r.texture,
+                                           &list.vertices[size_t(r.firstVertex)], r.vertexCount,
+                                           &list.indices[size_t(r.firstIndex)], r.indexCount);
+                    break;
             }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void BlitQuads(SDL_Texture* tex, const SDL_Vertex* v, int count) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        auto point = [v](int i) { return Vec2(v[i].position.x, v[i].position.y); };
+        for (int q = 0; q + 3 < count; q += 4) {
+            const Vec2 centre = (point(q) + point(q + 2)) * 0.5f;
+            const int w = int(std::lround(glm::distance(point(q), point(q + 1))));
+            const int h = int(std::lround(glm::distance(point(q + 1), point(q + 2))));
+            const SDL_Color c = v[q].color;
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            const SDL_Rect dst{int(centre.x) - w / 2, int(centre.y) - h / 2, w, h};
+            SDL_RenderCopy(renderer, tex, nullptr, &dst);
         }
     }
 
-    // A textured quad: corners of the box [x0,x1]x[y0,y1] in the object's space.
-    void DrawQuad(SDL_Texture* tex, const Mat4& world, const Camera& cam, float x0, float y0,
-                  float x1, float y1, SDL_Color color, bool flipX) {
-        const float u0 = flipX ? 1.f : 0.f, u1 = flipX ? 0.f : 1.f;
-        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    // A textured quad through four screen corners (bottom-left first, counter-clockwise).
+    void DrawQuad(SDL_Texture* tex, const Vec2 corners[4], SDL_Color color, bool flipX,
+                  float uRight = 1) {
+        const float u0 = flipX ? uRight : 0.f, u1 = flipX ? 0.f : uRight;
         const Vec2 uvs[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
         SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec3 p = Vec3(world * glm::vec4(corners[i], 0, 1));
-            Vec2 s = cam.WorldToScreenPoint(p);
-            v[i].position = {s.x, s.y};
-            v[i].color = color;
-            v[i].tex_coord = {uvs[i].x, uvs[i].y};
-        }
+        for (int i = 0; i < 4; ++i)
+            v[i] = {{corners[i].x, corners[i].y}, color, {uvs[i].x, uvs[i].y}};
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, tex, v, 4, indices, 6);
+        Triangles(tex, v, 4, indices, 6);
+    }
+
+    // The corners of the box [x0,x1]x[y0,y1] of an object's space on the screen.
+    static void WorldCorners(const Mat4& world, const Camera& cam, float x0, float y0, float x1,
+                             float y1, Vec2 out[4]) {
+        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int i = 0; i < 4; ++i)
+            out[i] = cam.WorldToScreenPoint(Vec3(world * glm::vec4(corners[i], 0, 1)));
+    }
+
+    // A picture of the world: an upright one is blitted from a picture of its exact size on
+    // the screen, a turned one drawn as two triangles.
+    void DrawSprite(const SpriteRenderer& s, const Camera& cam) {
+        const Sprite& sp = *s.sprite;
+        const float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
+        Vec2 corners[4];
+        WorldCorners(s.transform().WorldMatrix(), cam, x0, y0, x0 + sp.size.x, y0 + sp.size.y,
+                     corners);
+        SDL_Rect box;
+        bool mirrored = false;
+        if (fastPaths && UprightBox(corners, box, mirrored) && box.w <= 4096 && box.h <= 4096) {
+            SDL_Texture* tex = SpriteTexture(sp, box.w, box.h, mirrored != s.flipX);
+            Blit(tex, {0, 0, box.w, box.h}, box, ToSdl(s.color));
+            return;
+        }
+        const Vec3 scale = glm::abs(s.transform().lossyScale());
+        const float ppu = cam.pixelsPerUnit();
+        const int px =
+            std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
+        SDL_Texture* tex = SpriteTexture(sp, px);
+        DrawQuad(tex, corners, tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255}, s.flipX);
+    }
+
+    // A picture made elsewhere (a text) through four screen corners.
+    void DrawPicture(SDL_Texture* tex, int w, int h, const Vec2 corners[4], SDL_Color color) {
+        SDL_Rect box;
+        bool mirrored = false;
+        if (fastPaths && UprightBox(corners, box, mirrored) && !mirrored)
+            Blit(tex, {0, 0, w, h}, box, color);
+        else
+            DrawQuad(tex, corners, color, false);
     }
 
     // Queues a point of a ribbon in screen pixels; points closer than half a pixel to the
@@ -234,8 +496,8 @@ struct Engine::Impl {
                     indices.insert(indices.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
                 }
             }
-            SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()),
-                               indices.data(), int(indices.size()));
+            Triangles(nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                      int(indices.size()));
         }
         ribbonPoints.clear();
         ribbonHalfWidths.clear();
@@ -300,8 +562,8 @@ struct Engine::Impl {
                 indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
             if (!vertices.empty())
-                SDL_RenderGeometry(renderer, tex, vertices.data(), int(vertices.size()),
-                                   indices.data(), int(indices.size()));
+                Triangles(tex, vertices.data(), int(vertices.size()), indices.data(),
+                          int(indices.size()));
             offset += e.capacity;
         }
     }
@@ -337,16 +599,7 @@ struct Engine::Impl {
         const float ppu = cam.pixelsPerUnit();
         for (const Drawable& d : drawables) {
             if (d.sprite) {
-                const SpriteRenderer& s = *d.sprite;
-                const Sprite& sp = *s.sprite;
-                Vec3 scale = glm::abs(s.transform().lossyScale());
-                int px = std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))),
-                                    1, 2048);
-                SDL_Texture* tex = SpriteTexture(sp, px);
-                SDL_Color col = tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255};
-                float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
-                DrawQuad(tex, s.transform().WorldMatrix(), cam, x0, y0, x0 + sp.size.x,
-                         y0 + sp.size.y, col, s.flipX);
+                DrawSprite(*d.sprite, cam);
             } else if (d.line) {
                 DrawLine(*d.line, cam);
             } else if (d.trail) {
@@ -363,8 +616,9 @@ struct Engine::Impl {
                 float w = tt->w / ppu / std::max(scale.x, 1e-6f);
                 float h = tt->h / ppu / std::max(scale.y, 1e-6f);
                 float x0 = -t.anchor.x * w, y0 = -t.anchor.y * h;
-                DrawQuad(tt->texture, t.transform().WorldMatrix(), cam, x0, y0, x0 + w, y0 + h,
-                         ToSdl(t.color), false);
+                Vec2 corners[4];
+                WorldCorners(t.transform().WorldMatrix(), cam, x0, y0, x0 + w, y0 + h, corners);
+                DrawPicture(tt->texture, tt->w, tt->h, corners, ToSdl(t.color));
             }
         }
     }
@@ -380,7 +634,7 @@ struct Engine::Impl {
         UISystem* ui = UISystem::Find(world);
         if (!ui) return;
         ui->Walk([this](const UINode& n) { DrawUiNode(n); });
-        SDL_RenderSetClipRect(renderer, nullptr);
+        Clip({});
     }
 
     void DrawUiNode(const UINode& n) {
@@ -401,7 +655,7 @@ struct Engine::Impl {
 
     void SetUiClip(const UINode& n) {
         if (!n.clipped) {
-            SDL_RenderSetClipRect(renderer, nullptr);
+            Clip({});
             return;
         }
         const Vec2 topLeft = Canvas::ToScreen({n.clipMin.x, n.clipMax.y, 0});
@@ -409,7 +663,7 @@ struct Engine::Impl {
         const int x = int(std::floor(topLeft.x)), y = int(std::floor(topLeft.y));
         SDL_Rect r{x, y, std::max(1, int(std::ceil(bottomRight.x)) - x),
                    std::max(1, int(std::ceil(bottomRight.y)) - y)};
-        SDL_RenderSetClipRect(renderer, &r);
+        Clip(r);
     }
 
     void DrawUiImage(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
@@ -421,7 +675,17 @@ struct Engine::Impl {
         if (image.sprite)
             DrawUiSprite(*image.sprite, image.preserveAspect, world, scale, lo, hi, fill, color);
         else
-            DrawPanel(image, world, scale, lo, hi, fill, color);
+            DrawPanel(image, world, scale, lo, hi, fill, alpha);
+    }
+
+    static void UiCorners(const Mat4& world, Vec2 lo, Vec2 hi, Vec2 out[4]) {
+        const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        for (int i = 0; i < 4; ++i) out[i] = UiScreen(world, corners[i]);
+    }
+
+    // A part at its own size (no scale tween on it or above it).
+    static bool AtOwnSize(const Vec3& scale) {
+        return std::abs(scale.x - 1) < 1e-4f && std::abs(scale.y - 1) < 1e-4f;
     }
 
     void DrawUiSprite(const Sprite& sprite, bool preserveAspect, const Mat4& world,
@@ -438,31 +702,125 @@ struct Engine::Impl {
         // Heights in steps of 4 pixels, so a pulsing button reuses a few pictures.
         const float pixels = (hi.y - lo.y) * Canvas::scale() * scale.y;
         const int px = std::clamp(int(std::ceil(pixels / 4)) * 4, 4, 2048);
+        Vec2 corners[4];
+        UiCorners(world, lo, hi, corners);
+        SDL_Rect box;
+        bool mirrored = false;
+        if (fastPaths && UprightBox(corners, box, mirrored) && !mirrored && box.h <= 2048) {
+            // At its own size the picture is made at the box's pixels; while it grows and
+            // shrinks, at the stepped height, and scaled.
+            int w = box.w, h = box.h;
+            if (!AtOwnSize(scale)) {
+                h = px;
+                w = std::max(1, int(std::lround(box.w * float(px) / box.h)));
+            }
+            SDL_Texture* tex = SpriteTexture(sprite, w, h, false);
+            Blit(tex, {0, 0, std::max(1, int(std::lround(w * fill))), h},
+                 {box.x, box.y, std::max(1, int(std::lround(box.w * fill))), box.h}, ToSdl(color));
+            return;
+        }
         SDL_Texture* tex = SpriteTexture(sprite, px);
         const SDL_Color col = tex ? ToSdl(color) : SDL_Color{255, 0, 255, 255};
         DrawUiQuad(tex, world, lo, {lo.x + (hi.x - lo.x) * fill, hi.y}, fill, col);
     }
 
     // A rounded panel: the border is a ring inside the rect, the fill the rest, both cut at
-    // the fill amount from the left.
+    // the fill amount from the left. Upright, a panel without corners or border is one
+    // filled rect, and one at its own size a picture drawn once.
     void DrawPanel(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
-                   float fill, const Color& color) {
+                   float fill, float alpha) {
         const float half = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
         const float radius = std::clamp(image.radius, 0.f, half);
         const float border = std::clamp(image.borderWidth, 0.f, half);
-        const float cut = lo.x + (hi.x - lo.x) * fill;
         // Enough corner segments to look round at the radius's size on screen.
         const float radiusPixels = radius * Canvas::scale() * std::max(scale.x, scale.y);
         const int segments = std::clamp(int(radiusPixels / 2), 1, 12);
-        Color borderColor = image.borderColor;
-        borderColor.a *= color.a;
+        Color inside = image.color, edge = image.borderColor;
+        edge.a *= inside.a;
+        Vec2 corners[4];
+        UiCorners(world, lo, hi, corners);
+        SDL_Rect box;
+        bool mirrored = false;
+        if (fastPaths && UprightBox(corners, box, mirrored) && !mirrored) {
+            const int cutWidth = std::max(1, int(std::lround(box.w * fill)));
+            if (radiusPixels < 0.5f && border <= 0) {
+                inside.a *= alpha;
+                FillRect({box.x, box.y, cutWidth, box.h}, ToSdl(inside));
+                return;
+            }
+            if (AtOwnSize(scale)) {
+                const PanelKey key{box.w,
+                                   box.h,
+                                   int(std::lround(radiusPixels * 64)),
+                                   int(std::lround(border * Canvas::scale() * 64)),
+                                   segments,
+                                   Pack(ToSdl(inside)),
+                                   Pack(ToSdl(edge))};
+                if (SDL_Texture* tex =
+                        PanelTexture(key, world, lo, hi, radius, border, inside, edge, box)) {
+                    const Uint8 a = ToSdl({1, 1, 1, alpha}).a;
+                    Blit(tex, {0, 0, cutWidth, box.h}, {box.x, box.y, cutWidth, box.h},
+                         {255, 255, 255, a});
+                    return;
+                }
+            }
+        }
+        inside.a *= alpha;
+        edge.a *= alpha;
+        BuildPanel(lo, hi, radius, border, segments, lo.x + (hi.x - lo.x) * fill, inside, edge,
+                   world);
+        if (!indices.empty())
+            Triangles(nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                      int(indices.size()));
+    }
+
+    static Uint32 Pack(SDL_Color c) {
+        return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+    }
+
+    // The panel drawn once into a picture of its box, its colours as they are (no blending
+    // with what is under it: that happens when the picture is copied).
+    SDL_Texture* PanelTexture(const PanelKey& key, const Mat4& world, Vec2 lo, Vec2 hi,
+                              float radius, float border, const Color& inside, const Color& edge,
+                              const SDL_Rect& box) {
+        auto it = panels.find(key);
+        if (it != panels.end()) {
+            it->second.lastUsed = frame;
+            return it->second.texture;
+        }
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!tex) return nullptr;
+        BuildPanel(lo, hi, radius, border, key.segments, hi.x, inside, edge, world);
+        for (SDL_Vertex& v : vertices) {
+            v.position.x -= float(box.x);
+            v.position.y -= float(box.y);
+        }
+        SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, tex);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()),
+                               indices.data(), int(indices.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, screen);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        panels[key] = {tex, frame};
+        return tex;
+    }
+
+    // The panel's triangles in screen pixels, cut to x <= cut.
+    void BuildPanel(Vec2 lo, Vec2 hi, float radius, float border, int segments, float cut,
+                    const Color& inside, const Color& edge, const Mat4& world) {
         vertices.clear();
         indices.clear();
         RoundedRect(lo, hi, radius, segments, outline);
         if (border > 0) {
             RoundedRect(lo + border, hi - border, std::max(radius - border, 0.f), segments, inner);
-            if (borderColor.a > 0) {
-                const SDL_Color bc = ToSdl(borderColor);
+            if (edge.a > 0) {
+                const SDL_Color bc = ToSdl(edge);
                 const size_t n = outline.size();
                 for (size_t i = 0; i < n; ++i) {
                     const size_t k = (i + 1) % n;
@@ -471,13 +829,10 @@ struct Engine::Impl {
                 }
                 SeparateTriangles(0);
             }
-            AddConvex(inner.data(), inner.size(), cut, ToSdl(color), world);
+            AddConvex(inner.data(), inner.size(), cut, ToSdl(inside), world);
         } else {
-            AddConvex(outline.data(), outline.size(), cut, ToSdl(color), world);
+            AddConvex(outline.data(), outline.size(), cut, ToSdl(inside), world);
         }
-        if (!indices.empty())
-            SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()),
-                               indices.data(), int(indices.size()));
     }
 
     // The outline counter-clockwise, the same number of points for any radius, so that
@@ -565,8 +920,10 @@ struct Engine::Impl {
                 const float w = tt->w * unitsPerPixel.x, h = tt->h * unitsPerPixel.y;
                 const float y1 = top - line * lineHeight;
                 const Color c = shadow ? Color{0, 0, 0, runs[i].color.a * 0.5f} : runs[i].color;
-                DrawUiQuad(tt->texture, world, {x + offset.x, y1 - h + offset.y},
-                           {x + w + offset.x, y1 + offset.y}, 1, ToSdl(c));
+                Vec2 corners[4];
+                UiCorners(world, {x + offset.x, y1 - h + offset.y},
+                          {x + w + offset.x, y1 + offset.y}, corners);
+                DrawPicture(tt->texture, tt->w, tt->h, corners, ToSdl(c));
                 x += w;
             }
         };
@@ -583,15 +940,9 @@ struct Engine::Impl {
     // A textured box of the object's own units; uRight < 1 shows only the left of the picture.
     void DrawUiQuad(SDL_Texture* tex, const Mat4& world, Vec2 lo, Vec2 hi, float uRight,
                     SDL_Color color) {
-        const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-        const Vec2 uvs[4] = {{0, 1}, {uRight, 1}, {uRight, 0}, {0, 0}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 s = UiScreen(world, corners[i]);
-            v[i] = {{s.x, s.y}, color, {uvs[i].x, uvs[i].y}};
-        }
-        static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, tex, v, 4, quad, 6);
+        Vec2 corners[4];
+        UiCorners(world, lo, hi, corners);
+        DrawQuad(tex, corners, color, false, uRight);
     }
 };
 
@@ -616,7 +967,8 @@ bool Engine::Init(const EngineConfig& config) {
     }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-    Audio::Open();
+    // Headless runs play no sound: opening a device would only cost time at start and exit.
+    if (!config.headless) Audio::Open();
 
     if (config.headless) {
         m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
@@ -661,11 +1013,13 @@ void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;
     for (auto& [k, t] : m.textures)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : m.panels) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
     m.textures.clear();
+    m.panels.clear();
     m.texts.clear();
     m.fonts.clear();
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
@@ -722,6 +1076,15 @@ bool Engine::PumpEvents() {
                 Input::TouchUp(int(e.tfinger.fingerId),
                                {e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (Key key; !e.key.repeat && KeyOf(e.key.keysym.sym, key)) {
+                    if (e.type == SDL_KEYDOWN)
+                        Input::KeyDown(key);
+                    else
+                        Input::KeyUp(key);
+                }
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 m.background = m.focusChanged = true;
                 break;
@@ -742,6 +1105,10 @@ bool Engine::PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateScreenSize();
+                        m.redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        m.redraw = true;
                         break;
                 }
                 break;
@@ -760,19 +1127,48 @@ bool Engine::takeFocusChange() {
     return changed;
 }
 
-void Engine::Render(World& world) {
+bool Engine::Render(World& world) {
     Impl& m = *impl_;
-    if (!m.renderer) return;
+    if (!m.renderer) return false;
     ++m.frame;
     Camera* cam = Camera::main();
-    Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-    SDL_Color c = ToSdl(bg);
-    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(m.renderer);
+    m.drawn.Clear();
+    m.drawn.clear = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
+    m.drawn.clear.a = 255;
+    m.listClip = {};
     // A menu scene may have nothing but a canvas.
     if (cam) m.DrawWorld(world, *cam);
     m.DrawCanvases(world);
-    if (m.frame % 60 == 0) m.ForgetUnusedTexts();
+    if (m.frame % 60 == 0) {
+        m.ForgetUnused(m.texts, 120);
+        m.ForgetUnused(m.panels, 120);
+        // Pictures cost a rasterisation to make again: they stay longer.
+        m.ForgetUnused(m.textures, 1800);
+    }
+    if (!m.redraw && m.drawn == m.shown) return false;
+    m.Execute(m.drawn, false);
+    std::swap(m.drawn, m.shown);
+    m.redraw = false;
+    return true;
+}
+
+void Engine::SetFastPaths(bool on) {
+    impl_->fastPaths = on;
+}
+
+void Engine::ReplayAsBlits() {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    m.Execute(m.shown, true);
+    m.redraw = true;
+}
+
+bool Engine::ReadFrame(std::vector<uint32_t>& pixels) {
+    Impl& m = *impl_;
+    if (!m.renderer) return false;
+    pixels.resize(size_t(Screen::width) * size_t(Screen::height));
+    return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                Screen::width * 4) == 0;
 }
 
 void Engine::Present() {
@@ -810,8 +1206,9 @@ double Engine::Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Engine::Sleep(double seconds) {
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+void Engine::WaitForEvent(double seconds) {
+    const int ms = int(seconds * 1000);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 std::string Engine::DefaultDataDir() {

@@ -2,8 +2,10 @@
 // drawing of the world. main() sets it up, then steps the world and renders it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class World;
 struct Color;
@@ -30,14 +32,25 @@ class Engine {
     // True while the window is in the background or lost focus (the game pauses).
     bool inBackground() const;
     bool takeFocusChange();
-    void Render(World& world);
+    // Draws the world unless it would look exactly as the frame on the screen already does;
+    // true when it drew (only then is there anything new to present).
+    bool Render(World& world);
+    // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
+    // through triangles as a turned picture does: the reference the blits are checked against.
+    void SetFastPaths(bool on);
+    // Draws the last rendered frame again as plain blits of the same pictures at the same
+    // places, each at its own size (benchmarks: what the pixels alone cost).
+    void ReplayAsBlits();
+    // The last rendered frame, row by row, as 0xAARRGGBB.
+    bool ReadFrame(std::vector<uint32_t>& pixels);
     void Present();
     bool SaveScreenshot(const std::string& path);
     // The colour of one pixel of the last rendered frame (tests and tools); false outside it.
     bool ReadPixel(int x, int y, Color& out);
-    // Seconds on a steady clock, and a sleep for pacing real-time play.
+    // Seconds on a steady clock.
     static double Now();
-    static void Sleep(double seconds);
+    // Returns at the next window or touch event, or after `seconds` at the latest.
+    void WaitForEvent(double seconds);
     // The user's data folder (created if needed).
     static std::string DefaultDataDir();
 

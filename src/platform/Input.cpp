@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 struct State {
@@ -8,6 +9,7 @@ struct State {
     Vec2 position{};
     std::vector<Touch> touches;
     Input::UiHitTest uiHitTest;
+    std::array<bool, 5> keyHeld{}, keyDown{}, keyUp{};
     State() { touches.reserve(10); }
 };
 
@@ -43,7 +45,29 @@ void Input::SetUiHitTest(UiHitTest test) {
     S().uiHitTest = std::move(test);
 }
 bool Input::IsPointerOverUI() {
-    return S().uiHitTest && S().uiHitTest(S().position);
+    return IsOverUI(S().position);
+}
+bool Input::IsOverUI(const Vec2& screen) {
+    return S().uiHitTest && S().uiHitTest(screen);
+}
+
+bool Input::GetKey(Key key) {
+    return S().keyHeld[size_t(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return S().keyDown[size_t(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return S().keyUp[size_t(key)];
+}
+void Input::KeyDown(Key key) {
+    if (S().keyHeld[size_t(key)]) return;
+    S().keyHeld[size_t(key)] = S().keyDown[size_t(key)] = true;
+}
+void Input::KeyUp(Key key) {
+    if (!S().keyHeld[size_t(key)]) return;
+    S().keyHeld[size_t(key)] = false;
+    S().keyUp[size_t(key)] = true;
 }
 
 void Input::PointerDown(const Vec2& p) {
@@ -88,6 +112,8 @@ void Input::TouchUp(int id, const Vec2& p) {
 
 void Input::EndStep() {
     S().down = S().up = false;
+    S().keyDown.fill(false);
+    S().keyUp.fill(false);
     auto& ts = S().touches;
     std::erase_if(ts, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : ts) t.phase = TouchPhase::Stationary;
@@ -96,4 +122,7 @@ void Input::EndStep() {
 void Input::Reset() {
     S().down = S().held = S().up = false;
     S().touches.clear();
+    S().keyHeld.fill(false);
+    S().keyDown.fill(false);
+    S().keyUp.fill(false);
 }

@@ -10,6 +10,9 @@
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// The desktop keys the duel's right-hand player aims and throws with.
+enum class Key { Left, Right, Up, Down, Space };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{};
@@ -31,6 +34,12 @@ class Input {
     using UiHitTest = std::function<bool(const Vec2&)>;
     static void SetUiHitTest(UiHitTest test);
     static bool IsPointerOverUI();
+    static bool IsOverUI(const Vec2& screen);
+
+    // Keys: held, pressed this step, released this step.
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
 
     // Feeding events (from the window, a test or the bot).
     static void PointerDown(const Vec2& screen);
@@ -39,6 +48,8 @@ class Input {
     static void TouchDown(int fingerId, const Vec2& screen);
     static void TouchMove(int fingerId, const Vec2& screen);
     static void TouchUp(int fingerId, const Vec2& screen);
+    static void KeyDown(Key key);
+    static void KeyUp(Key key);
 
     // Called after every step: this step's edges are over.
     static void EndStep();

@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <system_error>
 #include <utility>
@@ -130,11 +132,37 @@ bool NonEmptyFile(const std::string& path) {
     return !ec && size > 0;
 }
 
+// A log of nothing but zero bytes (left by a kill while SQLite was making it) holds nothing
+// that could ever be played back.
+bool HoldsAnything(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            if (block[i] != 0) return true;
+    return false;
+}
+
+// The first bytes of every SQLite database file.
+bool HasDatabaseHeader(const std::string& path) {
+    static const char kMagic[16] = "SQLite format 3";
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::equal(head, head + 16, kMagic);
+}
+
+uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
 }  // namespace
 
 struct SqliteStore::Impl {
     // Run-time problems, each logged once per session.
     enum Problem : unsigned { kWriteFailed = 1, kCommitFailed = 2, kFileMoved = 4 };
+    using Cache = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
 
     std::string path;
     sqlite3* db = nullptr;  // null: the session runs from memory only
@@ -142,10 +170,14 @@ struct SqliteStore::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* checkpoint = nullptr;
-    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> cache;
+    Cache cache;
+    Cache salvaged;       // what could still be read from a broken file, for the new one
     bool dirty = false;   // written since the last checkpoint
     bool resync = false;  // a write failed: the file may lag behind the cache
     unsigned reported = 0;
+    uintmax_t savedBytes = 0;  // the file's size after our last checkpoint
+    bool freshNext = false;    // the file broke under the last commit: the next one starts anew
+    std::function<void()> onCommitFailed;
 
     ~Impl() { Close(); }
 
@@ -167,10 +199,48 @@ struct SqliteStore::Impl {
         if (reported & problem) return;
         reported |= problem;
         Log::Error(message);
+        if (problem == kCommitFailed && onCommitFailed) onCommitFailed();
+    }
+
+    // A row of the prefs table as the game can use it: a text key and a 32-bit whole number.
+    static bool ReadRow(sqlite3_stmt* row, std::string* key, int* value) {
+        // Check the type before reading: reading converts the value in place.
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        sqlite3_int64 v = sqlite3_column_int64(row, 1);
+        if (!text || v < INT_MIN || v > INT_MAX) return false;
+        key->assign(text, size_t(sqlite3_column_bytes(row, 0)));
+        *value = int(v);
+        return true;
+    }
+
+    // Every row that can still be read from a damaged file: the table walked from both ends
+    // without its index, each walk going as far as the damage lets it.
+    void Salvage() {
+        salvaged.clear();
+        // A file cut shorter than its header says is refused outright unless the schema may
+        // be edited; nothing here writes, and the connection is closed right after.
+        sqlite3_exec(db, "PRAGMA query_only=ON; PRAGMA writable_schema=ON", nullptr, nullptr,
+                     nullptr);
+        for (const char* sql : {"SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid",
+                                "SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"})
+            RunRows(sql, [&](sqlite3_stmt* row) {
+                std::string key;
+                int value = 0;
+                if (ReadRow(row, &key, &value)) salvaged.emplace(std::move(key), value);
+            });
     }
 
     Outcome Fail(int rc, std::string* reason) {
         *reason = ErrorText(rc);
+        Close();
+        return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
+    }
+
+    // As Fail, keeping first what can still be read from a file whose contents are bad.
+    Outcome SalvageAndFail(int rc, std::string* reason) {
+        *reason = ErrorText(rc);
+        if (IsBrokenContent(rc)) Salvage();
         Close();
         return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
     }
@@ -194,7 +264,7 @@ struct SqliteStore::Impl {
             // An empty file is a new save, unless a log lies next to it: SQLite would discard
             // that log, and it may be the only copy of someone's progress.
             for (const char* suffix : {"-wal", "-journal"})
-                if (NonEmptyFile(path + suffix))
+                if (NonEmptyFile(path + suffix) && HoldsAnything(path + suffix))
                     return Broken(
                         std::string("the file is empty but its ") + suffix + " file is not",
                         reason);
@@ -220,8 +290,11 @@ struct SqliteStore::Impl {
             for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
             damage += (damage.empty() ? "" : "; ") + line;
         });
-        if (rc != SQLITE_OK) return Fail(rc, reason);
-        if (!damage.empty()) return Broken("integrity check failed: " + damage, reason);
+        if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
+        if (!damage.empty()) {
+            Salvage();
+            return Broken("integrity check failed: " + damage, reason);
+        }
 
         // The one table this file may hold, as SQLite describes it back.
         const std::string expected = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
@@ -248,23 +321,19 @@ struct SqliteStore::Impl {
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (others > 0 && !haveTable) return Broken("it is a database of something else", reason);
 
-        decltype(cache) loaded;
+        Cache loaded;
         int skipped = 0;
         if (load) {
             if (haveTable)
                 rc = RunRows("SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
-                    // Check the type before reading: reading converts the value in place.
-                    bool whole = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
-                    auto key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-                    int keyBytes = sqlite3_column_bytes(row, 0);
-                    sqlite3_int64 value = sqlite3_column_int64(row, 1);
-                    if (!key || !whole || value < INT_MIN || value > INT_MAX) {
+                    std::string key;
+                    int value = 0;
+                    if (ReadRow(row, &key, &value))
+                        loaded[std::move(key)] = value;
+                    else
                         ++skipped;
-                        return;
-                    }
-                    loaded[std::string(key, size_t(keyBytes))] = int(value);
                 });
-            if (rc != SQLITE_OK) return Fail(rc, reason);
+            if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
             // Kept even if the file then turns out to be read-only: the session still starts
             // with the player's progress.
             cache = std::move(loaded);
@@ -305,6 +374,7 @@ struct SqliteStore::Impl {
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (!existed) SyncDirectory(fs::path(path).parent_path());
+        savedBytes = FileSize(path);
 
         if (skipped > 0)
             Log::Warning("Save file " + path + ": skipped " + std::to_string(skipped) +
@@ -384,11 +454,21 @@ struct SqliteStore::Impl {
                        memoryOnly);
             return {};
         }
+        Cache rescued = std::move(salvaged);
         Log::Error("The save file " + path + " cannot be read (" + reason + "); it was kept as " +
-                   aside + " and a new save is started");
-        if (Attach(load, &reason) != Outcome::Ok)
+                   aside + " and a new save is started with the " + std::to_string(rescued.size()) +
+                   " entries that could still be read from it");
+        if (Attach(load, &reason) != Outcome::Ok) {
             Log::Error("Cannot create a new save file at " + path + " (" + reason + ")" +
                        memoryOnly);
+            if (load) cache = std::move(rescued);
+            return aside;
+        }
+        if (load && !rescued.empty()) {
+            cache = std::move(rescued);
+            Resync();
+            Commit();
+        }
         return aside;
     }
 
@@ -444,8 +524,47 @@ struct SqliteStore::Impl {
         dirty = true;
     }
 
+    // True when the file is no longer what our last checkpoint left: cut short or its header
+    // overwritten by something outside the game. Writing pages into it would only fill a
+    // file that can no longer be opened.
+    bool DamagedUnderUs(std::string* how) const {
+        const uintmax_t size = FileSize(path);
+        if (size < savedBytes) {
+            *how =
+                "cut from " + std::to_string(savedBytes) + " to " + std::to_string(size) + " bytes";
+            return true;
+        }
+        if (size > 0 && !HasDatabaseHeader(path)) {
+            *how = "its header was overwritten";
+            return true;
+        }
+        return false;
+    }
+
+    // Keeps the damaged file (and the log that went with it) aside and writes everything the
+    // session holds into a new file at the same place.
+    void StartAfresh() {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
+        std::string aside, error;
+        if (MoveAside(&aside, &error))
+            Log::Info("The damaged save file was kept as " + aside);
+        else
+            Log::Warning("The damaged save file stays where it is (" + error + ")");
+        OpenOrRecover(/*load=*/false);
+        resync = db != nullptr;
+        freshNext = false;
+    }
+
     void Commit() {
         if (!db) return;
+        if (std::string how; freshNext || DamagedUnderUs(&how)) {
+            Report(kCommitFailed, "Progress could not be saved to " + path + " (" +
+                                      (how.empty() ? "the file is damaged" : how) +
+                                      "); it is written again to a new file");
+            StartAfresh();
+            if (!db) return;
+        }
         int moved = 0;
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
             moved) {
@@ -466,8 +585,10 @@ struct SqliteStore::Impl {
         sqlite3_reset(checkpoint);
         if (rc == SQLITE_ROW && !busy) {
             dirty = false;
+            savedBytes = FileSize(path);
             return;
         }
+        freshNext = IsBrokenContent(rc);
         Report(kCommitFailed,
                "Cannot save to " + path + " (" +
                    (busy ? std::string("the file is busy") : ErrorText(rc)) +
@@ -528,6 +649,10 @@ void SqliteStore::DeleteAll() {
         return;
     }
     impl_->WriteFailed(impl_->ErrorText(rc));
+}
+
+void SqliteStore::OnCommitFailed(std::function<void()> notify) {
+    impl_->onCommitFailed = std::move(notify);
 }
 
 void SqliteStore::Commit() {

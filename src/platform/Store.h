@@ -4,6 +4,7 @@
 // written so far durable on disk immediately (a crash after Commit() loses nothing).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,10 @@ class MemoryStore : public KeyValueStore {
 };
 
 // The save file on disk (SQLite). A file that cannot be opened or read is moved aside under
-// a new name next to it (never deleted), the error is logged with both paths, and the store
-// starts empty.
+// a new name next to it (never deleted), the error is logged with both paths and the number
+// of entries that could still be read from it, and the store starts with those entries.
+// A file damaged while the game runs is set aside the same way at the next commit, and
+// everything the session holds is written to a new file.
 class SqliteStore : public KeyValueStore {
   public:
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
@@ -52,6 +55,9 @@ class SqliteStore : public KeyValueStore {
     const std::string& path() const { return path_; }
     // Where a broken save was moved to when this store was opened, or empty.
     const std::string& setAsidePath() const { return setAsidePath_; }
+    // Called once, on the first commit of the session that cannot make progress durable
+    // (the player should hear of it); the store keeps everything in memory and tries again.
+    void OnCommitFailed(std::function<void()> notify);
 
   private:
     struct Impl;

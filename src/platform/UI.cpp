@@ -308,6 +308,18 @@ void UIScrollView::SetNormalizedPosition(const Vec2& p) {
 
 // ---- Opening addresses ----
 
+GameObject* PressTargetAt(World& world, const Vec2& screenPixel) {
+    UISystem* ui = UISystem::Find(world);
+    if (!ui) return nullptr;
+    const UINode top = ui->Raycast(screenPixel);
+    if (top.controlInteractable) {
+        if (top.button) return &top.button->gameObject();
+        if (top.toggle) return &top.toggle->gameObject();
+        if (top.slider) return &top.slider->gameObject();
+    }
+    return top.object;
+}
+
 bool OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
         Log::Warning("Refused to open address '" + url +

@@ -234,6 +234,11 @@ class UIScrollView : public Component {
     bool dragging_ = false;
 };
 
+// The interface part a press at this screen point would go to: the button, toggle or slider
+// that takes it (when it is interactable), else the topmost raycast target there, or null
+// over the bare world. What a finger would hit, for the bot and for tests.
+GameObject* PressTargetAt(World& world, const Vec2& screenPixel);
+
 // Opens a web address in the player's browser. Only http:// and https:// addresses are
 // opened; anything else is refused with a warning in the log (false). With no window (headless,
 // tests) the address is only logged, and still refused when its scheme is wrong.

@@ -390,20 +390,24 @@ void Lancor::TouchMove() {
     if (lineRender) lineRender->SetPosition(1, mTouchPos);
     if (GameManager* gm = GameManager::Instance(); gm && gm->arrPosOfLine[1])
         gm->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
-    if (mFingerVector == mPrevFingerVector || glm::length(mFingerVector) <= 0.2f) return;
+    if (glm::length(mFingerVector) <= 0.2f) return;
+    if (mFingerVector != mPrevFingerVector) {
+        // A turn about z by the slope of the drag: the thrower always faces right.
+        const float slope = mFingerVector.x != 0 ? std::atan(mFingerVector.y / mFingerVector.x)
+                                                 : (mFingerVector.y > 0 ? 1.5707964f : -1.5707964f);
+        mTmpRot = glm::angleAxis(slope, Vec3(0, 0, 1));
+    }
+    // The arm keeps turning to the aim while the finger rests, and the arc and the throw
+    // are taken from where the arm points once it has turned: what the dots show is thrown.
+    if (body1) {
+        const float t = std::min(speedRot * world().time.deltaTime, 1.f);
+        body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
+    }
     const float d = glm::length(Vec2(mStartPos) - Vec2(mTouchPos));
     if (mArrow) mAngle = mArrow->transform().eulerAngles();
     const float speed = 5 * std::min(d, 5.f);
     mVelocity = QuatFromEuler(mAngle) * Vec3(speed, 0, 0);
     DrawProjectileMotion();
-    // A turn about z by the slope of the drag: the thrower always faces right.
-    const float slope = mFingerVector.x != 0 ? std::atan(mFingerVector.y / mFingerVector.x)
-                                             : (mFingerVector.y > 0 ? 1.5707964f : -1.5707964f);
-    mTmpRot = glm::angleAxis(slope, Vec3(0, 0, 1));
-    if (body1) {
-        const float t = std::min(speedRot * world().time.deltaTime, 1.f);
-        body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
-    }
     mPrevFingerVector = mFingerVector;
 }
 

@@ -1,11 +1,14 @@
 #include "progress/Level.h"
 
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/Random.h"
 
-Level::Level(int level) {
+Level::Level(int number) {
+    const int level = Counters::Clamp(number);
     bonusType = LevelBonusType::Gold;
-    bonus = Random::Range(GameConfig::MinValueBonus, 5 * level + GameConfig::MaxValueBonus);
+    bonus = Random::Range(GameConfig::MinValueBonus,
+                          Counters::Clamp(5LL * level + GameConfig::MaxValueBonus));
     unclocked = false;
 
     // Runners join the goals from level 10, casters from level 20.

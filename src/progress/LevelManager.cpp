@@ -1,5 +1,6 @@
 #include "progress/LevelManager.h"
 
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -35,7 +36,7 @@ void LevelManager::LoadProperties() {
 }
 
 void LevelManager::LoadLevel() {
-    curLevel = std::make_unique<Level>(Prefs::GetInt(GameConfig::TextLevel));
+    curLevel = std::make_unique<Level>(Counters::Load(GameConfig::TextLevel));
 }
 
 Level& LevelManager::getCurrentLevel() {
@@ -113,7 +114,7 @@ void LevelManager::UnLockLevel() {
         game->mIsHaveBoss = false;
     }
 
-    const int newLevel = Prefs::GetInt(GameConfig::TextLevel) + 1;
+    const int newLevel = Counters::Add(Counters::Load(GameConfig::TextLevel), 1);
     Prefs::SetInt(GameConfig::TextLevel, newLevel);
 
     // `finished` is gone from here on.

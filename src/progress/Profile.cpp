@@ -1,9 +1,10 @@
 #include "progress/Profile.h"
 
+#include "config/Counters.h"
 #include "platform/Store.h"
 
 int Profile::GetBestScore() const {
-    return Prefs::GetInt(KEY_BEST_SCORE);
+    return Counters::Load(KEY_BEST_SCORE);
 }
 
 void Profile::SaveBestScore(int score) {

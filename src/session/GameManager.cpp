@@ -5,6 +5,7 @@
 #include "characters/CharRun.h"
 #include "characters/Character.h"
 #include "characters/MagicControl.h"
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Effects.h"
@@ -78,8 +79,8 @@ void GameManager::OnStart() {
 
 void GameManager::LoadData() {
     if (Profile* profile = Profile::Instance()) highScore = profile->GetBestScore();
-    level = Prefs::GetInt(GameConfig::TextLevel);
-    coin = Prefs::GetInt(GameConfig::TextCoin);
+    level = Counters::Load(GameConfig::TextLevel);
+    coin = Counters::Load(GameConfig::TextCoin);
     ResetLevelCounters();
 }
 
@@ -244,7 +245,7 @@ void GameManager::InitEnemy(bool isBoss) {
 }
 
 void GameManager::AddScore(int add) {
-    score += add;
+    score = Counters::Add(score, add);
     if (PanelInGame* panel = InGamePanel()) panel->SetScore(score);
     if (score < 6) return;
     mNumberEnemy = 2;
@@ -260,8 +261,8 @@ void GameManager::AddScore(int add) {
 }
 
 void GameManager::AddCoin(int add) {
-    coin += add;
-    coinInRound += add;
+    coin = Counters::Add(coin, add);
+    coinInRound = Counters::Add(coinInRound, add);
     if (PanelInGame* panel = InGamePanel()) panel->SetCoin(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
     if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();

@@ -1,22 +1,68 @@
-// The duel's match controller. Its screen bounds are set by the camera fit like the
-// single-player ones.
+// The duel's match controller: both throwers, the score, a star every 20 seconds, trap boxes
+// from the sixth point on, and the win at 10. The scene fills in its references and tables.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "config/Enums.h"
 #include "platform/Component.h"
+#include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "session/GameManager.h"
+
+class LancorPlayer1;
+class LancorPlayer2;
+class LineRenderer;
+class StarControl;
+class TrapControl;
 
 class TwoPlayerManager : public Component {
   public:
     static inline Vec3 screenSzie{8.889f, 5.f, 0};
     static TwoPlayerManager* Instance() { return _instance.get(); }
 
-    void OnCreate() override {
-        if (!_instance) _instance = this;
-    }
-    void OnDestroy() override {
-        if (_instance.get() == this) _instance = nullptr;
+    LancorPlayer1* player1 = nullptr;
+    LancorPlayer2* player2 = nullptr;
+    std::vector<const Sprite*> arrSpriteArrow;     // spear looks by kind + 1
+    std::vector<const Sprite*> arrSpriteSpear;     // [0]: the plain spear in hand
+    std::vector<const Sprite*> arrSpriteSpearCol;  // a stuck spear, by kind + 1
+    std::vector<const Sprite*> arrSpriteTrap;      // the three trap looks
+    std::vector<Skin> arrSkin;
+    std::vector<Skin> arrSkinFreeze;
+    float timePlay = 0;
+    int scorePlayer1 = 0;
+    int scorePlayer2 = 0;
+    GAME_STATE gameState = GAME_STATE::PLAYING;
+    std::vector<TrapControl*> arrTrap;  // at least 6
+    LineRenderer* linePlayer1 = nullptr;
+    LineRenderer* linePlayer2 = nullptr;
+    std::array<GameObject*, 2> arrLinePlayer1{};
+    std::array<GameObject*, 2> arrLinePlayer2{};
+    bool mHaveStar = false;
+    StarControl* mStar = nullptr;
+
+    // Ports the scene plugs in: the duel's sounds and the interstitial request at a win.
+    std::function<void(SoundType)> playSfx;
+    std::function<void()> showInterstitial;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnStart() override { Init(); }
+    void OnUpdate() override;
+
+    // A new match: both throwers set up, 0 : 0, traps hidden, the display reset.
+    void Init();
+    void AddScore(int playerNum);
+    void Win();
+    void PlaySfx(SoundType type) const {
+        if (playSfx) playSfx(type);
     }
 
   private:
+    void SpawnStar();
+    void InitTraps();
+
     static inline Ref<TwoPlayerManager> _instance;
 };

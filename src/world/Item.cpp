@@ -11,6 +11,7 @@
 #include "player/Lancor.h"
 #include "session/GameManager.h"
 #include "ui/SoundManager.h"
+#include "world/TextDamage.h"
 
 namespace {
 bool IsHelmet(ItemType t) {
@@ -67,8 +68,13 @@ void Item::OnTriggerEnter(GameObject& other) {
         arrow->Reset();
         ObjectPool* texts = world().FindPool(GameConfig::TextPoolText);
         if (texts && Prefabs::Find(GameConfig::TextRecovery))
-            if (GameObject* text = texts->Spawn(GameConfig::TextRecovery))
-                text->transform().SetPosition(transform().position());
+            if (GameObject* text = texts->Spawn(GameConfig::TextRecovery)) {
+                // It fades like the kill texts, with the words it was made with.
+                if (auto* fade = text->GetComponent<TextDamage>(); fade && fade->textMesh)
+                    fade->Init(transform().position(), fade->textMesh->text);
+                else
+                    text->transform().SetPosition(transform().position());
+            }
         gameObject().SetActive(false);
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::Recovery);
         return;

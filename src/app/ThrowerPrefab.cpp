@@ -1,0 +1,62 @@
+#include "app/ThrowerPrefab.h"
+
+#include "app/PrefabParts.h"
+#include "app/RagdollPrefab.h"
+#include "characters/CharacterBase.h"
+#include "platform/Animation.h"
+#include "platform/Assets.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/World.h"
+
+const nlohmann::json& ThrowerData() {
+    static const nlohmann::json data =
+        Assets::LoadJson("prefabs/thrower.json").value_or(nlohmann::json::object());
+    return data;
+}
+
+ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const std::string& skin,
+                                 int baseOrder) {
+    const nlohmann::json& tuning = ThrowerData();
+    World& world = o.world();
+    BuildRagdoll(o, skin, baseOrder, character);
+    const nlohmann::json pose = tuning.value("pose", nlohmann::json::object());
+    for (auto& [part, deg] : pose.items())
+        if (GameObject* p = o.FindChild(part))
+            p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
+    ThrowerFigure figure;
+    // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
+    GameObject& aim = world.CreateObject("AimPivot", &character.body->transform());
+    aim.transform().SetPosition(character.rightArm->transform().position());
+    character.rightArm->transform().SetParent(&aim.transform());
+    figure.aim = &aim;
+    auto animate = [&](GameObject* part, const char* clips) {
+        if (part) part->AddComponent<Animator>().clipSet = clips;
+    };
+    animate(character.body, "thrower_body");
+    animate(character.leftLeg, "thrower_leg_left");
+    animate(character.rightLeg, "thrower_leg_right");
+    // The spear rests level in the hand, whatever the throwing pose.
+    // The hand grips the shaft a little behind the head of the spear.
+    GameObject& hold = world.CreateObject("SpearHold", &character.rightHand->transform());
+    const Vec3 wrist = character.rightHand->transform().TransformPoint({0, -0.16f, 0});
+    const float grip = tuning.value("spearGrip", 0.3f);
+    hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
+    hold.transform().SetRotation(Quat(1, 0, 0, 0));
+    figure.hold = &hold.transform();
+    GameObject& armor = world.CreateObject("PositionArmor", &character.head->transform());
+    const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
+    armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
+    figure.armor = &armor;
+    const RagdollPartLayout& cape = RagdollLayout::Get().shawl;
+    GameObject& shawl = world.CreateObject(cape.name, &character.body->transform());
+    shawl.transform().SetLocalPosition({cape.pos.x, cape.pos.y, 0});
+    figure.shawl = &shawl.AddComponent<SpriteRenderer>();
+    figure.shawl->sortingOrder = baseOrder + cape.order;
+    shawl.SetActive(false);
+    character.effectFire = AddEffect(o, "Fire", "fire");
+    character.effectPosion = AddEffect(o, "Poison", "poison");
+    character.effectExplosion = AddEffect(o, "Explosion", "explosion");
+    figure.recovery = AddEffect(o, "Recovery", "getitem");
+    return figure;
+}

@@ -1,0 +1,105 @@
+#include "twoplayer/DuelComputer.h"
+
+#include <cmath>
+
+#include "characters/BowControl.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "twoplayer/LancorPlayer1.h"
+#include "twoplayer/LancorPlayer2.h"
+#include "twoplayer/TwoPlayerManager.h"
+#include "world/StarControl.h"
+#include "world/TrapControl.h"
+
+namespace {
+bool Shown(const Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+bool DuelComputer::ReadyToThrow() const {
+    return player->IsAlive() && player->state != CHAR_STATE::FREEZE &&
+           player->stateTouch == TouchState::TouchUp && player->mIsHaveArrow && player->mIsCanShot;
+}
+
+void DuelComputer::OnUpdate() {
+    if (!player || !player->isComputer) return;
+    if (!ReadyToThrow()) {
+        mWaiting = false;
+        return;
+    }
+    if (!mWaiting) {
+        mWaiting = true;
+        mReaction = Random::Range(skill.reactionMin, skill.reactionMax);
+    }
+    mReaction -= world().time.deltaTime;
+    if (mReaction > 0) return;
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    const bool targetUp = tm && tm->player1 && tm->player1->IsAlive();
+    Vec3 bonus;
+    if (!targetUp && !BonusTarget(bonus)) return;  // nothing worth a spear yet
+    mWaiting = false;
+    Press();
+}
+
+// A box or a star pays when one is up and the computer feels like it; a star is led by
+// where it will be when the spear gets there.
+bool DuelComputer::BonusTarget(Vec3& at) {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    if (!tm) return false;
+    if (tm->mStar && Shown(tm->mStar) && tm->gameState == GAME_STATE::PLAYING) {
+        const Vec3 from = ReleasePoint();
+        at = tm->mStar->transform().position();
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 v = BowControl::GetParableInitialVelocity(from, at, 0);
+            const float t = std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f;
+            at = tm->mStar->transform().position() + Vec3(-tm->mStar->speed * t, 0, 0);
+        }
+        return true;
+    }
+    for (TrapControl* trap : tm->arrTrap)
+        if (Shown(trap)) {
+            at = trap->transform().position();
+            return true;
+        }
+    return false;
+}
+
+Vec3 DuelComputer::ChooseTarget() {
+    Vec3 bonus;
+    if (Random::Value() < skill.bonus && BonusTarget(bonus)) return bonus;
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    DuelThrower* target = tm ? tm->player1 : nullptr;
+    if (!target || !target->IsAlive()) return BonusTarget(bonus) ? bonus : Vec3(0);
+    const float roll = Random::Value() * (skill.head + skill.body + skill.legs);
+    GameObject* part = roll < skill.head                ? target->head
+                       : roll < skill.head + skill.body ? target->body
+                                                        : target->leftLeg;
+    return part ? part->transform().position() : target->transform().position();
+}
+
+// Where the spear will be when the upper body has turned to the aim that TouchDownAI set.
+Vec3 DuelComputer::ReleasePoint() const {
+    if (!player->posInitArrow || !player->body1) return player->transform().position();
+    const Transform& torso = player->body1->transform();
+    const Vec3 arm = player->posInitArrow->position() - torso.position();
+    const Quat turn = player->mTmpRot * glm::inverse(torso.rotation());
+    Vec3 p = torso.position() + turn * arm;
+    p.z = 0;
+    return p;
+}
+
+void DuelComputer::Press() {
+    const Vec3 target = ChooseTarget();
+    player->TouchDownAI();
+    const Vec3 from = ReleasePoint();
+    Vec2 v = BowControl::GetParableInitialVelocity(from, target, 0);
+    const float angle = AngleOf(v) + Random::Range(-skill.spread, skill.spread);
+    float speed = glm::length(v) * (1 + Random::Range(-skill.speedSpread, skill.speedSpread));
+    speed = std::min(speed, skill.maxSpeed);
+    player->SetVelocity(Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * speed);
+    const float hold = Random::Range(skill.holdMin, skill.holdMax);
+    player->mTimeHoldSpear = std::min(player->mTimeHoldSpear, hold);
+    ++mThrows;
+}

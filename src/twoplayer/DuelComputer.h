@@ -1,0 +1,50 @@
+// The computer opponent on player 2. Once a spear is in hand and its reaction time has run
+// out, it picks what to hit (a part of player 1, or a trap box or a star when that pays),
+// takes the ballistic solution the archers use from where the spear will leave the hand,
+// spoils it by its aiming error, and presses with TouchDownAI(); it lets go after its own hold
+// time (or the routine's, whichever comes first). The aim depends only on where everything is
+// at that press. No throw is faster than a person's longest drag.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class LancorPlayer2;
+
+enum class DuelDifficulty { Easy = 0, Normal = 1, Hard = 2 };
+
+struct ComputerSkill {
+    float reactionMin = 1, reactionMax = 2;       // seconds from a spear in hand to the press
+    float holdMin = 0.5f, holdMax = 3;            // seconds from the press to the release
+    float spread = 5;                             // aiming error either way, degrees
+    float speedSpread = 0.05f;                    // strength error, a fraction
+    float head = 0.4f, body = 0.4f, legs = 0.2f;  // how often each part is the target
+    float bonus = 0.2f;                           // how often a trap box or a star is
+    float maxSpeed = 25;                          // a person's strongest throw
+};
+
+class DuelComputer : public Component {
+  public:
+    static constexpr const char* KeyDifficulty = "DuelDifficulty";
+    static constexpr const char* KeyVsComputer = "DuelVsComputer";
+
+    LancorPlayer2* player = nullptr;
+    ComputerSkill skill;
+
+    void OnUpdate() override;
+
+    // Where the computer means the spear to land, chosen now.
+    Vec3 ChooseTarget();
+    // The press: aim, velocity and hold, from the positions of this moment.
+    void Press();
+    int throws() const { return mThrows; }
+
+  private:
+    bool ReadyToThrow() const;
+    Vec3 ReleasePoint() const;
+    bool BonusTarget(Vec3& at);
+
+    bool mWaiting = false;
+    float mReaction = 0;
+    int mThrows = 0;
+};

@@ -1,0 +1,99 @@
+#include "twoplayer/SpearTwoPlayer.h"
+
+#include <cmath>
+
+#include "characters/CharacterBase.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+#include "twoplayer/TwoPlayerManager.h"
+
+namespace {
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+const Sprite* Picture(const std::vector<const Sprite*> TwoPlayerManager::*table, size_t index) {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    if (!tm || index >= (tm->*table).size()) return nullptr;
+    return (tm->*table)[index];
+}
+}  // namespace
+
+void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
+                          CharacterBase* ownerCharacter) {
+    bow = bowObject;  // its own thrower, spared while the spear leaves the hand
+    mFlight = 0;
+    if (trail) {
+        trail->SetEnabled(true);
+        trail->Clear();
+    }
+    SetType(type);
+    mIsRotation = true;
+    mSubType = TYPE_ARROW::Default;
+    if (rig) rig->SetSimulated(true);
+    mCharType = charType;
+    if (spriteRender)
+        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteSpear, 0))
+            spriteRender->sprite = s;
+    owner = ownerCharacter;
+}
+
+void SpearTwoPlayer::SetType(TYPE_ARROW type) {
+    mType = type;
+}
+
+void SpearTwoPlayer::SetSubType(TYPE_ARROW type) {
+    mSubType = type;
+    GameObject* effect = nullptr;
+    switch (type) {
+        case TYPE_ARROW::Freeze:
+            effect = effectFreeze;
+            break;
+        case TYPE_ARROW::Fire:
+            effect = effectFire;
+            break;
+        case TYPE_ARROW::Posion:
+            effect = particlePosion;
+            break;
+        case TYPE_ARROW::Explosion:
+            break;
+        default:
+            return;
+    }
+    if (spriteRender)
+        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteArrow, size_t(type) + 1))
+            spriteRender->sprite = s;
+    Show(effect, true);
+}
+
+void SpearTwoPlayer::OnUpdate() {
+    if (isReleaseBow && bow && (mFlight += world().time.deltaTime) > kOwnThrowerGrace)
+        bow = nullptr;
+    if (rig && mIsRotation) {
+        const Vec2 v = rig->velocity();
+        if (v.x != 0 || v.y != 0) {
+            const float a = std::atan2(v.y, v.x) * 57.29578f;
+            const float y = mPlayerNum == 1 ? transform().eulerAngles().y : 0.f;
+            transform().SetEulerAngles({0, y, a});
+        }
+    }
+    if (isCollision) return;
+    const Vec3 p = transform().position();
+    if (p.y < -TwoPlayerManager::screenSzie.y || p.x > TwoPlayerManager::screenSzie.x) Reset();
+}
+
+void SpearTwoPlayer::SetCollider(Transform& /*part*/, bool /*isCollisionTrap*/) {
+    Show(particleBlood, true);
+    mIsRotation = false;
+    Invoke("StopMove", StopMoveDelay());
+    if (trail) trail->SetEnabled(false);
+}
+
+void SpearTwoPlayer::OnStopMove() {
+    const TYPE_ARROW kind = mSubType != TYPE_ARROW::Default ? mSubType : mType;
+    if (spriteRender)
+        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteSpearCol, size_t(kind) + 1))
+            spriteRender->sprite = s;
+}

@@ -1,0 +1,32 @@
+// The duel's spear: a projectile that knows which player threw it, takes its pictures from
+// the duel controller, and leaves the field through the bottom, the right edge (a player-1
+// spear) or, once fallen below the field, a player-2 spear thrown off to the left.
+#pragma once
+
+#include "player/ArrowControl.h"
+
+class SpearTwoPlayer : public ArrowControl {
+  public:
+    int mPlayerNum = 1;
+
+    void OnUpdate() override;
+    void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
+              CharacterBase* ownerCharacter) override;
+    void SetCollider(Transform& part, bool isCollisionTrap) override;
+    void SetType(TYPE_ARROW type) override;
+    // The duel's own kind setter: picture and effect from the duel controller's tables.
+    void SetSubType(TYPE_ARROW type);
+    void SetPlayerNum(int n) { mPlayerNum = n; }
+
+    // A spear leaves from inside its thrower's hand: for this long after the release it
+    // cannot strike its own thrower. After that it can, like any other (one thrown steeply
+    // upwards may come down on its thrower's head).
+    static constexpr float kOwnThrowerGrace = 0.35f;
+
+  protected:
+    float StopMoveDelay() const override { return 0.01f; }
+    void OnStopMove() override;
+
+  private:
+    float mFlight = 0;  // seconds since the release
+};

@@ -1,0 +1,83 @@
+#include "twoplayer/TwoPlayerManager.h"
+
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "twoplayer/InGameTwoPlayer.h"
+#include "twoplayer/LancorPlayer1.h"
+#include "twoplayer/LancorPlayer2.h"
+#include "twoplayer/UIManagerTwoPlayer.h"
+#include "world/StarControl.h"
+#include "world/TrapControl.h"
+
+void TwoPlayerManager::OnCreate() {
+    // screenSzie comes from the camera fit, which runs first (ResizeCamera).
+    if (_instance && _instance.get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+}
+
+void TwoPlayerManager::OnDestroy() {
+    if (_instance.get() == this) _instance = nullptr;
+}
+
+void TwoPlayerManager::Init() {
+    if (player1) player1->Init(1);
+    if (player2) player2->Init(2);
+    timePlay = 0;
+    scorePlayer1 = scorePlayer2 = 0;
+    for (TrapControl* trap : arrTrap)
+        if (trap) trap->Reset();
+    if (UIManagerTwoPlayer* ui = UIManagerTwoPlayer::Instance()) ui->InitUIMainGame();
+}
+
+void TwoPlayerManager::OnUpdate() {
+    timePlay += world().time.deltaTime;
+    if (timePlay > GameConfig::timeInitStar) {
+        timePlay = 0;
+        SpawnStar();
+    }
+}
+
+void TwoPlayerManager::SpawnStar() {
+    mHaveStar = true;
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(GameConfig::TextStar) : nullptr;
+    mStar = o ? o->GetComponent<StarControl>() : nullptr;
+    if (mStar) mStar->Init();
+}
+
+void TwoPlayerManager::AddScore(int playerNum) {
+    InGameTwoPlayer* display =
+        UIManagerTwoPlayer::Instance() ? UIManagerTwoPlayer::Instance()->inGamePanel : nullptr;
+    if (playerNum == 1) {
+        ++scorePlayer1;
+        if (display) display->SetScore(scorePlayer1, 1);
+    } else {
+        ++scorePlayer2;
+        if (display) display->SetScore(scorePlayer2, playerNum);
+    }
+    if (scorePlayer1 + scorePlayer2 > 5) InitTraps();
+    if (scorePlayer1 >= 10 || scorePlayer2 >= 10) Win();
+}
+
+// From the sixth point on, 3, 5 or 6 boxes with equal chances, always from the first one.
+void TwoPlayerManager::InitTraps() {
+    static constexpr int kCounts[] = {3, 5, 6};
+    const int count = kCounts[Random::Range(1, 4) - 1];
+    for (int i = 0; i < count && size_t(i) < arrTrap.size(); ++i)
+        if (arrTrap[size_t(i)]) arrTrap[size_t(i)]->Init();
+}
+
+void TwoPlayerManager::Win() {
+    if (UIManagerTwoPlayer* ui = UIManagerTwoPlayer::Instance()) {
+        ui->SetResult();
+        ui->RateCheck();
+    }
+    if (showInterstitial) showInterstitial();
+}

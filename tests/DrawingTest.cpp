@@ -1,0 +1,194 @@
+// Upright pictures, texts, panels and dims are blitted; the game's screens drawn that way must
+// look like the same screens drawn all through triangles, pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "platform/Engine.h"
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+
+// Pixels of `a` that have no pixel of `b` at most one pixel away within `tolerance` on every
+// channel: a picture that starts a pixel further or samples a neighbouring texel passes, a
+// missing, misplaced, mirrored or miscoloured one does not.
+double Unmatched(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w, int h,
+                 int tolerance) {
+    auto close = [tolerance](uint32_t p, uint32_t q) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > tolerance)
+                return false;
+        return true;
+    };
+    long unmatched = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = a[size_t(y) * w + x];
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int qx = x + dx, qy = y + dy;
+                    found =
+                        qx >= 0 && qy >= 0 && qx < w && qy < h && close(p, b[size_t(qy) * w + qx]);
+                }
+            unmatched += !found;
+        }
+    return double(unmatched) / (double(w) * h);
+}
+
+double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255));
+    return sum / (3.0 * double(a.size()));
+}
+
+// The world's current frame through triangles and through blits.
+void ExpectBlitsLikeTriangles(Engine& engine, World& world, const std::string& screen) {
+    std::vector<uint32_t> triangles, blits;
+    engine.SetFastPaths(false);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(triangles));
+    engine.SetFastPaths(true);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(blits));
+    const int w = Screen::width, h = Screen::height;
+    EXPECT_LT(Unmatched(blits, triangles, w, h, 24), 0.001) << screen;
+    EXPECT_LT(Unmatched(triangles, blits, w, h, 24), 0.001) << screen;
+    EXPECT_LT(MeanDifference(blits, triangles), 3.0) << screen;
+}
+
+struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
+    Engine engine;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ASSERT_TRUE(engine.Init({true, GetParam().width, GetParam().height, "drawing"}));
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        engine.Shutdown();
+        Screen::width = 1280;
+        Screen::height = 720;
+    }
+
+    // The current frame through triangles and through blits, compared. The screen-wide
+    // scenery stays out: triangles through a picture wider than the screen sample one half
+    // of it some pixels off (the seam across the trees that blitting mended).
+    void ExpectSamePicture(const std::string& screen) {
+        std::vector<GameObject*> scenery;
+        for (const char* layer : {"Background", "Trees", "Ground"})
+            if (GameObject* o = world->FindObject(layer)) scenery.push_back(o);
+        for (GameObject* o : scenery) o->SetActive(false);
+        ExpectBlitsLikeTriangles(engine, *world, screen);
+        for (GameObject* o : scenery) o->SetActive(true);
+    }
+    void TapAndWait(const std::string& name) {
+        Tap(name);
+        Seconds(1);
+    }
+};
+
+TEST_P(BlitDrawing, EveryKindOfScreenLooksAsItDidThroughTriangles) {
+    Load("MainMenu");
+    Seconds(1.5f);
+    ExpectSamePicture("title");
+    TapAndWait("BtnSinglePlayer");
+    if (IsShown("BtnSkip")) TapAndWait("BtnSkip");
+    ExpectSamePicture("single-player menu");
+    TapAndWait("BtnPlay");
+    Seconds(3);  // archers come in, facing the thrower
+    ExpectSamePicture("in game");
+    TapAndWait("BtnPause");
+    ExpectSamePicture("pause");
+}
+
+// Every way a picture reaches the screen, large enough to count: mirrored by its flag and by
+// its scale, grown, turned, a world text; panels with corners and borders faded by their
+// group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
+TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
+    {
+        World world;
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>().orthographicSize = 2.5f;
+        auto sprite = [&](const char* name, Vec3 at, bool flip, Vec3 scale, float degrees) {
+            GameObject& o = world.CreateObject(name);
+            o.transform().SetPosition(at);
+            o.transform().SetLocalScale(scale);
+            o.transform().SetEulerAngles({0, 0, degrees});
+            auto& r = o.AddComponent<SpriteRenderer>();
+            r.sprite = Sprites::Get(name);
+            r.color = {1, 1, 1, 1};
+            r.flipX = flip;
+        };
+        sprite("items/bow_fire", {-3.5f, 1, 0}, true, {1.5f, 1.5f, 1}, 0);
+        sprite("items/bow_freeze", {-1.5f, 1, 0}, false, {-1.5f, 1.5f, 1}, 0);
+        sprite("items/helmet2", {0.5f, 1, 0}, false, {2.2f, 2.2f, 1}, 0);
+        sprite("projectiles/spear_fire", {2.5f, 1, 0}, false, {3, 3, 1}, 90);
+        GameObject& label = world.CreateObject("Label");
+        label.transform().SetPosition({-2, -1.8f, 0});
+        auto& text = label.AddComponent<TextMesh>();
+        text.text = "Level 7";
+        text.color = {1, 0.9f, 0.2f, 1};
+        text.characterSize = 0.6f;
+
+        GameObject& root = world.CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        auto part = [&](Vec2 at, Vec2 size) -> GameObject& {
+            GameObject& o = world.CreateObject("Part", &root.transform());
+            o.transform().SetPosition({at, 0});
+            o.AddComponent<UIRect>().size = size;
+            return o;
+        };
+        auto panel = [&](Vec2 at, Vec2 size, Color color, float radius, float border) {
+            UIImage& img = part(at, size).AddComponent<UIImage>();
+            img.color = color;
+            img.radius = radius;
+            img.borderWidth = border;
+            img.borderColor = {1, 1, 1, 0.6f};
+            return &img;
+        };
+        panel({0, 0}, {1280, 720}, {0.05f, 0.05f, 0.1f, 0.4f}, 0, 0);
+        panel({300, -150}, {360, 220}, {0.2f, 0.3f, 0.6f, 0.9f}, 30, 6)
+            ->gameObject()
+            .AddComponent<CanvasGroup>()
+            .alpha = 0.6f;
+        panel({300, 150}, {360, 80}, {0.1f, 0.8f, 0.2f, 1}, 20, 0)->fillAmount = 0.4f;
+        UIImage& fitted = part({-400, -200}, {300, 120}).AddComponent<UIImage>();
+        fitted.sprite = Sprites::Get("items/shield");
+        fitted.color = {1, 1, 1, 1};
+        fitted.preserveAspect = true;
+        GameObject& pulsing = part({-120, -200}, {140, 140});
+        pulsing.transform().SetLocalScale({1.13f, 1.13f, 1});
+        UIImage& star = pulsing.AddComponent<UIImage>();
+        star.sprite = Sprites::Get("items/star");
+        star.color = {1, 0.8f, 0.8f, 0.9f};
+        UIText& caption = part({300, -150}, {340, 200}).AddComponent<UIText>();
+        caption.text = "<color=#FFD000>SCORE</color> 120";
+        caption.fontSize = 60;
+
+        ExpectBlitsLikeTriangles(engine, world, "every kind");
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
+                         testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
