@@ -1688,6 +1688,115 @@ for _name, _inner, _tier in (
 
 
 # --------------------------------------------------------------------------
+# promotion pictures: banners of the maker's other games for the catalogue shipped in
+# assets/promo/, drawn in the same flat style and saved as PNG (the pop-up shows pictures as a
+# download would bring them). Each is drawn for a wide and a tall screen.
+
+PROMO_DIR = os.path.join(ROOT, "assets", "promo")
+
+
+def promo_sky(w, h, top, bottom):
+    return (f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+            f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            + rect(0, 0, w, h, fill="url(#sky)"))
+
+
+def promo_hills(w, h, base, col, amp, phase):
+    pts = [(0, h)]
+    for i in range(41):
+        x = w * i / 40
+        pts.append((x, base - amp * (0.6 * math.sin(i * 0.45 + phase) + 0.4 * math.sin(i * 0.17 + 2 * phase))))
+    pts.append((w, h))
+    return poly(pts, fill=col, stroke=INK, sw=3)
+
+
+def promo_figure(x, y, k, body, face=1):
+    """A little ragdoll standing at (x, y) (feet), k pixels per world unit."""
+    out = []
+    for dx in (-0.08, 0.08):
+        out.append(line(x + dx * k, y - 0.55 * k, x + dx * 1.4 * k, y, stroke=INK, sw=0.16 * k))
+        out.append(line(x + dx * k, y - 0.55 * k, x + dx * 1.4 * k, y, stroke="#4a3b2e", sw=0.1 * k))
+    out.append(rect(x - 0.17 * k, y - 1.05 * k, 0.34 * k, 0.55 * k, rx=0.1 * k, fill=body, stroke=INK, sw=3))
+    out.append(circle(x, y - 1.3 * k, 0.22 * k, fill="#f2c9a0", stroke=INK, sw=3))
+    out.append(circle(x + face * 0.09 * k, y - 1.33 * k, 0.03 * k, fill=INK))
+    return out
+
+
+def promo_tower(w, h):
+    # Tower Tumble: a stack of crates leaning, a ragdoll waving on top
+    out = [promo_sky(w, h, "#8fd3ff", "#e8f7ff"), promo_hills(w, h, h * 0.72, "#9fcf8a", h * 0.05, 0.3),
+           rect(0, h * 0.82, w, h * 0.18, fill="#7a5a3a", stroke=INK, sw=3)]
+    k = min(w, h) / 5.5
+    cx, y = w * 0.5, h * 0.82
+    for i in range(5):
+        s = k * (0.9 - i * 0.06)
+        x = cx - s / 2 + (i % 2 * 2 - 1) * k * 0.08 * i
+        out.append(rect(x, y - s, s, s, rx=6, fill="#c98f52" if i % 2 else "#b97a40", stroke=INK, sw=4,
+                        transform=f"rotate({(i % 2 * 2 - 1) * 4} {x + s / 2} {y - s / 2})"))
+        out.append(line(x + 6, y - s + 6, x + s - 6, y - 6, stroke="#8a5a34", sw=4))
+        y -= s
+    out += promo_figure(cx, y, k * 0.75, "#d9534f")
+    return out
+
+
+def promo_lancer(w, h):
+    # Sky Lancer: a knight on a winged mount with a lance, over the clouds at dusk
+    out = [promo_sky(w, h, "#ff9a6b", "#4b3b6e")]
+    for cx, cy, r in ((0.2, 0.75, 0.12), (0.45, 0.82, 0.16), (0.8, 0.78, 0.13), (0.65, 0.3, 0.07)):
+        for dx in (-1, 0, 1):
+            out.append(circle(w * cx + dx * r * w * 0.8, h * cy - (dx == 0) * r * h * 0.25, r * min(w, h),
+                              fill="#f6e4f0", fill_opacity=0.85))
+    k = min(w, h) / 4.2
+    x, y = w * 0.48, h * 0.52
+    out.append(ellipse(x, y, 0.7 * k, 0.28 * k, fill="#f2f2f2", stroke=INK, sw=4))
+    out.append(poly([(x - 0.2 * k, y - 0.1 * k), (x - 0.9 * k, y - 0.8 * k), (x + 0.1 * k, y - 0.2 * k)],
+                    fill="#ffffff", stroke=INK, sw=4))
+    out.append(circle(x + 0.7 * k, y - 0.25 * k, 0.2 * k, fill="#f2f2f2", stroke=INK, sw=4))
+    out += promo_figure(x, y - 0.1 * k, k * 0.7, "#3f7fd6")
+    out.append(line(x - 0.2 * k, y - 0.55 * k, x + 1.6 * k, y - 0.95 * k, stroke=INK, sw=0.13 * k))
+    out.append(line(x - 0.2 * k, y - 0.55 * k, x + 1.6 * k, y - 0.95 * k, stroke=WOOD, sw=0.07 * k))
+    out.append(poly([(x + 1.6 * k, y - 1.05 * k), (x + 1.95 * k, y - 1.02 * k), (x + 1.6 * k, y - 0.85 * k)],
+                    fill=STEEL, stroke=INK, sw=3))
+    return out
+
+
+def promo_raft(w, h):
+    # Ragdoll Rafting: two ragdolls on a log raft in river rapids
+    out = [promo_sky(w, h, "#8fd3ff", "#e8f7ff"), promo_hills(w, h, h * 0.55, "#8fbf7a", h * 0.06, 1.3)]
+    out.append(rect(0, h * 0.62, w, h * 0.38, fill="#4aa3d8", stroke=INK, sw=3))
+    for i in range(9):
+        y = h * (0.68 + 0.035 * (i % 4))
+        x = w * (i / 9)
+        out.append(path(f"M{n(x)},{n(y)} q{n(w * 0.03)},-12 {n(w * 0.06)},0", stroke="#e8f7ff", sw=4))
+    k = min(w, h) / 5
+    x, y = w * 0.5, h * 0.74
+    for i in range(5):
+        out.append(rect(x - 1.1 * k + i * 0.44 * k, y - 0.12 * k, 0.42 * k, 0.28 * k, rx=0.12 * k,
+                        fill="#a8733f", stroke=INK, sw=3, transform=f"rotate(-6 {x} {y})"))
+    out += promo_figure(x - 0.4 * k, y - 0.1 * k, k * 0.7, "#5cb83a")
+    out += promo_figure(x + 0.45 * k, y - 0.15 * k, k * 0.7, "#7b4bc2", face=-1)
+    return out
+
+
+PROMO_PICTURES = {"tower_tumble": promo_tower, "sky_lancer": promo_lancer, "ragdoll_rafting": promo_raft}
+
+
+def write_promo():
+    exe = shutil.which("rsvg-convert")
+    if not exe:
+        print("rsvg-convert not found (apt-get install -y librsvg2-bin): promotion pictures kept as they are")
+        return
+    os.makedirs(PROMO_DIR, exist_ok=True)
+    for name, draw in PROMO_PICTURES.items():
+        for shape, (w, h) in (("landscape", (640, 360)), ("portrait", (360, 640))):
+            body = "".join(draw(w, h))
+            svg = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">{body}</svg>'
+            out = os.path.join(PROMO_DIR, f"{name}_{shape}.png")
+            subprocess.run([exe, "-o", out], input=svg.encode(), check=True)
+    print(f"wrote {len(PROMO_PICTURES) * 2} promotion pictures to {os.path.relpath(PROMO_DIR, ROOT)}")
+
+
+# --------------------------------------------------------------------------
 # shop slots: the backgrounds of an item by its state (locked, owned, equipped) and their
 # pressed looks. Drawn tall, as the items are; the interface stretches them to each item.
 
@@ -1894,6 +2003,7 @@ def main():
     ap.add_argument("--preview", metavar="DIR", help="also render contact sheets and scenes to PNG in DIR")
     args = ap.parse_args()
     write_all()
+    write_promo()
     if args.preview:
         preview(args.preview)
 

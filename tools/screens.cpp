@@ -9,7 +9,6 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
-#include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,6 +24,7 @@
 #include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"
+#include "services/Promotion.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "ui/PanelQuestControl.h"
@@ -150,14 +150,6 @@ void ShopTour(Tour& tour) {
             break;
     }
     tour.Shot("in-game-dressed");
-    // The rest of the tour in the first look, on the menu as before.
-    for (const char* key :
-         {GameConfig::TextSkinUse, GameConfig::TextArmorUse, GameConfig::TextBowUse})
-        Prefs::SetInt(key, 0);
-    Prefs::SetInt(GameConfig::ArrowSelect1, int(TYPE_ARROW::Null));
-    gm->AddCoin(-gm->coin);
-    gm->MainMenuState();
-    tour.Step(60);
 }
 
 int TourAt(const std::string& dir, int width, int height) {
@@ -166,6 +158,7 @@ int TourAt(const std::string& dir, int width, int height) {
     HouseAds ads(HouseAds::Mode::Ready, 4);
     Ads::Install(&ads);
     Singleton<Profile>::ResetForNewGame();
+    Singleton<Promotion>::ResetForNewGame();
     Random::Seed(7);
     Input::Reset();
     Engine engine;
@@ -178,6 +171,10 @@ int TourAt(const std::string& dir, int width, int height) {
         world.LoadScene("MainMenu");
         tour.Step(90);
         shot("title");
+        tour.Tap("BtnMoreGames");  // the first request offers one of the maker's games
+        shot("promotion");
+        tour.Tap("BtnPromoNo");
+        shot("promotion-closed");
         tour.ExpectFillOf("BtnSinglePlayer");
         tour.Tap("BtnSinglePlayer");
         tour.Step(30);
@@ -197,7 +194,6 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("BtnClaim");
         shot("achievements-claimed");
         tour.Tap("BtnAchievementsClose");
-        ShopTour(tour);
         tour.Tap("BtnSettings");
         shot("interstitial");  // opening the settings shows one
         tour.Step(150);
@@ -249,6 +245,9 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("PanelReward");
         tour.Step(150);
         shot("reward-open");
+        gm->MainMenuState();
+        tour.Step(60);
+        ShopTour(tour);
         failures = tour.failures;
     }
     Ads::Install(nullptr);

@@ -13,6 +13,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -178,6 +179,13 @@ int RunGame(const Options& o) {
             Prefs::Install(nullptr);
         }
     } uninstall;
+
+    // The promotion catalogue and pictures come over the network through this one.
+    CurlHttp http;
+    Http::Install(&http);
+    struct UninstallHttp {
+        ~UninstallHttp() { Http::Install(nullptr); }
+    } uninstallHttp;
 
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;

@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
+#include "services/Promotion.h"
 #include "services/VideoAdsManager.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PanelDuelChoice.h"
@@ -24,6 +25,20 @@ void AddDuelist(World& world, const char* name, const char* skin, float x, bool 
     figure.transform().SetPosition({x, -1.6f, 0});
     if (facingLeft) figure.transform().SetEulerAngles({0, 180, 0});
     BuildRagdollParts(figure, skin, 10);
+}
+
+// The pop-up through which the kept promotion offers a game while the title is shown.
+void AttachPromotionPopup(World& world) {
+    GameObject* canvas = BuildUi(world, "promotion");
+    Promotion* promotion = Promotion::Instance();
+    if (!canvas || !promotion) return;
+    GameObject& popup = UiPart(*canvas, "PromoPopup");
+    promotion->popupCanvasGroup = &UiPart<CanvasGroup>(*canvas, "PromoPopup");
+    promotion->image = &UiPart<UIImage>(popup, "BtnPromoPlay");
+    promotion->txtName = &UiPart<UIText>(popup, "txtPromoName");
+    promotion->btnPlay = &UiPart<UIButton>(popup, "BtnPromoPlay");
+    promotion->btnYes = &UiPart<UIButton>(popup, "BtnPromoYes");
+    promotion->btnNo = &UiPart<UIButton>(popup, "BtnPromoNo");
 }
 
 // TWO PLAYERS opens the choice of two people or the computer, and its difficulty.
@@ -58,6 +73,7 @@ void BuildMainMenu(World& world) {
     OnClick(*canvas, "BtnFacebook", [&menu] { menu.ButtonFaceBook(); });
     OnClick(*canvas, "BtnTwitter", [&menu] { menu.ButtonTwitter(); });
     OnClick(*canvas, "BtnMoreGames", [&menu] { menu.ButtonMoreGame(); });
+    AttachPromotionPopup(world);
 }
 
 }  // namespace

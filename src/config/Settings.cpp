@@ -30,6 +30,15 @@ std::string Get(std::string_view key) {
     return "";
 }
 
+double GetNumber(std::string_view key, double fallback) {
+    auto it = All().find(key);
+    if (it != All().end() && it->is_number()) return it->get<double>();
+    static std::set<std::string, std::less<>> warned;
+    if (warned.insert(std::string(key)).second)
+        Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
+    return fallback;
+}
+
 std::string StorePageAddress() {
     return Fill(Get("storePageAddress"), Get("PRODUCT_ID_ANDROID"));
 }

@@ -212,11 +212,16 @@ struct Engine::Impl {
         }
         std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
         SDL_Surface* img = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        if (sprite.picture) {
+            path = sprite.file;
+            if (SDL_RWops* rw =
+                    SDL_RWFromConstMem(sprite.picture->data(), int(sprite.picture->size())))
+                img = IMG_Load_RW(rw, 1);
+        } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
             img = IMG_LoadSizedSVG_RW(rw, width, height);
             SDL_RWclose(rw);
         }
-        if (!img) {
+        if (!img && !sprite.picture) {
             std::string png = Assets::Path("sprites/" + sprite.file + ".png");
             img = IMG_Load(png.c_str());
         }

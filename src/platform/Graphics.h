@@ -3,6 +3,7 @@
 // with no window at all.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ struct Sprite {
     std::string file;        // relative to assets/sprites, without ".svg"
     Vec2 size{1, 1};         // world units
     Vec2 pivot{0.5f, 0.5f};  // 0,0 bottom-left .. 1,1 top-right
+    // A picture given as the bytes of a PNG or JPEG file instead of a file of the game.
+    std::shared_ptr<const std::string> picture;
 };
 
 class Sprites {
@@ -43,7 +46,15 @@ class Sprites {
     static const Sprite* Get(std::string_view name);
     // A sprite of a given size and pivot (character parts carry their own layout).
     static const Sprite* Make(std::string_view file, Vec2 size, Vec2 pivot);
+    // A sprite of a whole picture from the bytes of a PNG or JPEG file (a download), its size
+    // the picture's pixels and its pivot the bottom-left corner. Null when the bytes are not
+    // such a picture or it is larger than maxSide pixels either way: nothing is decoded
+    // before the size in its header has been checked. The same name gives the same sprite.
+    static const Sprite* FromPicture(std::string_view name, std::string bytes, int maxSide = 2048);
 };
+
+// The width and height a PNG or JPEG file's header gives; false for anything else.
+bool PictureSize(std::string_view bytes, int& width, int& height);
 
 class SpriteRenderer : public Component {
   public:

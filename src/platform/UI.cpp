@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Graphics.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"
@@ -83,23 +84,6 @@ glm::bvec2 KeepInBounds(UIScrollView& s) {
     const glm::bvec2 hit{std::abs(shift.x) > 1e-4f, std::abs(shift.y) > 1e-4f};
     if (hit.x || hit.y) s.content->transform().Translate({shift, 0});
     return hit;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
-           });
-}
-
-// Only web pages: a store page or a social link must never become a local file or a script.
-bool IsWebAddress(std::string_view url) {
-    size_t scheme = StartsWithNoCase(url, "https://")  ? 8
-                    : StartsWithNoCase(url, "http://") ? 7
-                                                       : 0;
-    if (scheme == 0 || url.size() == scheme) return false;
-    return std::none_of(url.begin(), url.end(),
-                        [](char c) { return (unsigned char)c <= ' ' || c == 0x7f; });
 }
 
 // A browser can only be asked from a real desktop or phone session.
@@ -321,7 +305,8 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel) {
 }
 
 bool OpenURL(const std::string& url) {
-    if (!IsWebAddress(url)) {
+    // Only web pages: a store page or a social link must never become a local file or a script.
+    if (!IsHttpAddress(url)) {
         Log::Warning("Refused to open address '" + url +
                      "': only http and https addresses are opened");
         return false;

@@ -5,6 +5,7 @@
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
+#include "services/Promotion.h"
 #include "ui/PanelFade.h"
 #include "ui/SoundManager.h"
 
@@ -69,6 +70,11 @@ void MainMenuManager::ButtonTwitter() {
 }
 
 void MainMenuManager::ButtonMoreGame() {
+    if (Promotion* promotion = Promotion::Instance()) {
+        promotion->LoadRandomGame();
+        if (promotion->busy() || promotion->popupShown()) return;  // an offer is on its way
+    }
+    // No game to offer this time: the store's list of the maker's games instead.
     OpenURL(Settings::DeveloperPageAddress());
 }
 

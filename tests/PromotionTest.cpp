@@ -1,0 +1,339 @@
+// The maker's other games offered from the title: the shipped catalogue works offline, every
+// third request offers a game, yes and play open its store page; and a catalogue or picture
+// from outside that is broken, huge, slow, hostile or redirected elsewhere is refused with
+// nothing opened.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LocalHttpServer.h"
+#include "SceneFixture.h"
+#include "platform/Assets.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "services/Catalogue.h"
+#include "services/Promotion.h"
+
+namespace {
+using nlohmann::json;
+
+json Entry(const std::string& name, const std::string& android, const std::string& ios = "",
+           const std::string& picture = "") {
+    return {{"name", name},
+            {"android_id", android},
+            {"ios_id", ios},
+            {"image_landscape", picture},
+            {"image_portrait", picture}};
+}
+
+std::string Catalogue(std::vector<json> entries) {
+    return json{{"enable", true}, {"games", entries}}.dump();
+}
+
+std::string ShippedPicture() {
+    std::ifstream in(Assets::Path("promo/tower_tumble_landscape.png"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct PromotionFixture : SceneFixture {
+    CurlHttp http;
+    HttpClient* previousHttp = nullptr;
+    LocalHttpServer server;
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        previousHttp = Http::Install(&http);
+        Singleton<Promotion>::ResetForNewGame();
+        Log::SetListener([this](LogLevel, std::string_view m) {
+            std::lock_guard<std::mutex> lock(linesMutex);
+            lines.emplace_back(m);
+        });
+        Load("MainMenu");
+        Seconds(1);
+    }
+    void TearDown() override {
+        Log::SetListener(nullptr);
+        SceneFixture::TearDown();
+        Singleton<Promotion>::ResetForNewGame();
+        Http::Install(previousHttp);
+    }
+    Promotion& promotion() { return *Promotion::Instance(); }
+    // Steps frames until the promotion has no fetch under way (at most a few seconds).
+    void Settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do Step();
+        while (promotion().busy() && std::chrono::steady_clock::now() < end);
+        Step();
+    }
+    void MoreGames() {
+        Tap("BtnMoreGames");
+        Settle();
+    }
+    // A line that starts with start and holds the detail somewhere after it.
+    bool Logged(const std::string& start, const std::string& detail = "") {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0 && l.find(detail) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> Opened() {
+        std::lock_guard<std::mutex> lock(linesMutex);
+        std::vector<std::string> opened;
+        for (const std::string& l : lines)
+            if (l.rfind("Opening ", 0) == 0) opened.push_back(l.substr(8));
+        return opened;
+    }
+    void Serve(const std::string& catalogue) {
+        server.Body("/catalogue.json", catalogue);
+        promotion().url = server.Url("/catalogue.json");
+    }
+};
+
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
+constexpr const char* kDeveloperPage = "https://play.google.com/store/apps/developer?id=";
+
+TEST_F(PromotionFixture, ShippedCatalogueOffersAnotherGameAtRequestsOneFourSeven) {
+    std::vector<int> offered;
+    std::set<std::string> names;
+    for (int request = 1; request <= 7; ++request) {
+        MoreGames();
+        if (promotion().popupShown()) {
+            offered.push_back(request);
+            names.insert(promotion().currentGame.name);
+            EXPECT_TRUE(IsShown("BtnPromoYes"));
+            TapAndSettle("BtnPromoNo");
+            EXPECT_FALSE(promotion().popupShown());
+        }
+    }
+    EXPECT_EQ(offered, (std::vector<int>{1, 4, 7}));
+    EXPECT_FALSE(names.count("Spear Ragdoll"));
+    EXPECT_TRUE(Logged("ParseJson 3"));
+    EXPECT_TRUE(Logged("ListAndroid 3"));
+    EXPECT_TRUE(Logged("ListIOS 2"));
+    // The requests that offered nothing open the store's list of the maker's games instead;
+    // no answer no opened anything.
+    const auto opened = Opened();
+    ASSERT_EQ(opened.size(), 4u);
+    for (const std::string& page : opened) EXPECT_EQ(page.rfind(kDeveloperPage, 0), 0u) << page;
+}
+
+TEST_F(PromotionFixture, PlayAndYesBothOpenTheOfferedGamesStorePage) {
+    for (const char* button : {"BtnPromoPlay", "BtnPromoYes"}) {
+        SCOPED_TRACE(button);
+        lines.clear();
+        Singleton<Promotion>::ResetForNewGame();
+        Relaunch("MainMenu");
+        MoreGames();
+        ASSERT_TRUE(promotion().popupShown());
+        ASSERT_NE(promotion().image->sprite, nullptr);
+        EXPECT_EQ(Shown("txtPromoName")->GetComponent<UIText>()->text,
+                  promotion().currentGame.name);
+        TapAndSettle(button);
+        EXPECT_FALSE(promotion().popupShown());
+        EXPECT_EQ(Opened(),
+                  std::vector<std::string>{kStorePage + promotion().currentGame.androidID});
+        // The listeners went with the pop-up: a second tap on the hidden button does nothing.
+        promotion().btnYes->onClick.Invoke();
+        EXPECT_EQ(Opened().size(), 1u);
+    }
+}
+
+TEST_F(PromotionFixture, CatalogueOfOnlyThisGameNeverOffersAnything) {
+    for (const json& own : {Entry("Me", "com.spearstudio.spearragdoll", "", "/p.png"),
+                            Entry("Me on iOS", "com.spearstudio.other", "1700000001", "/p.png")}) {
+        Singleton<Promotion>::ResetForNewGame();
+        Relaunch("MainMenu");
+        Serve(Catalogue({own}));
+        for (int request = 0; request < 7; ++request) {
+            MoreGames();
+            EXPECT_FALSE(promotion().popupShown());
+        }
+        EXPECT_TRUE(promotion().isLoaded);
+        EXPECT_TRUE(promotion().list.empty());
+    }
+    EXPECT_EQ(server.requests("/p.png"), 0);
+}
+
+TEST_F(PromotionFixture, EntryWithoutAndroidIdStaysListedButIsNeverChosen) {
+    promotion().ParseJson(Catalogue(
+        {Entry("iOS only", "", "42", "a.png"), Entry("Both", "com.maker.both", "43", "b.png")}));
+    ASSERT_EQ(promotion().list.size(), 2u);
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        Random::Seed(seed);
+        ASSERT_NE(promotion().RandomGame(), nullptr);
+        EXPECT_EQ(promotion().RandomGame()->name, "Both");
+    }
+    promotion().ParseJson(Catalogue({Entry("iOS only", "", "42", "a.png")}));
+    EXPECT_EQ(promotion().RandomGame(), nullptr);
+}
+
+TEST_F(PromotionFixture, RemoteCatalogueAndPictureShowThePopup) {
+    server.Body("/tower.png", ShippedPicture(), "image/png");
+    Serve(Catalogue(
+        {Entry("Tower Tumble", "com.spearstudio.towertumble", "", server.Url("/tower.png"))}));
+    MoreGames();
+    ASSERT_TRUE(promotion().popupShown());
+    EXPECT_EQ(server.requests("/tower.png"), 1);
+    EXPECT_TRUE(Logged("IELoadGame Completed"));
+    TapAndSettle("BtnPromoYes");
+    EXPECT_EQ(Opened(),
+              std::vector<std::string>{std::string(kStorePage) + "com.spearstudio.towertumble"});
+}
+
+// Each hostile answer: the catalogue is unusable or nothing of it can be offered; no pop-up,
+// nothing opened, the game goes on.
+struct Hostile {
+    const char* name;
+    std::function<void(LocalHttpServer&, Promotion&)> setUp;
+    const char* logged;       // the start of a line the game writes about it
+    const char* detail = "";  // and what that line says of the reason
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
+
+class PromotionHostile : public PromotionFixture, public testing::WithParamInterface<Hostile> {};
+
+TEST_P(PromotionHostile, IsRefusedWithNothingOpened) {
+    const Hostile& h = GetParam();
+    promotion().catalogueLimits.timeoutSeconds = 0.5;
+    promotion().pictureLimits.timeoutSeconds = 0.5;
+    h.setUp(server, promotion());
+    const auto start = std::chrono::steady_clock::now();
+    Tap("BtnMoreGames");
+    Settle();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(promotion().popupShown());
+    EXPECT_FALSE(Logged("IELoadGame Completed"));
+    for (const std::string& page : Opened())
+        EXPECT_NE(page.rfind(kStorePage, 0), 0u) << "opened " << page;
+    EXPECT_TRUE(Logged(h.logged, h.detail)) << "no line " << h.logged << "..." << h.detail;
+    EXPECT_TRUE(IsShown("BtnSinglePlayer"));
+}
+
+void CatalogueAt(LocalHttpServer& s, Promotion& p, const std::string& body) {
+    s.Body("/c.json", body);
+    p.url = s.Url("/c.json");
+}
+
+const Hostile kHostile[] = {
+    {"NotJson", [](auto& s, auto& p) { CatalogueAt(s, p, "{\"games\": [ oops"); },
+     "-------------ParseJson error"},
+    {"GamesNotAnArray", [](auto& s, auto& p) { CatalogueAt(s, p, R"({"games": {"name": "x"}})"); },
+     "-------------ParseJson error"},
+    {"NameNotAString",
+     [](auto& s, auto& p) {
+         json e = Entry("x", "com.maker.x", "", "a.png");
+         e["name"] = 5;
+         CatalogueAt(s, p, Catalogue({e}));
+     },
+     "-------------ParseJson error"},
+    {"EntryMissingAKey",
+     [](auto& s, auto& p) {
+         json e = Entry("x", "com.maker.x", "", "a.png");
+         e.erase("image_portrait");
+         CatalogueAt(s, p, Catalogue({e}));
+     },
+     "-------------ParseJson error"},
+    {"FiftyMegabytes",
+     [](auto& s, auto& p) {
+         s.Flood("/big.json", 50u << 20);
+         p.url = s.Url("/big.json");
+     },
+     "-------------Cannot connect to server", "larger than 262144 bytes"},
+    {"Slow",
+     [](auto& s, auto& p) {
+         s.Stall("/slow.json", 4);
+         p.url = s.Url("/slow.json");
+     },
+     "-------------Cannot connect to server", "Timeout"},
+    {"IdsThatAreNotPackageIds",
+     [](auto& s, auto& p) {
+         CatalogueAt(s, p,
+                     Catalogue({Entry("a", "com.evil;reboot", "", s.Url("/p.png")),
+                                Entry("b", "com/evil", "", s.Url("/p.png")),
+                                Entry("c", "../../x", "", s.Url("/p.png")),
+                                Entry("d", "javascript:alert(1)", "", s.Url("/p.png"))}));
+     },
+     "ListAndroid 0"},
+    {"ScriptAndFilePictures",
+     [](auto& s, auto& p) {
+         CatalogueAt(s, p,
+                     Catalogue({Entry("a", "com.maker.a", "", "javascript:alert(1)"),
+                                Entry("b", "com.maker.b", "", "file:///etc/passwd"),
+                                Entry("c", "com.maker.c", "", "/etc/passwd")}));
+     },
+     "LoadRandomGame: "},
+    {"CatalogueRedirectedToAFile",
+     [](auto& s, auto& p) {
+         s.Redirect("/moved.json", "file:///etc/passwd");
+         p.url = s.Url("/moved.json");
+     },
+     "-------------Cannot connect to server", "nsupported protocol"},
+    {"CatalogueRedirectedToFtp",
+     [](auto& s, auto& p) {
+         s.Redirect("/moved.json", "ftp://127.0.0.1/catalogue.json");
+         p.url = s.Url("/moved.json");
+     },
+     "-------------Cannot connect to server", "nsupported protocol"},
+    {"PictureRedirectedToAFile",
+     [](auto& s, auto& p) {
+         s.Redirect("/p.png", "file:///etc/hostname");
+         CatalogueAt(s, p, Catalogue({Entry("a", "com.maker.a", "", s.Url("/p.png"))}));
+     },
+     "LoadRandomGame: a"},
+    {"PictureThatIsNotAPicture",
+     [](auto& s, auto& p) {
+         s.Body("/p.png", "<html>not a picture</html>", "image/png");
+         CatalogueAt(s, p, Catalogue({Entry("a", "com.maker.a", "", s.Url("/p.png"))}));
+     },
+     "LoadRandomGame: a"},
+    {"PictureOfAHugeSize",
+     [](auto& s, auto& p) {
+         std::string png = ShippedPicture();
+         png[16] = png[20] = 0;
+         png[17] = png[21] = 1;  // 65 536 pixels and more each way, in a file of a few kB
+         s.Body("/p.png", png, "image/png");
+         CatalogueAt(s, p, Catalogue({Entry("a", "com.maker.a", "", s.Url("/p.png"))}));
+     },
+     "LoadRandomGame: a"},
+    {"CatalogueAsALocalFileAddress", [](auto&, auto& p) { p.url = "file:///etc/passwd"; },
+     "-------------Cannot connect to server", "refused"},
+    {"CatalogueAboveTheGamesFolder", [](auto&, auto& p) { p.url = "../../etc/passwd"; },
+     "-------------Cannot connect to server", "refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PromotionHostile, testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionFixture, StoreLinkThatIsNotHttpsIsNeverOpened) {
+    promotion().storeLinkAndroid = "http://play.example/details?id=";
+    MoreGames();
+    ASSERT_TRUE(promotion().popupShown());
+    TapAndSettle("BtnPromoYes");
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_FALSE(promotion().popupShown());
+}
+
+TEST(CatalogueRules, PackageIdsAndFileNames) {
+    for (const char* good : {"com.maker.game", "a", "A_b.9"})
+        EXPECT_TRUE(IsPackageId(good)) << good;
+    for (const char* bad : {"", "com.x;y", "com/x", "a b", "a?b=c", "a&b", "é", "a\nb"})
+        EXPECT_FALSE(IsPackageId(bad)) << bad;
+    EXPECT_FALSE(IsPackageId(std::string(151, 'a')));
+    for (const char* good : {"tower.png", "a-b_c.PNG"}) EXPECT_TRUE(IsPlainFileName(good));
+    for (const char* bad : {"", "../x.png", ".hidden", "a/b.png", "/etc/passwd", "x:y"})
+        EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+}  // namespace
