@@ -16,12 +16,12 @@
 #include "platform/Tween.h"
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
-#include "progress/PanelReward.h"
 #include "shop/ArrowSelect.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/PanelResult.h"
+#include "ui/PanelReward.h"
 #include "ui/RateUsManager.h"
 #include "ui/RivivePanel.h"
 

@@ -38,10 +38,7 @@ struct Thrower : CharacterBase {
 struct ItemWorld : EnemyField {
     ObjectPool* pool = nullptr;
 
-    void SetUp() override {
-        PrepareField(31337);
-        TwoPlayerManager::screenSzie = GameManager::screenSzie;
-    }
+    void SetUp() override { PrepareField(31337); }
 
     void MakePools() {
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
@@ -286,7 +283,7 @@ TEST_F(ArenaTest, AStarCrossesFromEitherEdgeAndGivesASpecialKindToWhoeverCatches
         star->Init();
         const Vec3 p = star->transform().position();
         sides.insert(p.x);
-        EXPECT_NEAR(std::fabs(p.x), TwoPlayerManager::screenSzie.x, 1e-4);
+        EXPECT_NEAR(std::fabs(p.x), RunView::screenSzie.x, 1e-4);
         EXPECT_FLOAT_EQ(star->speed, p.x < 0 ? -4.f : 4.f);  // heading across
         EXPECT_GE(p.y, -2);
         EXPECT_LT(p.y, 5);

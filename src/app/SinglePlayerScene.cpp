@@ -136,6 +136,9 @@ void BuildSinglePlayer(World& world) {
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
+    gm.onGameOver = [](int score) {
+        if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnGameOver(score);
+    };
     gm.throwerEdgeMargin = tuning.value("screenEdgeMargin", 0.9f);
     gm.enemyEdgeMargin = EnemyEdgeMargin();
     FillProjectileTables(gm);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/Character.h"
+#include "config/Run.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -12,7 +13,6 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
-#include "session/GameManager.h"
 
 namespace {
 // How far from its archer a released arrow must be before it can hit anything: the archer
@@ -58,8 +58,6 @@ BowControl::BowControl() {
 void BowControl::Init(CHAR_TYPE charType) {
     mPercentTarget = 0;
     if (rig) rig->SetBodyType(BodyType::Static);
-    GameManager* gm = GameManager::Instance();
-    gameManager = gm ? &gm->gameObject() : nullptr;
     mCharType = charType;
     mTypeArrow = TYPE_ARROW::Default;
 
@@ -81,11 +79,11 @@ void BowControl::Init(CHAR_TYPE charType) {
 void BowControl::OnUpdate() {
     ArmReleasedArrow();
     DrawBowString();  // the string is in the bow's own space: it follows the bow
-    if (transform().position().y < -GameManager::screenSzie.y) gameObject().SetActive(false);
+    if (transform().position().y < -RunView::screenSzie.y) gameObject().SetActive(false);
     if (!character || character->state == CHAR_STATE::FREEZE || !character->IsAlive()) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const GAME_STATE s = gm->gameState;
+    Run* run = Run::Current();
+    if (!run) return;
+    const GAME_STATE s = run->gameState;
     if (s != GAME_STATE::PLAYING && s != GAME_STATE::TUTORIAL && s != GAME_STATE::IDLE) return;
     AIShoot();
 }
@@ -107,9 +105,9 @@ void BowControl::AIShoot() {
 }
 
 Vec3 BowControl::TargetPosition() const {
-    GameManager* gm = GameManager::Instance();
+    Run* run = Run::Current();
     // With no thrower to aim at, the arc has nowhere to go: it comes out as no velocity.
-    return gm && gm->spear ? gm->spear->transform().position() : transform().position();
+    return run && run->spear ? run->spear->transform().position() : transform().position();
 }
 
 void BowControl::TouchDownAI() {

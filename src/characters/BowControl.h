@@ -27,7 +27,6 @@ class BowControl : public Component {
     Character* character = nullptr;  // the archer holding the bow
     Rigidbody2D* rig = nullptr;      // static while held, dynamic once dropped
     LineRenderer* bowStringLinerenderer = nullptr;
-    GameObject* gameManager = nullptr;
     float timeAIShot = GameConfig::timeAIShoot;  // seconds from one release to the next
     float smoothSensity = 0;
     bool stringReleaseSoundPlayed = false, arrowSwooshSoundPlayed = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -12,9 +14,6 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
-#include "progress/LevelManager.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -26,17 +25,13 @@ constexpr float kLandAhead = 0.4f;
 constexpr float kLandBelow = 0.8f;
 constexpr float kHelmetAboveHead = 0.235f;
 
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
-
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
 bool IsPlaying() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->gameState == GAME_STATE::PLAYING;
+    Run* run = Run::Current();
+    return run && run->gameState == GAME_STATE::PLAYING;
 }
 }  // namespace
 
@@ -88,8 +83,8 @@ void CharRun::Init() {
 void CharRun::SetBoss(bool isBoss) {
     mIsBoss = isBoss;
     if (!isBoss) return;
-    GameManager* gm = GameManager::Instance();
-    const int level = gm ? gm->level : 1;
+    Run* run = Run::Current();
+    const int level = run ? run->level : 1;
     lifeCur = life = std::max(GameConfig::HPEnemy, std::min(level, GameConfig::BossHealMax));
     if (!skinBoss.empty()) arraySpriteCharDefault = skinBoss;
     if (!skinBossFrozen.empty()) arraySpriteChar = skinBossFrozen;
@@ -142,7 +137,7 @@ void CharRun::PlayAnimation(const std::string& nameAnim) {
 void CharRun::OnUpdate() {
     // The root never falls: the torso carries the ragdoll's root body.
     const Vec3 p = body ? body->transform().position() : transform().position();
-    if (p.y < -GameManager::screenSzie.y) {
+    if (p.y < -RunView::screenSzie.y) {
         GoBackToPool();
         return;
     }
@@ -154,8 +149,8 @@ void CharRun::OnUpdate() {
     if (mIsRun && !IsFrozen())
         transform().Translate(transform().rotation() * Vec3(-1, 0, 0) * dt * speed);
 
-    GameManager* gm = GameManager::Instance();
-    Lancor* player = gm ? gm->spear : nullptr;
+    Run* run = Run::Current();
+    Lancor* player = run ? run->spear : nullptr;
     if (player && !mIsAttack &&
         std::abs(player->transform().position().x - transform().position().x) <= kReach) {
         mIsRun = false;
@@ -170,7 +165,7 @@ bool CharRun::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         case CHAR_STATE::FREEZE:
             mTimeEffect -= dt;
@@ -179,7 +174,7 @@ bool CharRun::TickMain(float dt) {
                 if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
                     Dead();
                     DisableAllHinge();
-                    Sfx(SoundType::IceCrash);
+                    PlaySound(SoundType::IceCrash);
                     return false;
                 }
                 SetdefaultSkin();
@@ -194,7 +189,7 @@ bool CharRun::TickMain(float dt) {
             break;
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Poision);
+            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Poision);
             break;
         default:
             break;
@@ -206,13 +201,13 @@ bool CharRun::TickSub(float dt) {
     mTimeSubEffect -= dt;
     switch (subState) {
         case CHAR_STATE::POSION:
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Poision);
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Poision);
             break;
         case CHAR_STATE::FREEZE:
             if (mTimeSubEffect < 0) {
                 subState = CHAR_STATE::IDLE;
                 if (lifeCur <= 0) {
-                    Sfx(SoundType::IceCrash);
+                    PlaySound(SoundType::IceCrash);
                     Dead();
                     DisableAllHinge();
                     return false;
@@ -221,7 +216,7 @@ bool CharRun::TickSub(float dt) {
             }
             break;
         case CHAR_STATE::FIRE:
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -234,7 +229,7 @@ void CharRun::GoBackToPool() {
     if (alive && land && !land->isHiding()) land->HideLand();
     Reset();
     if (alive)
-        if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+        if (Run* run = Run::Current()) run->OnEnemyGone(this);
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
 }
 
@@ -268,18 +263,7 @@ void CharRun::Dead() {
           &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(true);
     CharacterBase::Dead();
-    PayForKill();
-}
-
-void CharRun::PayForKill() {
-    PayScoreAndCoins();
-    GameManager* gm = GameManager::Instance();
-    LevelManager* lm = LevelManager::Instance();
-    if (lm && !mIsBoss) lm->AddValue(PropertyType::NumberKillRunner, 1);
     for (Item* item : lstItem)
         if (item && item->owner() == this && item->gameObject().activeSelf()) item->Release();
-    if (lm) lm->CheckLevel();
-    if (gm) gm->RemoveEnemy(this);
-    typeCollision = TYPE_COLLISION::NULL_;
-    state = CHAR_STATE::DEAD;
+    PayForKill(PropertyType::NumberKillRunner);
 }

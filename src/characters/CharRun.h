@@ -47,7 +47,6 @@ class CharRun : public CharacterBase {
   private:
     bool TickMain(float dt);  // false: the step ends here
     bool TickSub(float dt);
-    void PayForKill();
     void GoBackToPool();
 
     bool mIsRun = false;

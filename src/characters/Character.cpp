@@ -6,6 +6,8 @@
 
 #include "characters/BowControl.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -15,9 +17,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "progress/LevelManager.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -33,10 +32,6 @@ constexpr float kHelmetAboveHead = 0.275f;
 // The bow arm is posed with 90° meaning "held out level at the player", who is to the left
 // of the archer: half a turn further round.
 constexpr float kBowArmHalfTurn = 180.f;
-
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
 
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -56,8 +51,8 @@ float Wrap360(float degrees) {
 }
 
 bool IsPlaying() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->gameState == GAME_STATE::PLAYING;
+    Run* run = Run::Current();
+    return run && run->gameState == GAME_STATE::PLAYING;
 }
 }  // namespace
 
@@ -65,8 +60,8 @@ void Character::OnCreate() {
     if (bowControl) mBowRotOrg = bowControl->transform().localRotation();
     lstArrow.clear();
     lstItem.clear();
-    mVertLimit = GameManager::screenSzie.y + 0.5f;
-    mHorzLimit = GameManager::screenSzie.x + 0.5f;
+    mVertLimit = RunView::screenSzie.y + 0.5f;
+    mHorzLimit = RunView::screenSzie.x + 0.5f;
 }
 
 // ---- A new life ----
@@ -147,29 +142,29 @@ void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bo
 
 void Character::SetSkin(bool isBoss) {
     mIndexSkin = isBoss ? 1 : 0;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (size_t(mIndexSkin) < gm->arrSpriteArcher.size())
-        ApplyArcherSprites(gm->arrSpriteArcher[mIndexSkin].arrSprite, true,
+    Run* run = Run::Current();
+    if (!run) return;
+    if (size_t(mIndexSkin) < run->arrSpriteArcher.size())
+        ApplyArcherSprites(run->arrSpriteArcher[mIndexSkin].arrSprite, true,
                            "Null exception SetSkin");
-    if (size_t(mIndexSkin) < gm->arrSkinFreeze.size())
-        arraySpriteChar = gm->arrSkinFreeze[mIndexSkin].arrSprite;
+    if (size_t(mIndexSkin) < run->arrSkinFreeze.size())
+        arraySpriteChar = run->arrSkinFreeze[mIndexSkin].arrSprite;
 }
 
 void Character::Freeze(bool isSubState) {
-    Sfx(SoundType::Freeze);
+    PlaySound(SoundType::Freeze);
     if (isSubState) {
         mTimeSubEffect = GameConfig::timeEffect;
         subState = state;
     }
     state = CHAR_STATE::FREEZE;
     mTimeEffect = GameConfig::timeFreeze;
-    GameManager* gm = GameManager::Instance();
-    if (!gm || size_t(mIndexSkin) >= gm->arrSpriteArcherFreeze.size()) {
+    Run* run = Run::Current();
+    if (!run || size_t(mIndexSkin) >= run->arrSpriteArcherFreeze.size()) {
         Log::Info("Null exception");
         return;
     }
-    ApplyArcherSprites(gm->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false, "Null exception");
+    ApplyArcherSprites(run->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false, "Null exception");
 }
 
 // ---- Every frame ----
@@ -177,8 +172,7 @@ void Character::Freeze(bool isSubState) {
 void Character::OnUpdate() {
     // A fallen body (or a live archer pushed aside) that has left the screen goes home.
     const Vec3 p = body ? body->transform().position() : transform().position();
-    if (p.y < -(GameManager::screenSzie.y + mVertLimit) ||
-        p.x > GameManager::screenSzie.x + mHorzLimit)
+    if (p.y < -(RunView::screenSzie.y + mVertLimit) || p.x > RunView::screenSzie.x + mHorzLimit)
         GoBackToPool();
     if (!IsPlaying()) return;
     const float dt = world().time.deltaTime;
@@ -189,7 +183,7 @@ bool Character::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
+            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mTimeEffect -= dt;
@@ -205,7 +199,7 @@ bool Character::TickMain(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -217,7 +211,7 @@ void Character::TickSub(float dt) {
     switch (subState) {
         case CHAR_STATE::POSION:
             mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mTimeSubEffect -= dt;
@@ -233,7 +227,7 @@ void Character::TickSub(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -246,7 +240,7 @@ void Character::GoBackToPool() {
     // A live archer's tile would otherwise float on alone, and the session would keep
     // waiting for an enemy that is gone.
     if (IsAlive() && land && !land->isHiding()) land->HideLand();
-    if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+    if (Run* run = Run::Current()) run->OnEnemyGone(this);
     // It waits in the pool as a live archer: a character that reads as dead also reads as
     // missing to a component lookup, and the spawner must find this one again.
     state = subState = CHAR_STATE::IDLE;
@@ -308,19 +302,7 @@ void Character::Dead() {
     if (land) land->HideLand();
     for (Item* item : lstItem)
         if (item && item->owner() == this) item->Release();
-    if (IsAlive()) PayForKill();  // once: a second death pays nothing
-}
-
-void Character::PayForKill() {
-    PayScoreAndCoins();
-    GameManager* gm = GameManager::Instance();
-    if (LevelManager* lm = LevelManager::Instance()) {
-        if (!mIsBoss) lm->AddValue(PropertyType::NumberKillArcher, 1);
-        lm->CheckLevel();
-    }
-    if (gm) gm->RemoveEnemy(this);
-    typeCollision = TYPE_COLLISION::NULL_;
-    state = CHAR_STATE::DEAD;
+    if (IsAlive()) PayForKill(PropertyType::NumberKillArcher);  // once: a second death pays nothing
 }
 
 // ---- Items, health, boss ----

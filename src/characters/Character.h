@@ -65,7 +65,6 @@ class Character : public CharacterBase {
                             const char* message);
     bool TickMain(float dt);  // false: the step ends here
     void TickSub(float dt);
-    void PayForKill();
     void GoBackToPool();
 
     float mSpeed = 20;  // how fast arms and hands follow their targets, per second

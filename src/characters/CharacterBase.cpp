@@ -1,6 +1,8 @@
 #include "characters/CharacterBase.h"
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -8,16 +10,10 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/HealthBar.h"
 #include "world/TextDamage.h"
 
 namespace {
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
-
 void SetStatic(Rigidbody2D* rig, BodyType type) {
     if (rig) rig->SetBodyType(type);
 }
@@ -150,19 +146,15 @@ bool CharacterBase::EffectRunsOut(float timer, GameObject* effect) {
     return true;
 }
 
-void CharacterBase::PayScoreAndCoins() {
+void CharacterBase::PayForKill(PropertyType kind) {
     const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
-    if (GameManager* gm = GameManager::Instance()) {
-        const int pay = headshot ? 2 : 1;
-        for (int i = 0; i < pay; ++i) {
-            gm->AddScore(1);
-            gm->AddCoin(1);
-        }
-    }
+    if (Run* run = Run::Current()) run->OnKill({kind, mIsBoss, headshot, this});
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
             if (auto* text = o->GetComponent<TextDamage>())
                 text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+    typeCollision = TYPE_COLLISION::NULL_;
+    state = CHAR_STATE::DEAD;
 }
 
 void CharacterBase::DisableAllHinge() {
@@ -237,7 +229,7 @@ void CharacterBase::Posion(bool isSubState) {
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
     lstArrow.push_back(arrow);
     typeCollision = TYPE_COLLISION::HEAD;
-    if (GameManager::Instance() && health)
+    if (Run::Current() && health)
         health->SetCurrentPercent(0);
     else if (mCharType == CHAR_TYPE::PLAYER)
         ShowDuelHealth(lifeCur);
@@ -251,7 +243,7 @@ void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3
     lstArrow.push_back(arrow);
     typeCollision = type;
     CheckTypeArrow(arrow);
-    if (GameManager::Instance()) {
+    if (Run::Current()) {
         if (health && life != 0) health->SetCurrentPercent(float(lifeCur) / life);
     } else if (mCharType == CHAR_TYPE::PLAYER) {
         ShowDuelHealth(lifeCur);
@@ -319,18 +311,18 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             break;
         case TYPE_ARROW::Freeze:
             if (lifeCur <= 0 && frozen) {
-                Sfx(SoundType::IceCrash);
+                PlaySound(SoundType::IceCrash);
                 DisableAllHinge();
                 Explostion(false);
             }
             if (IsAlive()) {
-                Sfx(SoundType::Freeze);
+                PlaySound(SoundType::Freeze);
                 Freeze(false);
             }
             break;
         case TYPE_ARROW::Fire:
             if (IsAlive()) {
-                Sfx(SoundType::Fire);
+                PlaySound(SoundType::Fire);
                 state = CHAR_STATE::FIRE;
                 mAttackEffect = true;
                 mTimeEffect = GameConfig::timeEffect;
@@ -340,12 +332,12 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             if (IsAlive()) {
                 DisableAllHinge();
                 Explostion(false);
-                Sfx(SoundType::Explosion);
+                PlaySound(SoundType::Explosion);
             }
             break;
         case TYPE_ARROW::Posion:
             if (IsAlive()) {
-                Sfx(SoundType::Poision);
+                PlaySound(SoundType::Poision);
                 state = CHAR_STATE::POSION;
                 mAttackEffect = true;
                 mTimeEffect = GameConfig::timeEffect;
@@ -365,24 +357,24 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
         case TYPE_ARROW::Freeze:
             if (lifeCur <= 0 && frozen) {
                 Explostion(false);
-                Sfx(SoundType::IceCrash);
+                PlaySound(SoundType::IceCrash);
                 DisableAllHinge();
                 if (!IsAlive()) return;
             }
-            Sfx(SoundType::Freeze);
+            PlaySound(SoundType::Freeze);
             Freeze(true);
             break;
         case TYPE_ARROW::Fire:
-            Sfx(SoundType::Fire);
+            PlaySound(SoundType::Fire);
             Fire(true);
             break;
         case TYPE_ARROW::Explosion:
-            Sfx(SoundType::Explosion);
+            PlaySound(SoundType::Explosion);
             Explostion(false);
             DisableAllHinge();
             break;
         case TYPE_ARROW::Posion:
-            Sfx(SoundType::Poision);
+            PlaySound(SoundType::Poision);
             Posion(true);
             break;
         case TYPE_ARROW::Null:
@@ -419,13 +411,5 @@ void CharacterBase::AddForceToFall() {
 void CharacterBase::Dead() {
     DeadAnimation();
     if (health) health->gameObject().SetActive(false);
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (mIsBoss) {
-        gm->mIsFinishLevel = true;
-        if (gm->particleGoldBoss) {
-            gm->particleGoldBoss->transform().SetPosition(transform().position());
-            gm->particleGoldBoss->SetActive(true);
-        }
-    }
+    if (Run* run = Run::Current(); run && mIsBoss) run->OnBossDown(transform().position());
 }

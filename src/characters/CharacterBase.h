@@ -88,7 +88,9 @@ class CharacterBase : public Component {
     bool EffectRunsOut(float timer, GameObject* effect);
     // An enemy's kill: 1 score and 1 coin, 2 of each and "Headshot +2" for a head hit,
     // "+1" otherwise, floating over it.
-    void PayScoreAndCoins();
+    // Once per death: the run pays and counts the kill towards this kind's goal (none for a
+    // boss), and the character is dead for good.
+    void PayForKill(PropertyType kind);
     void DeadAnimation();
     CHAR_TYPE GetCharType() const { return mCharType; }
 

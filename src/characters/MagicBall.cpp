@@ -6,6 +6,8 @@
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -13,20 +15,14 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 
 namespace {
 constexpr float kReached = 0.5f;  // close enough to a path point to head for the next
 constexpr float kBurstTime = 0.2f;
 
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
-
 GAME_STATE State() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->gameState : GAME_STATE::IDLE;
+    Run* run = Run::Current();
+    return run ? run->gameState : GAME_STATE::IDLE;
 }
 }  // namespace
 
@@ -51,8 +47,8 @@ std::vector<Vec3> MagicBall::GetBezier(const Vec3& fromPos, const Vec3& toPos) {
 
 void MagicBall::Init(const Vec3& position) {
     transform().SetPosition(position);
-    GameManager* gm = GameManager::Instance();
-    const Vec3 player = gm && gm->spear ? gm->spear->transform().position() : position;
+    Run* run = Run::Current();
+    const Vec3 player = run && run->spear ? run->spear->transform().position() : position;
     mOrgPos = {position.x, player.y, position.z};
     mTargetPos = player + Vec3(4, 0, 0);
     lstPoint = GetBezier(transform().position(), player);
@@ -100,7 +96,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
                 particleExplosion->SetActive(true);
             }
             PutOut();
-            Sfx(SoundType::Explosion);
+            PlaySound(SoundType::Explosion);
             Log::Info("Explosion character");
         }
     }
@@ -108,7 +104,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
         if (subCollider) subCollider->SetActive(true);
         if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
             pool->Spawn(GameConfig::TextEffExplosion, transform().position(), Quat(1, 0, 0, 0));
-        Sfx(SoundType::Explosion);
+        PlaySound(SoundType::Explosion);
         if (ArrowControl* projectile = other.GetComponent<ArrowControl>())
             projectile->Reset();  // out, and back to its pool
         else

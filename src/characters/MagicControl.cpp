@@ -4,6 +4,8 @@
 
 #include "characters/MagicBall.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -12,9 +14,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "progress/LevelManager.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -27,10 +26,6 @@ constexpr float kShieldTime = 0.5f;
 constexpr int kMaxTeleportIndex = 2;  // three dodges at most
 const Vec3 kBallFromWand{-0.5f, 1, 0};
 
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
-
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -40,8 +35,8 @@ void Switch(const Ref<HingeJoint2D>& h, bool on) {
 }
 
 bool IsPlaying() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->gameState == GAME_STATE::PLAYING;
+    Run* run = Run::Current();
+    return run && run->gameState == GAME_STATE::PLAYING;
 }
 
 const char* BallName(TYPE_ARROW type) {
@@ -164,14 +159,14 @@ void MagicControl::ArmDodge() {
 bool MagicControl::IsOffScreen() const {
     // The root stays where it was put; a dead caster's torso is what falls away.
     const Vec3 p = body ? body->transform().position() : transform().position();
-    return p.y < -GameManager::screenSzie.y || p.x > GameManager::screenSzie.x;
+    return p.y < -RunView::screenSzie.y || p.x > RunView::screenSzie.x;
 }
 
 void MagicControl::GoBackToPool() {
     Reset();
     if (IsAlive()) {  // a live caster has no tile to stand on, nor a place in the field
         if (land && !land->isHiding()) land->HideLand();
-        if (GameManager* gm = GameManager::Instance()) gm->RemoveEnemy(this);
+        if (Run* run = Run::Current()) run->OnEnemyGone(this);
     }
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
 }
@@ -210,7 +205,7 @@ bool MagicControl::TickMain(float dt) {
     switch (state) {
         case CHAR_STATE::POSION:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) Sfx(SoundType::Scream_Posion);
+            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
             break;
         case CHAR_STATE::FREEZE:
             mIsAnimFreeze = false;
@@ -221,7 +216,7 @@ bool MagicControl::TickMain(float dt) {
                 if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
                     Dead();
                     DisableAllHinge();
-                    Sfx(SoundType::IceCrash);
+                    PlaySound(SoundType::IceCrash);
                     return false;
                 }
                 SetdefaultSkin();
@@ -230,7 +225,7 @@ bool MagicControl::TickMain(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -242,7 +237,7 @@ void MagicControl::TickSub(float dt) {
     switch (subState) {
         case CHAR_STATE::POSION:
             mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) Sfx(SoundType::Poision);
+            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Poision);
             break;
         case CHAR_STATE::FREEZE:
             mTimeSubEffect -= dt;
@@ -251,7 +246,7 @@ void MagicControl::TickSub(float dt) {
                 if (lifeCur <= 0) {
                     Dead();
                     DisableAllHinge();
-                    Sfx(SoundType::IceCrash);
+                    PlaySound(SoundType::IceCrash);
                 } else {
                     SetdefaultSkin();
                 }
@@ -259,7 +254,7 @@ void MagicControl::TickSub(float dt) {
             break;
         case CHAR_STATE::FIRE:
             mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) Sfx(SoundType::Scream_Fire);
+            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
             break;
         default:
             break;
@@ -304,10 +299,10 @@ void MagicControl::OnTriggerEnter(GameObject& other) {
 void MagicControl::TelePort() {
     gameObject().SetActive(false);
     ++mNumberTeleport;
-    GameManager* gm = GameManager::Instance();
-    if (gm) {
-        auto& free = gm->arrayPositionMagic;
-        auto& used = gm->arrPosMagicUse;
+    Run* run = Run::Current();
+    if (run) {
+        auto& free = run->arrayPositionMagic;
+        auto& used = run->arrPosMagicUse;
         // Drawn before the old station joins the free list at its end, so another one free
         // is always a different one.
         const int n = int(free.size());
@@ -365,21 +360,10 @@ void MagicControl::Dead() {
         magicWand->transform().SetParent(nullptr);
         if (auto* r = magicWand->GetComponent<Rigidbody2D>()) r->SetBodyType(BodyType::Dynamic);
     }
-    Sfx(SoundType::dead);
+    PlaySound(SoundType::dead);
     if (animator) animator->SetEnabled(false);
     Show(shield ? &shield->gameObject() : nullptr, false);
-    if (IsAlive()) PayForKill();  // once: a second death pays nothing
-}
-
-void MagicControl::PayForKill() {
-    PayScoreAndCoins();
-    GameManager* gm = GameManager::Instance();
-    if (LevelManager* lm = LevelManager::Instance()) {
-        if (!mIsBoss) lm->AddValue(PropertyType::NumberKillMagic, 1);
-        lm->CheckLevel();
-    }
-    if (gm) gm->RemoveEnemy(this);
-    typeCollision = TYPE_COLLISION::NULL_;
-    state = CHAR_STATE::DEAD;
-    if (gm && mPosition) gm->RestoreMagicPos(mPosition);
+    if (!IsAlive()) return;  // once: a second death pays nothing
+    PayForKill(PropertyType::NumberKillMagic);
+    if (Run* run = Run::Current(); run && mPosition) run->RestoreMagicPos(mPosition);
 }

@@ -60,7 +60,6 @@ class MagicControl : public CharacterBase {
     void GoBackToPool();
     bool TickMain(float dt);  // false: the step ends here
     void TickSub(float dt);
-    void PayForKill();
     void ArmDodge();
     // Init without the dodge: a new tile, full health and two lives at the station.
     void StandAt(GameObject* spawnPoint);

@@ -4,14 +4,13 @@
 
 #include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
-#include "twoplayer/TwoPlayerManager.h"
 
 namespace {
 void Show(GameObject* o, bool on) {
@@ -68,9 +67,9 @@ void ArrowControl::SetType(TYPE_ARROW type) {
 }
 
 const Sprite* ArrowControl::SpearSprite(size_t index) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || index >= gm->arrSpriteSpear.size()) return nullptr;
-    return gm->arrSpriteSpear[index];
+    Run* run = Run::Current();
+    if (!run || index >= run->arrSpriteSpear.size()) return nullptr;
+    return run->arrSpriteSpear[index];
 }
 
 void ArrowControl::SetSubType(TYPE_ARROW type) {
@@ -107,7 +106,7 @@ void ArrowControl::TurnAlongVelocity(bool keepMirror) {
 
 bool ArrowControl::IsOutOfScreen() const {
     Vec3 p = transform().position();
-    return p.y < -GameManager::screenSzie.y || p.x > GameManager::screenSzie.x;
+    return p.y < -RunView::screenSzie.y || p.x > RunView::screenSzie.x;
 }
 
 void ArrowControl::OnUpdate() {

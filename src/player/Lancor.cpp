@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/Animation.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -15,19 +17,12 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "progress/LevelManager.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 
 namespace {
-void Sfx(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
-}
-
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -117,7 +112,7 @@ void Lancor::Init(CHAR_TYPE type) {
         SetdefaultSkin();
     gameObject().SetActive(true);
     CreateSpear();
-    if (GameManager* gm = GameManager::Instance()) lineRender = gm->line;
+    if (Run* run = Run::Current()) lineRender = run->line;
     if (lineRender) lineRender->width = 0.02f;
     SetArrowType(TYPE_ARROW(Prefs::GetInt(GameConfig::TextBowUse)));
     Show(effectFire, false);
@@ -215,10 +210,10 @@ void Lancor::AddItem(ItemType type) {
 }
 
 void Lancor::SetSkin() {
-    GameManager* gm = GameManager::Instance();
+    Run* run = Run::Current();
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
-    if (gm && i >= 0 && size_t(i) < gm->arrSkin.size()) {
-        const Skin& skin = gm->arrSkin[i];
+    if (run && i >= 0 && size_t(i) < run->arrSkin.size()) {
+        const Skin& skin = run->arrSkin[i];
         const auto& s = skin.arrSprite;
         auto apply = [&](GameObject* part, size_t index) {
             SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
@@ -240,7 +235,7 @@ void Lancor::SetSkin() {
 }
 
 void Lancor::Freeze(bool isSubState) {
-    Sfx(SoundType::Freeze);
+    PlaySound(SoundType::Freeze);
     state = CHAR_STATE::FREEZE;
     mTimeEffect =
         mCharType == CHAR_TYPE::PLAYER ? GameConfig::timeFreezePlayer : GameConfig::timeFreeze;
@@ -248,13 +243,13 @@ void Lancor::Freeze(bool isSubState) {
         mTimeSubEffect = GameConfig::timeEffect;
         subState = CHAR_STATE::FREEZE;
     }
-    GameManager* gm = GameManager::Instance();
+    Run* run = Run::Current();
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
-    if (!gm || i < 0 || size_t(i) >= gm->arrSkinFreeze.size()) {
+    if (!run || i < 0 || size_t(i) >= run->arrSkinFreeze.size()) {
         Log::Info("Null exception");
         return;
     }
-    const auto& s = gm->arrSkinFreeze[i].arrSprite;
+    const auto& s = run->arrSkinFreeze[i].arrSprite;
     const std::pair<GameObject*, size_t> parts[] = {
         {head, 0},       {leftArm, 1}, {leftHand, 2},   {rightArm, 3},
         {rightHand, 4},  {body, 5},    {rightLeg, 9},   {rightLegBot, 10},
@@ -294,22 +289,16 @@ void Lancor::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
 void Lancor::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the character is.
     const Transform& falling = body ? body->transform() : transform();
-    if (falling.position().y >= -GameManager::screenSzie.y) return;
+    if (falling.position().y >= -RunView::screenSzie.y) return;
     Reset();
     if (mCharType == CHAR_TYPE::ENEMY) {
         if (ObjectPool* pool = MainPool(world())) pool->Despawn(gameObject());
         return;
     }
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    // A fall while the run is paused (the boss announcement, the pause panel) ends it all
-    // the same: revive offer or game over.
-    if (gm->IsRunOn()) {
-        gm->ShowPanelRevive();
-        Sfx(SoundType::GameOver);
+    Run* run = Run::Current();
+    if (run && run->OnThrowerFell()) {
+        PlaySound(SoundType::GameOver);
         gameObject().SetActive(false);
-    } else {
-        gm->MainMenuState();
     }
 }
 
@@ -324,9 +313,9 @@ void Lancor::OnUpdate() {
 
 void Lancor::HandleTouch() {
     if (state == CHAR_STATE::DEAD || state == CHAR_STATE::FREEZE) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const GAME_STATE s = gm->gameState;
+    Run* run = Run::Current();
+    if (!run) return;
+    const GAME_STATE s = run->gameState;
     if (s != GAME_STATE::PLAYING && s != GAME_STATE::IDLE && s != GAME_STATE::TUTORIAL) return;
     if (stateTouch == TouchState::TouchUp) {
         TouchDown();
@@ -355,8 +344,8 @@ void Lancor::CreateSpear() {
 
 void Lancor::ResetTouch() {
     stateTouch = TouchState::TouchUp;
-    if (GameManager* gm = GameManager::Instance())
-        for (GameObject* m : gm->arrPosOfLine) Show(m, false);
+    if (Run* run = Run::Current())
+        for (GameObject* m : run->arrPosOfLine) Show(m, false);
     if (lineRender) lineRender->SetEnabled(false);
 }
 
@@ -370,10 +359,10 @@ void Lancor::TouchDown() {
         lineRender->SetPosition(1, mTouchPos);
         lineRender->SetEnabled(true);
     }
-    if (GameManager* gm = GameManager::Instance()) {
-        if (gm->arrPosOfLine[0]) gm->arrPosOfLine[0]->transform().SetPosition(mStartPos);
-        if (gm->arrPosOfLine[1]) gm->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
-        for (GameObject* m : gm->arrPosOfLine) Show(m, true);
+    if (Run* run = Run::Current()) {
+        if (run->arrPosOfLine[0]) run->arrPosOfLine[0]->transform().SetPosition(mStartPos);
+        if (run->arrPosOfLine[1]) run->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
+        for (GameObject* m : run->arrPosOfLine) Show(m, true);
     }
     mIsCanUp = true;
     DrawProjectileMotion();
@@ -388,8 +377,8 @@ void Lancor::TouchMove() {
     mTouchPos = PointerWorld();
     mFingerVector = mStartPos - mTouchPos;
     if (lineRender) lineRender->SetPosition(1, mTouchPos);
-    if (GameManager* gm = GameManager::Instance(); gm && gm->arrPosOfLine[1])
-        gm->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
+    if (Run* run = Run::Current(); run && run->arrPosOfLine[1])
+        run->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
     if (glm::length(mFingerVector) <= 0.2f) return;
     if (mFingerVector != mPrevFingerVector) {
         // A turn about z by the slope of the drag: the thrower always faces right.
@@ -416,8 +405,8 @@ void Lancor::TouchUp() {
     PlayAnimShot();
     mIsCanShot = mIsHaveArrow = mIsSetSpearType = mIsCanUp = false;
     stateTouch = TouchState::TouchUp;
-    if (GameManager* gm = GameManager::Instance())
-        for (GameObject* m : gm->arrPosOfLine) Show(m, false);
+    if (Run* run = Run::Current())
+        for (GameObject* m : run->arrPosOfLine) Show(m, false);
     if (lineRender) lineRender->SetEnabled(false);
     HideProjectileMotion();
 }
@@ -429,7 +418,7 @@ void Lancor::PlayAnimShot() {
 }
 
 void Lancor::ShootSpear() {
-    Sfx(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
+    PlaySound(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
     if (!mArrow || !mArrowControl) return;
     mRigArrow = mArrow->GetComponent<Rigidbody2D>();
     mArrow->transform().SetLocalEulerAngles({0, 0, 0});
@@ -484,7 +473,7 @@ void Lancor::Dead() {
     Show(rightArm, true);
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
         if (a) a->SetEnabled(false);
-    Sfx(SoundType::dead);
+    PlaySound(SoundType::dead);
     CharacterBase::Dead();
     if (rig) rig->SetBodyType(BodyType::Dynamic);
     for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
@@ -507,5 +496,5 @@ void Lancor::Dead() {
     state = CHAR_STATE::DEAD;
     typeCollision = TYPE_COLLISION::NULL_;
     mIsHaveArrow = false;
-    if (LevelManager* lm = LevelManager::Instance()) lm->CheckLevel();
+    if (Run* run = Run::Current()) run->CheckLevelGoals();
 }

@@ -1,12 +1,12 @@
 #include "player/SpearControl.h"
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 
 void SpearControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
                         CharacterBase* ownerCharacter) {
@@ -25,7 +25,7 @@ void SpearControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW ty
 
 void SpearControl::SetSpearType(TYPE_ARROW type) {
     mType = type;
-    const bool session = GameManager::Instance() != nullptr;
+    const bool session = Run::Current() != nullptr;
     GameObject* effect = nullptr;
     bool picture = false;
     switch (type) {
@@ -59,10 +59,10 @@ void SpearControl::SetCollider(Transform& part, bool isCollisionTrap) {
 }
 
 void SpearControl::OnStopMove() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !spriteRender) return;
+    Run* run = Run::Current();
+    if (!run || !spriteRender) return;
     size_t kind = size_t(mSubType != TYPE_ARROW::Default ? mSubType : mType) + 1;
-    if (kind < gm->arrSpriteSpearCol.size()) spriteRender->sprite = gm->arrSpriteSpearCol[kind];
+    if (kind < run->arrSpriteSpearCol.size()) spriteRender->sprite = run->arrSpriteSpearCol[kind];
 }
 
 void SpearControl::Reset() {

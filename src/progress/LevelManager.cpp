@@ -2,18 +2,18 @@
 
 #include "config/Counters.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Screens.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
-#include "ui/UIManager.h"
 
 namespace {
 
 void RefreshGoalText() {
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateLevelInGame();
+    if (Screens* screens = Screens::Current()) screens->UpdateLevelInGame();
 }
 
 }  // namespace
@@ -79,10 +79,8 @@ void LevelManager::CheckLevel() {
         if (goal.IsActive()) ++met;
     if (met < level.conditions.size()) return;
 
-    GameManager* game = GameManager::Instance();
-    if (game) game->canInitBoss = true;
     ResetAllPropertiesLevel();
-    if (game) game->InitBoss();
+    if (Run* run = Run::Current()) run->OnLevelGoalsMet();
 }
 
 void LevelManager::UnLockLevel() {
@@ -92,38 +90,17 @@ void LevelManager::UnLockLevel() {
         for (auto& handler : handlers)
             if (handler) handler(getCurrentLevel());
     }
-    Level& finished = getCurrentLevel();
-
-    GameManager* game = GameManager::Instance();
-    if (game) game->PauseRun();
-    if (finished.bonusType != LevelBonusType::Gold) {
-        // The reward box pays and resumes (or ends) the run when it closes.
-        if (UIManager* ui = UIManager::Instance()) ui->showReward();
-    } else {
-        if (game) {
-            if (game->gameState == GAME_STATE::PAUSE)
-                game->gameState = GAME_STATE::PLAYING;
-            else
-                game->GameOver();
-            game->AddCoin(finished.bonus);
-        }
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::CoinDrop);
-    }
-    if (game) {
-        game->canInitBoss = false;
-        game->mIsHaveBoss = false;
-    }
+    const Level& finished = getCurrentLevel();
+    Run* run = Run::Current();
+    if (run) run->OnLevelUnlocked(finished.bonusType, finished.bonus);
+    if (finished.bonusType == LevelBonusType::Gold) PlaySound(SoundType::CoinDrop);
 
     const int newLevel = Counters::Add(Counters::Load(GameConfig::TextLevel), 1);
     Prefs::SetInt(GameConfig::TextLevel, newLevel);
 
     // `finished` is gone from here on.
     curLevel = std::make_unique<Level>(newLevel);
-    if (game) {
-        game->level = newLevel;
-        game->SetListEnemyRandom();
-        game->mIsFinishLevel = false;
-    }
+    if (run) run->OnLevelStarted(newLevel);
 }
 
 std::vector<TYPE_ENEMY> LevelManager::GetListEnemyCurLevel() {

@@ -2,21 +2,20 @@
 
 #include <string>
 
+#include "config/Screens.h"
 #include "config/Settings.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
 #include "session/GameManager.h"
-#include "ui/PanelGetShield.h"
-#include "ui/PanelQuestControl.h"
-#include "ui/PanelResult.h"
-#include "ui/RivivePanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 void ShowMessage(const std::string& text) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->panelQuest) ui->panelQuest->Init(text);
+    if (Screens* screens = Screens::Current()) screens->ShowMessage(text);
+}
+
+void ShowOutcome(VideoReward reward, bool watched) {
+    if (Screens* screens = Screens::Current()) screens->VideoOutcome(reward, watched);
 }
 }  // namespace
 
@@ -94,33 +93,17 @@ void VideoAdsManager::ShowRewardVideoCallback(ShowResult result) {
 
 void VideoAdsManager::OnWatchVideoCompleted(bool isComplete) {
     GameManager* gm = GameManager::Instance();
-    UIManager* ui = UIManager::Instance();
     if (!isComplete || !gm) return;
     const int c = gm->coinInRound;
     ShowMessage("Recieve x2 Coin + " + std::to_string(2 * c));
     gm->AddCoin(c);
-    if (!ui || !ui->panelResult) return;
-    ui->panelResult->SetCoin(gm->coinInRound);
-    if (ui->panelResult->btnAds) ui->panelResult->btnAds->SetActive(false);
+    ShowOutcome(VideoReward::DoubleCoins, true);
 }
 
 void VideoAdsManager::OnVideoCompletedRivive(bool isComplete) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui || !ui->riviePanel) return;
-    // A revive that will not come gives the offer's choice back (else a failing video
-    // service would hold the run paused for good).
-    if (!isComplete) {
-        ui->riviePanel->VideoNotWatched();
-        return;
-    }
-    ui->riviePanel->FadeOut();
-    if (GameManager* gm = GameManager::Instance()) gm->Rivive();
-    ui->riviePanel->SetRivive();
+    ShowOutcome(VideoReward::Revive, isComplete);
 }
 
 void VideoAdsManager::OnVideoCompletedGetShield(bool isComplete) {
-    UIManager* ui = UIManager::Instance();
-    if (!isComplete || !ui || !ui->panelGetShield) return;
-    ui->panelGetShield->FadeOut();
-    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+    ShowOutcome(VideoReward::Shield, isComplete);
 }

@@ -7,6 +7,8 @@
 #include "characters/MagicControl.h"
 #include "config/Counters.h"
 #include "config/GameConfig.h"
+#include "config/Screens.h"
+#include "config/Sound.h"
 #include "platform/Ads.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -17,21 +19,11 @@
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
-#include "services/AnalyticsEvents.h"
-#include "services/VideoAdsManager.h"
 #include "session/Tutorial.h"
 #include "shop/ShopControl.h"
-#include "ui/PanelInGame.h"
-#include "ui/SoundManager.h"
-#include "ui/UIManager.h"
 #include "world/LandControl.h"
 
 namespace {
-PanelInGame* InGamePanel() {
-    UIManager* ui = UIManager::Instance();
-    return ui ? ui->panelInGame : nullptr;
-}
-
 void ResetLevelCounters() {
     if (LevelManager* lm = LevelManager::Instance())
         for (PropertyType t : {PropertyType::NumberKillArcher, PropertyType::NumberKillRunner,
@@ -48,9 +40,10 @@ void GameManager::OnCreate() {
     if (Camera* cam = Camera::main())
         screenSzie = cam->ScreenToWorldPoint({float(Screen::width), 0});
     screenSzie.z = 0;
-    if (!_instance)
+    if (!_instance) {
         _instance = this;
-    else
+        Run::Plug(this);
+    } else
         world().Destroy(gameObject());
 }
 
@@ -72,7 +65,7 @@ void GameManager::OnStart() {
         gameState = GAME_STATE::TUTORIAL;
         if (tutorial) tutorial->Init();
         MainMenuState();
-        if (UIManager* ui = UIManager::Instance()) ui->Tutorial();
+        if (Screens* screens = Screens::Current()) screens->Tutorial();
     }
     LoadData();
 }
@@ -129,20 +122,18 @@ void GameManager::MainMenuState() {
     mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
     PutThrowerBack();
-    if (UIManager* ui = UIManager::Instance()) ui->MainMenu();
+    if (Screens* screens = Screens::Current()) screens->MainMenu();
 }
 
 void GameManager::Play() {
     coinInRound = 0;
     gameState = GAME_STATE::PLAYING;
     mIsRunOn = true;
-    if (UIManager* ui = UIManager::Instance()) ui->InGame();
+    if (Screens* screens = Screens::Current()) screens->InGame();
     mTimeShoot = 2.0f;
     mPerentTarget = 10.0f;
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->StopMusic();
-        sound->PlayMusic(SoundType::bg, true);
-    }
+    StopMusic();
+    PlayMusic(SoundType::bg, true);
     SetListEnemyRandom();
 }
 
@@ -246,7 +237,7 @@ void GameManager::InitEnemy(bool isBoss) {
 
 void GameManager::AddScore(int add) {
     score = Counters::Add(score, add);
-    if (PanelInGame* panel = InGamePanel()) panel->SetScore(score);
+    if (Screens* screens = Screens::Current()) screens->ShowScore(score);
     if (score < 6) return;
     mNumberEnemy = 2;
     if (score <= 20) {
@@ -263,14 +254,14 @@ void GameManager::AddScore(int add) {
 void GameManager::AddCoin(int add) {
     coin = Counters::Add(coin, add);
     coinInRound = Counters::Add(coinInRound, add);
-    if (PanelInGame* panel = InGamePanel()) panel->SetCoin(coinInRound);
+    if (Screens* screens = Screens::Current()) screens->ShowCoins(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
     if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();
 }
 
 void GameManager::InitBoss() {
     if (gameState == GAME_STATE::LOSE) return;
-    if (PanelInGame* panel = InGamePanel()) panel->ShowNoti("BOSS");
+    if (Screens* screens = Screens::Current()) screens->ShowNotice("BOSS");
     mTime = 99;
     gameState = GAME_STATE::PAUSE;
     mIsHeldByNotice = true;
@@ -328,23 +319,18 @@ void GameManager::MoveEnemiesInside() {
     }
 }
 
-void GameManager::RestoreMagicPos(GameObject* position) {
-    arrayPositionMagic.push_back(position);
-    std::erase(arrPosMagicUse, position);
-}
-
 void GameManager::SetArrowType(TYPE_ARROW type) {
     if (spear) spear->SetArrowType(type);
 }
 
 void GameManager::ShowPanelRevive() {
-    if (mIsRivive || !VideoAdsManager::Instance().IsReady()) {
+    if (mIsRivive || !Ads::Get().IsReady()) {
         GameOver();
-        if (UIManager* ui = UIManager::Instance()) ui->RateUsCheck();
+        if (Screens* screens = Screens::Current()) screens->RateUsCheck();
         return;
     }
     PauseRun();
-    if (UIManager* ui = UIManager::Instance()) ui->SetActivePanelRivie();
+    if (Screens* screens = Screens::Current()) screens->SetActivePanelRivie();
 }
 
 void GameManager::Rivive() {
@@ -363,15 +349,74 @@ void GameManager::GameOver() {
         highScore = profile->GetBestScore();
         if (highScore < score) profile->SaveBestScore(score);
     }
-    if (UIManager* ui = UIManager::Instance()) ui->Result();
+    if (Screens* screens = Screens::Current()) screens->Result();
     if (countGameOver < 3) {
         ++countGameOver;
         Ads::Get().ShowInterstitial();
     } else {
-        VideoAdsManager::Instance().ShowVideo();
+        if (Ads::Get().IsReady()) Ads::Get().Show();
         countGameOver = 0;
     }
-    if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->OnGameOver(score);
-    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
+    if (onGameOver) onGameOver(score);
+    StopMusic();
     ResetLevelCounters();
+}
+
+void GameManager::OnKill(const Kill& kill) {
+    for (int i = 0; i < (kill.headshot ? 2 : 1); ++i) {
+        AddScore(1);
+        AddCoin(1);
+    }
+    if (LevelManager* lm = LevelManager::Instance()) {
+        if (!kill.boss) lm->AddValue(kill.kind, 1);
+        lm->CheckLevel();
+    }
+    RemoveEnemy(kill.enemy);
+}
+
+void GameManager::OnBossDown(const Vec3& where) {
+    mIsFinishLevel = true;
+    if (particleGoldBoss) {
+        particleGoldBoss->transform().SetPosition(where);
+        particleGoldBoss->SetActive(true);
+    }
+}
+
+bool GameManager::OnThrowerFell() {
+    // A fall while the run is paused (the boss announcement, the pause panel) ends it all
+    // the same: revive offer or game over.
+    if (!IsRunOn()) {
+        MainMenuState();
+        return false;
+    }
+    ShowPanelRevive();
+    return true;
+}
+
+void GameManager::CheckLevelGoals() {
+    if (LevelManager* lm = LevelManager::Instance()) lm->CheckLevel();
+}
+
+void GameManager::OnLevelGoalsMet() {
+    canInitBoss = true;
+    InitBoss();
+}
+
+void GameManager::OnLevelUnlocked(LevelBonusType bonus, int amount) {
+    PauseRun();
+    if (bonus != LevelBonusType::Gold) {
+        // The reward box pays and resumes (or ends) the run when it closes.
+        if (Screens* screens = Screens::Current()) screens->showReward();
+    } else {
+        gameState = GAME_STATE::PLAYING;
+        AddCoin(amount);
+    }
+    canInitBoss = false;
+    mIsHaveBoss = false;
+}
+
+void GameManager::OnLevelStarted(int number) {
+    level = number;
+    SetListEnemyRandom();
+    mIsFinishLevel = false;
 }

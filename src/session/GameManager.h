@@ -1,56 +1,30 @@
 // The single-player session controller: match state, score and coins, the live enemies and
-// the clock that spawns them, the boss phase, revive and game over. It also holds the art
-// tables and shared scene objects the rest of the game reads.
+// the clock that spawns them, the boss phase, revive and game over. It is the run gameplay
+// reports to, and holds the art tables and shared scene objects gameplay reads.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "config/Enums.h"
+#include "config/Run.h"
 #include "platform/Component.h"
-#include "platform/Graphics.h"
-#include "platform/Math.h"
 #include "platform/Object.h"
 
-class CharacterBase;
-class GameObject;
-class Lancor;
-class LineRenderer;
 class Tutorial;
 
-// A look: pictures by part index and the helmet that comes with it.
-struct Skin {
-    std::vector<const Sprite*> arrSprite;
-    ItemType helmetType = ItemType(0);
-};
-
-class GameManager : public Component {
+class GameManager : public Component, public Run {
   public:
-    // World position of the screen's top-right corner: x and y are the half-width and
-    // half-height of the view, the bottom edge is at -y.
-    static inline Vec3 screenSzie{8.889f, 5.f, 0};
     static GameManager* Instance() { return _instance.get(); }
 
-    GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
-    GameObject* particleGold = nullptr;
-    GameObject* particleGoldBoss = nullptr;  // coin burst placed at a dead boss
-    LineRenderer* line = nullptr;            // the drag line
-    Lancor* spear = nullptr;                 // the player's thrower
     Tutorial* tutorial = nullptr;
-    std::vector<GameObject*> arrayPositionMagic;  // free caster spawn points
-    std::vector<GameObject*> arrPosMagicUse;      // taken caster spawn points
     std::vector<TYPE_ENEMY> lstEnemyType;
     std::vector<Ref<CharacterBase>> lstEnemy;
-    GAME_STATE gameState = GAME_STATE::IDLE;
-    std::vector<Skin> arrSkin, arrSkinFreeze;
-    // Projectile pictures by kind + 1 (index 1 is the plain kind, 2 freeze, 3 fire,
-    // 4 explosion, 5 poison; index 0 is the spear as it leaves the hand).
-    std::vector<const Sprite*> arrSpriteArrow, arrIconArrow, arrSpriteBow, arrSpriteSpear,
-        arrSpriteSpearCol;
-    std::vector<Skin> arrSpriteArcher, arrSpriteArcherFreeze;
+    // Told the final score of every run that ends; the scene connects it to analytics.
+    std::function<void(int score)> onGameOver;
     int score = 0;
     int highScore = 0;
     int coin = 0;
-    int level = 0;
     int coinInRound = 0;
     Color colorZeroAlpha{};
     Color colorActivated{};
@@ -74,7 +48,6 @@ class GameManager : public Component {
     void InitBoss();
     void AddScore(int add);
     void AddCoin(int add);
-    void RestoreMagicPos(GameObject* position);
     // A caster station where the field is 16:9; on narrower screens it moves in from the edge.
     void AddMagicStation(GameObject* station);
     // Moves the thrower, the stations and the standing enemies into a view of a new shape.
@@ -94,6 +67,17 @@ class GameManager : public Component {
     void SetHaveBoss(bool isHaveBoss) { canInitBoss = mIsHaveBoss = isHaveBoss; }
     bool HasEnemy(const CharacterBase* enemy) const;
     void RemoveEnemy(const CharacterBase* enemy);
+
+    // What gameplay reports.
+    void OnKill(const Kill& kill) override;
+    void OnEnemyGone(const CharacterBase* enemy) override { RemoveEnemy(enemy); }
+    void OnBossDown(const Vec3& where) override;
+    bool OnThrowerFell() override;
+    void OnSpearChosen(TYPE_ARROW type) override { SetArrowType(type); }
+    void CheckLevelGoals() override;
+    void OnLevelGoalsMet() override;
+    void OnLevelUnlocked(LevelBonusType bonus, int amount) override;
+    void OnLevelStarted(int number) override;
 
     // Read by tests and the overlay.
     int numberEnemy() const { return mNumberEnemy; }

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "config/Run.h"
+#include "config/Screens.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
-#include "session/GameManager.h"
-#include "ui/PanelInGame.h"
-#include "ui/UIManager.h"
 
 namespace {
 int StoredCount(TYPE_ARROW kind) {
@@ -22,9 +21,9 @@ void ArrowSelect::Select(bool selected) {
 
 void ArrowSelect::Init(TYPE_ARROW kind) {
     type = kind;
-    if (GameManager* gm = GameManager::Instance(); gm && imgIcon) {
+    if (Run* run = Run::Current(); run && imgIcon) {
         const size_t i = size_t(kind);
-        imgIcon->sprite = i < gm->arrIconArrow.size() ? gm->arrIconArrow[i] : nullptr;
+        imgIcon->sprite = i < run->arrIconArrow.size() ? run->arrIconArrow[i] : nullptr;
     }
     Select(false);
     if (txtCount)
@@ -34,16 +33,14 @@ void ArrowSelect::Init(TYPE_ARROW kind) {
 }
 
 void ArrowSelect::OnClick() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    Run* run = Run::Current();
+    if (!run) return;
     if ((isSelected || StoredCount(type) <= 0) && type != TYPE_ARROW::Default) {
-        gm->SetArrowType(TYPE_ARROW::Default);
+        run->OnSpearChosen(TYPE_ARROW::Default);
         Select(false);
         return;
     }
-    gm->SetArrowType(type);
-    if (UIManager* ui = UIManager::Instance(); ui && ui->panelInGame)
-        for (ArrowSelect* button : ui->panelInGame->arrArrowButton)
-            if (button) button->Select(false);
+    run->OnSpearChosen(type);
+    if (Screens* screens = Screens::Current()) screens->DeselectSpearButtons();
     Select(true);
 }

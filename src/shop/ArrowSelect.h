@@ -19,7 +19,5 @@ class ArrowSelect : public Component {
 
     void Init(TYPE_ARROW kind);
     void OnClick();
-
-  private:
-    void Select(bool selected);
+    void Select(bool selected);  // shows or hides the highlight
 };

@@ -20,6 +20,7 @@ void TwoPlayerManager::OnCreate() {
         return;
     }
     _instance = this;
+    Duel::Plug(this);
 }
 
 void TwoPlayerManager::OnDestroy() {

@@ -6,11 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "config/Duel.h"
 #include "config/Enums.h"
+#include "config/Run.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
-#include "session/GameManager.h"
 
 class LancorPlayer1;
 class LancorPlayer2;
@@ -18,9 +19,10 @@ class LineRenderer;
 class StarControl;
 class TrapControl;
 
-class TwoPlayerManager : public Component {
+class TwoPlayerManager : public Component, public Duel {
   public:
-    static inline Vec3 screenSzie{8.889f, 5.f, 0};
+    // The camera fit keeps the screen corner for single player and duel alike.
+    static inline Vec3& screenSzie = RunView::screenSzie;
     static TwoPlayerManager* Instance() { return _instance.get(); }
 
     LancorPlayer1* player1 = nullptr;
@@ -28,7 +30,6 @@ class TwoPlayerManager : public Component {
     std::vector<const Sprite*> arrSpriteArrow;     // spear looks by kind + 1
     std::vector<const Sprite*> arrSpriteSpear;     // [0]: the plain spear in hand
     std::vector<const Sprite*> arrSpriteSpearCol;  // a stuck spear, by kind + 1
-    std::vector<const Sprite*> arrSpriteTrap;      // the three trap looks
     std::vector<Skin> arrSkin;
     std::vector<Skin> arrSkinFreeze;
     float timePlay = 0;
@@ -51,6 +52,7 @@ class TwoPlayerManager : public Component {
     void OnDestroy() override;
     void OnStart() override { Init(); }
     void OnUpdate() override;
+    bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
 
     // A new match: both throwers set up, 0 : 0, traps hidden, the display reset.
     void Init();

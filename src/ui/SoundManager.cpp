@@ -8,8 +8,10 @@
 void SoundManager::OnCreate() {
     if (m_Instance)
         world().Destroy(gameObject());  // the rest still runs, on a copy that is going away
-    else
+    else {
         m_Instance = this;
+        SoundPort::Plug(this);
+    }
     if (Prefs::GetInt(GameConfig::TextFirstTime) <= 0) {
         Prefs::SetInt(GameConfig::TextSound, 1);
         Prefs::SetInt(GameConfig::TextMusic, 1);
@@ -59,8 +61,4 @@ void SoundManager::SetVolum(float volume) {
 }
 void SoundManager::SetMusicVolum(float volume) {
     mMusicSource.SetVolume(volume);
-}
-
-void PlaySound(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(type);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/Enums.h"
+#include "config/Sound.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 
@@ -14,7 +15,7 @@ struct Sound {
     std::shared_ptr<AudioClip> clip;
 };
 
-class SoundManager : public Component {
+class SoundManager : public Component, public SoundPort {
   public:
     static SoundManager* Instance() { return m_Instance.get(); }
 
@@ -25,10 +26,10 @@ class SoundManager : public Component {
     void OnCreate() override;
 
     std::shared_ptr<AudioClip> GetSoundByType(SoundType type) const;
-    void PlayMusic(SoundType type, bool loop);
-    void StopMusic();
+    void PlayMusic(SoundType type, bool loop) override;
+    void StopMusic() override;
     void ResumeMusic();
-    void PlaySfx(SoundType type);
+    void PlaySfx(SoundType type) override;
     void PlaySfx(const std::shared_ptr<AudioClip>& clip);
     void StopSfx();
     void SetVolum(float volume);
@@ -37,6 +38,3 @@ class SoundManager : public Component {
   private:
     static inline Ref<SoundManager> m_Instance;
 };
-
-// Plays an effect through the scene's sound manager, if there is one.
-void PlaySound(SoundType type);

@@ -2,14 +2,16 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "progress/PanelReward.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
+#include "shop/ArrowSelect.h"
 #include "shop/ShopControl.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
+#include "ui/PanelQuestControl.h"
 #include "ui/PanelResult.h"
+#include "ui/PanelReward.h"
 #include "ui/RateUsManager.h"
 #include "ui/RivivePanel.h"
 #include "ui/SingleMainMenu.h"
@@ -17,6 +19,7 @@
 
 void UIManager::OnCreate() {
     _instance = this;  // the last one wins
+    Screens::Plug(this);
 }
 
 void UIManager::OnDestroy() {
@@ -108,4 +111,54 @@ void UIManager::SetActivePanelGetShield() {
 
 void UIManager::UpdateLevelInGame() {
     panelInGame->updateLevel();
+}
+
+void UIManager::ShowScore(int score) {
+    if (panelInGame) panelInGame->SetScore(score);
+}
+
+void UIManager::ShowCoins(int coins) {
+    if (panelInGame) panelInGame->SetCoin(coins);
+}
+
+void UIManager::ShowNotice(const std::string& text) {
+    if (panelInGame) panelInGame->ShowNoti(text);
+}
+
+void UIManager::ShowMessage(const std::string& text) {
+    if (panelQuest) panelQuest->Init(text);
+}
+
+void UIManager::VideoOutcome(VideoReward reward, bool watched) {
+    GameManager* gm = GameManager::Instance();
+    switch (reward) {
+        case VideoReward::Revive:
+            if (!riviePanel) return;
+            // A revive that will not come gives the offer's choice back (else a failing
+            // video service would hold the run paused for good).
+            if (!watched) {
+                riviePanel->VideoNotWatched();
+                return;
+            }
+            riviePanel->FadeOut();
+            if (gm) gm->Rivive();
+            riviePanel->SetRivive();
+            return;
+        case VideoReward::Shield:
+            if (!watched || !panelGetShield) return;
+            panelGetShield->FadeOut();
+            if (gm) gm->gameState = GAME_STATE::PLAYING;
+            return;
+        case VideoReward::DoubleCoins:
+            if (!watched || !gm || !panelResult) return;
+            panelResult->SetCoin(gm->coinInRound);
+            if (panelResult->btnAds) panelResult->btnAds->SetActive(false);
+            return;
+    }
+}
+
+void UIManager::DeselectSpearButtons() {
+    if (!panelInGame) return;
+    for (ArrowSelect* button : panelInGame->arrArrowButton)
+        if (button) button->Select(false);
 }

@@ -2,6 +2,7 @@
 // panels. Each panel animates itself and plays its own sounds.
 #pragma once
 
+#include "config/Screens.h"
 #include "platform/Component.h"
 
 class GameObject;
@@ -16,7 +17,7 @@ class RivivePanel;
 class ShopControl;
 class SingleMainMenu;
 
-class UIManager : public Component {
+class UIManager : public Component, public Screens {
   public:
     static UIManager* Instance() { return _instance.get(); }
 
@@ -36,20 +37,26 @@ class UIManager : public Component {
     void OnDestroy() override;
 
     void ResetAll();
-    void MainMenu();
+    void MainMenu() override;
     void Play();
-    void InGame();
+    void InGame() override;
     void Pause();
-    void Result();
-    void showReward();
+    void Result() override;
+    void showReward() override;
     void BackToMainMenu();
     void Shop();
-    void RateUsCheck();
-    void Tutorial();
+    void RateUsCheck() override;
+    void Tutorial() override;
     void ButtonSkip();
-    void SetActivePanelRivie();
+    void SetActivePanelRivie() override;
     void SetActivePanelGetShield();
-    void UpdateLevelInGame();
+    void UpdateLevelInGame() override;
+    void ShowScore(int score) override;
+    void ShowCoins(int coins) override;
+    void ShowNotice(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void VideoOutcome(VideoReward reward, bool watched) override;
+    void DeselectSpearButtons() override;
 
   private:
     static inline Ref<UIManager> _instance;

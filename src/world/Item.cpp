@@ -2,6 +2,8 @@
 
 #include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -9,8 +11,6 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
-#include "session/GameManager.h"
-#include "ui/SoundManager.h"
 #include "world/TextDamage.h"
 
 namespace {
@@ -47,7 +47,7 @@ void Item::SetOwner(CharacterBase* character) {
 }
 
 void Item::OnUpdate() {
-    if (transform().position().y < -GameManager::screenSzie.y) Reset();
+    if (transform().position().y < -RunView::screenSzie.y) Reset();
 }
 
 void Item::OnTriggerEnter(GameObject& other) {
@@ -60,10 +60,10 @@ void Item::OnTriggerEnter(GameObject& other) {
     if (type == ItemType::Apple) {
         // Whoever shot it, the apple feeds the player's thrower. In the duel there is no
         // single thrower: the one who owns the projectile gets the life back.
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->spear)
-            gm->spear->AddHealth();
-        else if (!gm && arrow->owner)
+        Run* run = Run::Current();
+        if (run && run->spear)
+            run->spear->AddHealth();
+        else if (!run && arrow->owner)
             arrow->owner->AddHealth();
         arrow->Reset();
         ObjectPool* texts = world().FindPool(GameConfig::TextPoolText);
@@ -76,7 +76,7 @@ void Item::OnTriggerEnter(GameObject& other) {
                     text->transform().SetPosition(transform().position());
             }
         gameObject().SetActive(false);
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::Recovery);
+        PlaySound(SoundType::Recovery);
         return;
     }
     if (type != ItemType::Shield && !IsHelmet(type)) return;

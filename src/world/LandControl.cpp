@@ -1,10 +1,10 @@
 #include "world/LandControl.h"
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 
 void LandControl::OnEnable() {
     if (!spriteRender) spriteRender = GetComponent<SpriteRenderer>();
@@ -29,7 +29,7 @@ void LandControl::OnUpdate() {
                 pool->Despawn(gameObject());
         }
     }
-    GameManager* gm = GameManager::Instance();
-    if (mIsMove && gm && gm->gameState == GAME_STATE::PLAYING)
+    Run* run = Run::Current();
+    if (mIsMove && run && run->gameState == GAME_STATE::PLAYING)
         transform().Translate(Vec3(-1, 0, 0) * world().time.deltaTime * speed);
 }

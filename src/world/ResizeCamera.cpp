@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "config/Run.h"
 #include "platform/GameObject.h"
-#include "session/GameManager.h"
-#include "twoplayer/TwoPlayerManager.h"
 #include "world/BackGround.h"
 
 void ResizeCamera::OnUpdate() {
@@ -26,8 +25,7 @@ void ResizeCamera::Resize() {
     Vec3 pos = transform().position();
     transform().SetPosition({bg.position().x, (std::fabs(b) - h / 2) * s, pos.z});
     const Vec3 half{h * mCamera->aspect() / 2, h / 2, 0};
-    GameManager::screenSzie = half;
-    TwoPlayerManager::screenSzie = half;
+    RunView::screenSzie = half;
     if (auto* theme = bgResize->gameObject().GetComponent<BackGround>())
         theme->FitWidth(2 * half.x);
 }

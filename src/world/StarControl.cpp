@@ -1,41 +1,28 @@
 #include "world/StarControl.h"
 
+#include "config/Duel.h"
 #include "config/Enums.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "twoplayer/TwoPlayerManager.h"
-
-namespace {
-// Stars move only while the duel is being played. A duel controller that does not keep a
-// match state yet counts as always playing.
-template <class Manager>
-bool DuelPlaying(const Manager* manager) {
-    if (!manager) return false;
-    if constexpr (requires { manager->gameState == GAME_STATE::PLAYING; })
-        return manager->gameState == GAME_STATE::PLAYING;
-    else
-        return true;
-}
-}  // namespace
 
 void StarControl::Init() {
     const int a = Random::Range(0, 2);
     const int b = Random::Range(-2, 5);
-    transform().SetPosition({TwoPlayerManager::screenSzie.x * float(2 * a - 1), float(b), 0});
+    transform().SetPosition({RunView::screenSzie.x * float(2 * a - 1), float(b), 0});
     speed = float(8 * a - 4);
     gameObject().SetActive(true);
 }
 
 void StarControl::OnUpdate() {
-    if (!DuelPlaying(TwoPlayerManager::Instance())) return;
+    if (const Duel* duel = Duel::Current(); !duel || !duel->Playing()) return;
     transform().Translate({-speed * world().time.deltaTime, 0, 0});
     const float x = transform().position().x;
-    if (x < -TwoPlayerManager::screenSzie.x || x > TwoPlayerManager::screenSzie.x)
-        gameObject().SetActive(false);
+    if (x < -RunView::screenSzie.x || x > RunView::screenSzie.x) gameObject().SetActive(false);
 }
 
 void StarControl::OnTriggerEnter(GameObject& other) {

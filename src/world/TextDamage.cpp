@@ -1,10 +1,10 @@
 #include "world/TextDamage.h"
 
+#include "config/Duel.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "twoplayer/TwoPlayerManager.h"
 
 void TextDamage::OnEnable() {
     if (!textMesh) textMesh = GetComponent<TextMesh>();
@@ -35,8 +35,7 @@ void TextDamage::OnUpdate() {
     if (mColorText.a <= 0.5f) {
         mIsFadeOut = false;
         gameObject().SetActive(false);
-        const char* poolName =
-            TwoPlayerManager::Instance() ? GameConfig::TextPool : GameConfig::TextPoolText;
+        const char* poolName = Duel::Current() ? GameConfig::TextPool : GameConfig::TextPoolText;
         if (ObjectPool* pool = world().FindPool(poolName)) pool->Despawn(gameObject());
     }
 }

@@ -2,28 +2,22 @@
 
 #include <string>
 
+#include "config/Duel.h"
 #include "config/GameConfig.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "twoplayer/TwoPlayerManager.h"
-#include "ui/SoundManager.h"
 #include "world/TextDamage.h"
 
 namespace {
 // The duel controller's crate pictures, once it has them.
-template <class Manager>
-void PutTrapPicture(Manager* manager, SpriteRenderer* renderer, int k) {
-    if constexpr (requires {
-                      renderer->sprite = manager->arrSpriteTrap[k];
-                      manager->arrSpriteTrap.size();
-                  }) {
-        if (manager && renderer && size_t(k) < manager->arrSpriteTrap.size())
-            renderer->sprite = manager->arrSpriteTrap[k];
-    }
+void PutTrapPicture(const Duel* duel, SpriteRenderer* renderer, int k) {
+    if (duel && renderer && size_t(k) < duel->arrSpriteTrap.size())
+        renderer->sprite = duel->arrSpriteTrap[k];
 }
 
 GameObject* SpawnAt(World& world, const char* prefab, const Vec3& position) {
@@ -39,7 +33,7 @@ void TrapControl::Init() {
     gameObject().SetActive(true);
     mNumArrow = Random::Range(2, 8);
     const int k = Random::Range(0, 3);
-    PutTrapPicture(TwoPlayerManager::Instance(), spriteRender, k);
+    PutTrapPicture(Duel::Current(), spriteRender, k);
 }
 
 void TrapControl::OnTriggerEnter(GameObject& other) {
@@ -66,7 +60,7 @@ void TrapControl::OnTriggerEnter(GameObject& other) {
     const Vec3 at = transform().position();
     Reset();
     SpawnAt(world(), "ExploisionEffectActive", at);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx(SoundType::Explosion);
+    PlaySound(SoundType::Explosion);
 }
 
 void TrapControl::Reset() {

@@ -1,4 +1,4 @@
-#include "progress/PanelReward.h"
+#include "ui/PanelReward.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "progress/RewardElement.h"
+#include "ui/RewardElement.h"
 
 #include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "progress/PanelReward.h"
+#include "ui/PanelReward.h"
 #include "ui/UIManager.h"
 
 void RewardElement::init(const Sprite* sprite, int amount, LevelBonusType kind) {

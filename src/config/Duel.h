@@ -1,0 +1,27 @@
+// What the arena's pieces (stars, crates, floating texts) see of a duel on one device: the
+// duel's controller implements it and plugs itself in when the scene builds it.
+#pragma once
+
+#include <vector>
+
+#include "config/Port.h"
+#include "platform/Graphics.h"
+
+class Duel {
+  public:
+    virtual ~Duel() = default;
+
+    // Stars cross the arena only while the match is being played.
+    virtual bool Playing() const = 0;
+    // Crate pictures by kind; empty until the duel has them.
+    std::vector<const Sprite*> arrSpriteTrap;
+
+    static Duel* Current() { return slot.get(); }
+    template <class Impl>
+    static void Plug(Impl* impl) {
+        slot.Plug(impl);
+    }
+
+  private:
+    static inline PortSlot<Duel> slot;
+};

@@ -1,0 +1,91 @@
+// What gameplay sees of the run it is part of: a small view of the run's state, its shared
+// scene objects and its art tables, and the events gameplay reports to it. The session
+// implements it and plugs itself in when the scene builds it; with none plugged in (a test
+// field, the demo) characters and projectiles play on their own.
+#pragma once
+
+#include <vector>
+
+#include "config/Enums.h"
+#include "config/Port.h"
+#include "platform/Graphics.h"
+#include "platform/Math.h"
+
+class CharacterBase;
+class GameObject;
+class Lancor;
+class LineRenderer;
+
+// A look: pictures by part index and the helmet that comes with it.
+struct Skin {
+    std::vector<const Sprite*> arrSprite;
+    ItemType helmetType = ItemType(0);
+};
+
+struct RunView {
+    // World position of the screen's top-right corner: x and y are the half-width and
+    // half-height of the view, the bottom edge is at -y. The camera fit keeps it current.
+    static inline Vec3 screenSzie{8.889f, 5.f, 0};
+
+    GAME_STATE gameState = GAME_STATE::IDLE;
+    int level = 0;
+    Lancor* spear = nullptr;                           // the player's thrower
+    LineRenderer* line = nullptr;                      // the drag line
+    GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
+    GameObject* particleGold = nullptr;
+    GameObject* particleGoldBoss = nullptr;       // coin burst placed at a dead boss
+    std::vector<GameObject*> arrayPositionMagic;  // free caster spawn points
+    std::vector<GameObject*> arrPosMagicUse;      // taken caster spawn points
+
+    std::vector<Skin> arrSkin, arrSkinFreeze;
+    // Projectile pictures by kind + 1 (index 1 is the plain kind, 2 freeze, 3 fire,
+    // 4 explosion, 5 poison; index 0 is the spear as it leaves the hand).
+    std::vector<const Sprite*> arrSpriteArrow, arrIconArrow, arrSpriteBow, arrSpriteSpear,
+        arrSpriteSpearCol;
+    std::vector<Skin> arrSpriteArcher, arrSpriteArcherFreeze;
+    std::vector<const Sprite*> arrSpriteTrap;  // crate pictures, for the duel's traps
+
+    // A caster's station is free again.
+    void RestoreMagicPos(GameObject* position);
+};
+
+// A paid kill: which goal it counts towards, and how it was made.
+struct Kill {
+    PropertyType kind = PropertyType::NumberKillArcher;
+    bool boss = false;
+    bool headshot = false;
+    const CharacterBase* enemy = nullptr;
+};
+
+class Run : public RunView {
+  public:
+    virtual ~Run() = default;
+
+    // Pays score and coins (twice for a headshot), counts the kill towards the level's goals
+    // unless it was the boss, checks the goals and forgets the enemy.
+    virtual void OnKill(const Kill& kill) = 0;
+    // An enemy left the field without being paid for.
+    virtual void OnEnemyGone(const CharacterBase* enemy) = 0;
+    // A boss fell at this place: the level ends once the field is clear.
+    virtual void OnBossDown(const Vec3& where) = 0;
+    // The thrower fell off the screen. True when the run goes on to the revive offer.
+    virtual bool OnThrowerFell() = 0;
+    virtual void OnSpearChosen(TYPE_ARROW type) = 0;
+    // Asks the level whether its goals are met now.
+    virtual void CheckLevelGoals() = 0;
+    // The level's goals are met (its counters are already back at zero): the boss comes.
+    virtual void OnLevelGoalsMet() = 0;
+    // The boss level is won: the run pays (or hands over to the reward box) and ends the
+    // boss phase; then the next level starts with this number.
+    virtual void OnLevelUnlocked(LevelBonusType bonus, int amount) = 0;
+    virtual void OnLevelStarted(int number) = 0;
+
+    static Run* Current() { return slot.get(); }
+    template <class Impl>
+    static void Plug(Impl* impl) {
+        slot.Plug(impl);
+    }
+
+  private:
+    static inline PortSlot<Run> slot;
+};
