@@ -3,18 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/Log.h"
 
 namespace {
-bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
-           });
-}
-
 // Answers every request with a failure, on the next delivery.
 class NoHttp : public HttpClient {
   public:
@@ -55,15 +47,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 }  // namespace
-
-bool IsHttpAddress(const std::string& url) {
-    const size_t scheme = StartsWithNoCase(url, "https://")  ? 8
-                          : StartsWithNoCase(url, "http://") ? 7
-                                                             : 0;
-    return scheme > 0 && url.size() > scheme && std::none_of(url.begin(), url.end(), [](char c) {
-               return (unsigned char)c <= ' ' || c == 0x7f;
-           });
-}
 
 HttpClient* Http::Install(HttpClient* client) {
     HttpClient* before = gInstalled;

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/Address.h"
+
 struct HttpLimits {
     size_t maxBytes = 1 << 20;
     double timeoutSeconds = 10;
@@ -41,9 +43,6 @@ class Http {
     // The installed client, or one that answers every request with a failure.
     static HttpClient& Get();
 };
-
-// True for an http:// or https:// address with something after the scheme.
-bool IsHttpAddress(const std::string& url);
 
 // libcurl on one worker thread, one request after another.
 class CurlHttp : public HttpClient {

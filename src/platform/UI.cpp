@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/Graphics.h"
-#include "platform/Http.h"
+#include "platform/Address.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "platform/Http.h"
+#include "platform/Address.h"
 
 namespace {
 using nlohmann::json;
