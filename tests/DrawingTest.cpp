@@ -1,15 +1,19 @@
 // Upright pictures, texts, panels and dims are blitted; the game's screens drawn that way must
 // look like the same screens drawn all through triangles, pixel by pixel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "platform/Engine.h"
+#include "platform/Graphics.h"
 
 namespace {
 
@@ -190,5 +194,57 @@ INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+}  // namespace
+
+namespace {
+
+// A world of one screen-wide picture, drawn by a fresh engine that keeps pictures in `dir`.
+std::vector<uint32_t> DrawMeadow(const std::string& dir) {
+    Engine engine;
+    engine.KeepPicturesIn(dir);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(engine.Init({true, 640, 360, "cache"}));
+    {
+        World world;
+        world.CreateObject("Camera").AddComponent<Camera>();
+        auto& bg = world.CreateObject("Background").AddComponent<SpriteRenderer>();
+        bg.sprite = Sprites::Get("world/bg_meadow");
+        bg.color = {1, 1, 1, 1};
+        engine.Render(world);
+        EXPECT_TRUE(engine.ReadFrame(pixels));
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+    return pixels;
+}
+
+TEST(PictureCache, AScreenWidePictureIsKeptReadBackAndMadeAgainWhenItsFileIsNotWhole) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("pictures-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::vector<uint32_t> made = DrawMeadow(dir.string());
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const auto whole = fs::file_size(kept[0]);
+
+    // The kept file is what the next run draws: paint it red and the meadow is red.
+    {
+        std::fstream f(kept[0], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(12);
+        const uint32_t red = 0xffff0000;
+        for (uintmax_t i = 12; i + 4 <= whole; i += 4)
+            f.write(reinterpret_cast<const char*>(&red), 4);
+    }
+    const std::vector<uint32_t> fromFile = DrawMeadow(dir.string());
+    EXPECT_EQ(fromFile[fromFile.size() / 2], 0xffff0000u);
+
+    // A file cut short (a run stopped while writing it) is made again from the drawing.
+    fs::resize_file(kept[0], whole / 2);
+    EXPECT_EQ(DrawMeadow(dir.string()), made);
+    EXPECT_EQ(fs::file_size(kept[0]), whole);
+    fs::remove_all(dir);
+}
 
 }  // namespace

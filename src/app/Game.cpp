@@ -117,6 +117,7 @@ bool GameLoop::Frame() {
     bool drew = false;
     if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
     firstPass_ = false;
+    stats_.Pass(steps, drew);
     if (shotDue) {
         screenshotPending_ = false;
         if (engine_.SaveScreenshot(o_.screenshotFile))
@@ -125,7 +126,6 @@ bool GameLoop::Frame() {
             exitCode_ = 1;
     }
     if (drew) engine_.Present();
-    stats_.Pass(steps, drew);
     if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
     if (o_.headless && o_.screenshotAt >= 0 && !screenshotPending_ && o_.duration <= 0)
         return false;
@@ -201,6 +201,7 @@ int RunGame(const Options& o) {
 
     stats.Mark("save and settings");
     Engine engine;
+    engine.KeepPicturesIn(dataDir + "/pictures");
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +24,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PictureCache.h"
 #include "platform/UIMarkup.h"
 #include "platform/UISystem.h"
 #include "platform/World.h"
@@ -165,6 +168,7 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_set<std::string> missingFiles;
+    PictureCache pictureCache;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextTexture> texts;
     std::string textKey;
@@ -210,27 +214,14 @@ struct Engine::Impl {
             it->second.lastUsed = frame;
             return it->second.texture;
         }
-        std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
-        SDL_Surface* img = nullptr;
-        if (sprite.picture) {
-            path = sprite.file;
-            if (SDL_RWops* rw =
-                    SDL_RWFromConstMem(sprite.picture->data(), int(sprite.picture->size())))
-                img = IMG_Load_RW(rw, 1);
-        } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            img = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
-        }
-        if (!img && !sprite.picture) {
-            std::string png = Assets::Path("sprites/" + sprite.file + ".png");
-            img = IMG_Load(png.c_str());
-        }
+        // A downloaded picture is named by its sprite, a file of the game by its path.
+        const std::string path =
+            sprite.picture ? sprite.file : Assets::Path("sprites/" + sprite.file + ".svg");
+        SDL_Surface* argb = Rasterise(sprite, path, width, height);
         SDL_Texture* tex = nullptr;
-        if (img) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(img);
-            if (argb && mirrored) Mirror(*argb);
-            if (argb) tex = SDL_CreateTextureFromSurface(renderer, argb);
+        if (argb) {
+            if (mirrored) Mirror(*argb);
+            tex = SDL_CreateTextureFromSurface(renderer, argb);
             SDL_FreeSurface(argb);
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else if (missingFiles.insert(sprite.file).second) {
@@ -238,6 +229,41 @@ struct Engine::Impl {
         }
         textures[key] = {tex, frame};
         return tex;
+    }
+
+    // The SVG at width x height as ARGB8888 (a large one from the cache when it was made
+    // before), or the PNG of the same name at its own size.
+    SDL_Surface* Rasterise(const Sprite& sprite, const std::string& path, int width, int height) {
+        if (sprite.picture) return ToArgb(Decode(*sprite.picture));
+        std::ifstream in(path, std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        const bool keep = !svg.empty() && PictureCache::WorthKeeping(width, height);
+        if (keep)
+            if (SDL_Surface* kept = pictureCache.Find(svg, width, height)) return kept;
+        SDL_Surface* img = nullptr;
+        if (!svg.empty())
+            if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
+                img = IMG_LoadSizedSVG_RW(rw, width, height);
+                SDL_RWclose(rw);
+            }
+        if (!img) img = IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str());
+        SDL_Surface* argb = ToArgb(img);
+        if (argb && keep) pictureCache.Keep(svg, width, height, *argb);
+        return argb;
+    }
+
+    // A PNG or JPEG from its bytes, at its own size.
+    static SDL_Surface* Decode(const std::string& bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
+
+    static SDL_Surface* ToArgb(SDL_Surface* img) {
+        if (!img) return nullptr;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(img);
+        return argb;
     }
 
     // The picture at a height of `height` pixels in its own proportions.
@@ -963,6 +989,9 @@ bool Engine::Init(const EngineConfig& config) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // The software renderer draws into the window's own memory: shown through a GL texture
+    // on a machine without a GPU, every present would cost a second software rasteriser.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Touches arrive as touches and mouse clicks as clicks: no synthetic duplicates.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -1012,6 +1041,10 @@ int Engine::LargestTexture() const {
     // of a 6500-pixel frame; 4096 is what it draws safely, and what small phone GPUs allow.
     const int limit = std::min(info.max_texture_width, info.max_texture_height);
     return limit > 0 ? limit : 4096;
+}
+
+void Engine::KeepPicturesIn(const std::string& dir) {
+    impl_->pictureCache = PictureCache(dir);
 }
 
 void Engine::Shutdown() {

@@ -24,6 +24,8 @@ class Engine {
     // False (with the reason in the log) when SDL or the window cannot start.
     bool Init(const EngineConfig& config);
     void Shutdown();
+    // Large rasterised pictures are kept in this folder between runs (by default nowhere).
+    void KeepPicturesIn(const std::string& dir);
     // The widest and tallest texture the renderer takes, in pixels (after Init).
     int LargestTexture() const;
 

@@ -1,0 +1,29 @@
+// Large pictures rasterised once per size and kept in a folder: rasterising the screen-wide
+// scenery's SVGs is most of what the first frame costs. A kept picture is found by the hash of
+// the SVG file's bytes and the size, so an edited file or another screen size makes a new one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+class PictureCache {
+  public:
+    // An empty folder keeps nothing.
+    explicit PictureCache(std::string dir = {}) : dir_(std::move(dir)) {}
+    // Pictures this large are worth a file; smaller ones rasterise faster than they load.
+    static bool WorthKeeping(int width, int height) { return width * height >= 256 * 256; }
+    // The kept picture of these SVG bytes asked for at this size (ARGB8888; the rasteriser
+    // may have kept the drawing's proportions a pixel off it), or null when there is none or
+    // the file is not whole.
+    SDL_Surface* Find(std::string_view svg, int width, int height) const;
+    // Keeps an ARGB8888 picture made for that size; a folder that cannot be written only
+    // costs the time again.
+    void Keep(std::string_view svg, int width, int height, const SDL_Surface& picture) const;
+    std::string FileFor(std::string_view svg, int width, int height) const;
+
+  private:
+    std::string dir_;
+};
