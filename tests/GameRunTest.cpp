@@ -1,12 +1,15 @@
 // The whole game as started from the command line, headless, on a save of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +221,70 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     EXPECT_EQ(SummaryNumber(summary, "best"), save->GetInt("BestScore"));
     EXPECT_EQ(save->GetInt("BestScore"), bestOfRuns);
     EXPECT_GE(SummaryNumber(summary, "score"), scoreOfEndedRuns);
+}
+
+// The duel bot plays player 1 against the computer and ends after the duels asked for, with a
+// line for each that agrees with itself and a summary that adds them up.
+TEST_F(GameRunTest, TheDuelBotPlaysTheComputerForTheDuelsAskedFor) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.dataDir = dir;
+    o.seed = 4;
+    o.scene = "TwoPlayer";
+    o.opponent = "hard";
+    o.duels = 2;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::istringstream lines(out);
+    std::string line;
+    int duels = 0, won1 = 0;
+    while (std::getline(lines, line)) {
+        int a = -1, b = -1, w = 0;
+        if (std::sscanf(line.c_str(), "duel: player1 %d, player2 %d, winner player%d", &a, &b,
+                        &w) != 3)
+            continue;
+        ++duels;
+        EXPECT_EQ(std::max(a, b), 10) << line;
+        EXPECT_EQ(w, a > b ? 1 : 2) << line;
+        won1 += w == 1;
+    }
+    EXPECT_EQ(duels, 2) << out;
+    EXPECT_NE(out.find("duels: 2 against hard, player1 won " + std::to_string(won1) +
+                       ", player2 won " + std::to_string(2 - won1)),
+              std::string::npos)
+        << out;
+    Prefs::Install(previous);
+    auto save = SqliteStore::Open(dir + "/save.db");
+    EXPECT_EQ(save->GetInt("DuelVsComputer"), 1);
+    EXPECT_EQ(save->GetInt("DuelDifficulty"), 2);
+}
+
+// The computer's levels are worth their names: the bot (a steady thrower) beats EASY in most
+// duels and HARD beats the bot in most.
+TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
+    auto botWins = [&](const char* opponent) {
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.scene = "TwoPlayer";
+        o.opponent = opponent;
+        o.duels = 10;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunGame(o), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        int won = -1;
+        const size_t at = out.find("player1 won ");
+        if (at != std::string::npos) won = std::stoi(out.substr(at + 12));
+        return won;
+    };
+    EXPECT_GT(botWins("easy"), 5);
+    const int againstHard = botWins("hard");
+    EXPECT_GE(againstHard, 0);
+    EXPECT_LT(againstHard, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));

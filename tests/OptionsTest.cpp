@@ -38,6 +38,13 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_EQ(o.spread, 5.f);
     EXPECT_EQ(o.scene, "physics-demo");
     EXPECT_EQ(Parse({"--help"}, o, error), ParseResult::Help);
+    Options duel;
+    ASSERT_EQ(Parse({"--scene", "TwoPlayer", "--autoplay", "--opponent", "normal", "--duels", "20"},
+                    duel, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(duel.opponent, "normal");
+    EXPECT_EQ(duel.duels, 20);
 }
 
 TEST(Options, RefusesMalformedValuesWithAReason) {
@@ -90,6 +97,12 @@ TEST(Options, NumbersAreFiniteDecimalsInTheirStatedRange) {
         {{"--set", "Level=0x10"}, "got 'Level=0x10'"},
         {{"--data-dir", ""}, "--data-dir takes a folder name, got an empty one"},
         {{"--ads", "maybe"}, "--ads takes ready, none or fail, got 'maybe'"},
+        {{"--opponent", "HARD"}, "--opponent takes easy, normal or hard, got 'HARD'"},
+        {{"--duels", "0"}, "--duels takes a whole number of duels from 1 to 10000, got '0'"},
+        {{"--duels", "3.5"}, "got '3.5'"},
+        {{"--duels", "10001"}, "got '10001'"},
+        {{"--duels", "3"}, "it needs --autoplay and --scene TwoPlayer"},
+        {{"--autoplay", "--duels", "3"}, "it needs --autoplay and --scene TwoPlayer"},
         // The game would end before the picture is taken.
         {{"--screenshot", "5", "f.png", "--duration", "2"},
          "--screenshot at 5 s comes after --duration 2 s ends the game"},

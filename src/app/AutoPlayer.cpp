@@ -208,11 +208,18 @@ Vec2 AutoPlayer::LobVelocity(const Vec3& from, const Vec3& to) {
 bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& aimAt, float angleError,
                            float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity) {
     if (!thrower.posInitArrow || !thrower.body1) return false;
+    PlanThrow(thrower.transform().position(), thrower.body1->transform(), *thrower.posInitArrow,
+              aimAt, angleError, speedScale, press, pull, targetVelocity);
+    return true;
+}
+
+void AutoPlayer::PlanThrow(const Vec3& standing, const Transform& torso, const Transform& hand,
+                           const Vec3& aimAt, float angleError, float speedScale, Vec3& press,
+                           Vec3& pull, Vec2 targetVelocity) {
     // The spear leaves from the holding point, turned with the upper body to the aim: find
     // the aim and the launch point together.
-    const Transform& torso = thrower.body1->transform();
     const Vec3 pivot = torso.position();
-    const Vec3 hold = thrower.posInitArrow->position() - pivot;
+    const Vec3 hold = hand.position() - pivot;
     const float current = AngleOf(Vec2(torso.right()));
     float angle = 0, speed = 0;
     Vec3 target = aimAt;
@@ -231,9 +238,8 @@ bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& aimAt, float angle
     const float drag = std::clamp(speed * speedScale / 5.f, 0.25f, 5.f);
     // Slingshot: the finger goes back from the press point, away from the target.
     const float a = angle * kDegToRad;
-    press = thrower.transform().position() + Vec3(1.5f, 0.5f, 0);
+    press = standing + Vec3(1.5f, 0.5f, 0);
     pull = press - Vec3(std::cos(a), std::sin(a), 0) * drag;
-    return true;
 }
 
 void AutoPlayer::Count() {

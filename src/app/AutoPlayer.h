@@ -16,6 +16,7 @@
 class CharacterBase;
 class GameObject;
 class Lancor;
+class Transform;
 
 struct AutoPlayStats {
     int levelsCompleted = 0, kills = 0, headshots = 0, playerDeaths = 0;
@@ -37,6 +38,11 @@ class AutoPlayer {
     // A moving target (velocity in units per second) is led by the spear's flight time.
     static bool PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
                           float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity = {});
+    // The same for any right-facing thrower: where it stands, its turning upper body and the
+    // hand point that holds the spear.
+    static void PlanThrow(const Vec3& standing, const Transform& upperBody, const Transform& hold,
+                          const Vec3& target, float angleError, float speedScale, Vec3& press,
+                          Vec3& pull, Vec2 targetVelocity = {});
     const AutoPlayStats& stats() const { return mStats; }
     std::string Summary(long long frames, double wallSeconds) const;
 

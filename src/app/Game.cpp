@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/DuelAutoPlayer.h"
 #include "app/Scenes.h"
+#include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
@@ -102,6 +104,7 @@ bool GameLoop::Frame() {
     }
     for (int i = 0; i < steps; ++i) {
         if (bot_) bot_->BeforeStep();
+        if (duelBot_) duelBot_->BeforeStep();
         world_.Step();
         Input::EndStep();
     }
@@ -127,6 +130,7 @@ bool GameLoop::Frame() {
     }
     if (drew) engine_.Present();
     if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
+    if (duelBot_ && duelBot_->Done()) return false;
     if (o_.headless && o_.screenshotAt >= 0 && !screenshotPending_ && o_.duration <= 0)
         return false;
     return true;
@@ -235,17 +239,28 @@ int RunGame(const Options& o) {
             Prefs::SetInt(key, value);
         }
     }
+    if (!o.opponent.empty()) {
+        const int level = o.opponent == "easy" ? 0 : o.opponent == "normal" ? 1 : 2;
+        Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
+        Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
+    }
     World world;
     world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
     const int maxSteps = settings.value("maxStepsPerFrame", 5);
     world.LoadScene(scene);
     std::unique_ptr<AutoPlayer> bot;
-    if (o.autoplay) {
+    std::unique_ptr<DuelAutoPlayer> duelBot;
+    if (o.autoplay && scene == "TwoPlayer") {
+        duelBot = std::make_unique<DuelAutoPlayer>();
+        duelBot->spreadDegrees = o.spread;
+        duelBot->duelsToPlay = o.duels;
+    } else if (o.autoplay) {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
     }
     stats.Mark("scene loaded");
     GameLoop loop(o, engine, world, bot.get(), maxSteps, stats);
+    loop.SetDuelBot(duelBot.get());
     while (loop.Frame())
         if (!o.headless) engine.WaitForEvent(loop.SecondsToNextStep());
     Prefs::Save();
@@ -253,5 +268,10 @@ int RunGame(const Options& o) {
         std::printf("%s\n",
                     bot->Summary((long long)world.time.frameCount, Engine::Now() - loop.wallStart())
                         .c_str());
+    if (duelBot)
+        std::printf("%s\n", duelBot
+                                ->Summary(o.opponent, (long long)world.time.frameCount,
+                                          Engine::Now() - loop.wallStart())
+                                .c_str());
     return loop.exitCode();
 }

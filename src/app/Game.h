@@ -4,6 +4,7 @@
 #include "app/Options.h"
 
 class AutoPlayer;
+class DuelAutoPlayer;
 class Engine;
 class World;
 
@@ -38,6 +39,8 @@ class GameLoop {
     bool Frame();
     // Until the next fixed step is due (0 or less: now).
     double SecondsToNextStep() const;
+    // The duel's bot, which plays until its duels are done.
+    void SetDuelBot(DuelAutoPlayer* bot) { duelBot_ = bot; }
     int exitCode() const { return exitCode_; }
     double wallStart() const { return wallStart_; }
 
@@ -46,6 +49,7 @@ class GameLoop {
     Engine& engine_;
     World& world_;
     AutoPlayer* bot_;
+    DuelAutoPlayer* duelBot_ = nullptr;
     int maxSteps_;
     RunStats& stats_;
     bool screenshotPending_;

@@ -63,6 +63,9 @@ const char* Usage() {
            "  --spread DEGREES           the bot's aiming error either way (default 3)\n"
            "  --ads ready|none|fail      house videos play, are never ready, or fail (default "
            "ready)\n"
+           "  --opponent easy|normal|hard  the duel's player 2 is the computer at that level\n"
+           "  --duels N                  with --autoplay in the duel: stop after N duels (1 to "
+           "10000)\n"
            "  --help                     show this text\n";
 }
 
@@ -143,6 +146,21 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
                 error = "--ads takes ready, none or fail" + Got(o.ads);
                 return ParseResult::Error;
             }
+        } else if (a == "--opponent") {
+            if (!need(i, 1)) return ParseResult::Error;
+            o.opponent = argv[++i];
+            if (o.opponent != "easy" && o.opponent != "normal" && o.opponent != "hard") {
+                error = "--opponent takes easy, normal or hard" + Got(o.opponent);
+                return ParseResult::Error;
+            }
+        } else if (a == "--duels") {
+            long long v;
+            if (!need(i, 1)) return ParseResult::Error;
+            if (!ParseInt(argv[++i], v) || v < 1 || v > 10000) {
+                error = "--duels takes a whole number of duels from 1 to 10000" + Got(argv[i]);
+                return ParseResult::Error;
+            }
+            o.duels = int(v);
         } else if (a == "--set") {
             if (!need(i, 1)) return ParseResult::Error;
             std::string_view v = argv[++i];
@@ -161,6 +179,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
             error = "unknown option " + std::string(a);
             return ParseResult::Error;
         }
+    }
+    if (o.duels > 0 && (!o.autoplay || o.scene != "TwoPlayer")) {
+        error = "--duels counts the bot's duels: it needs --autoplay and --scene TwoPlayer";
+        return ParseResult::Error;
     }
     if (o.screenshotAt >= 0 && o.duration > 0 && o.screenshotAt > o.duration) {
         error = "--screenshot at " + std::string(Trimmed(o.screenshotAt)) +

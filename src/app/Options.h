@@ -25,6 +25,8 @@ struct Options {
     bool stats = false;         // print the start-up timeline and the CPU time per second
     float spread = 3;           // the bot's aiming error, degrees
     std::string ads = "ready";  // the house videos: ready, none (never ready) or fail
+    std::string opponent;       // the duel's computer: easy, normal or hard ("": as stored)
+    int duels = 0;              // the duel bot stops after this many duels (0: no limit)
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -160,6 +160,7 @@ ComputerSkill SkillFor(int difficulty) {
     skill.body = aim.value("body", skill.body);
     skill.legs = aim.value("legs", skill.legs);
     skill.bonus = s.value("bonus", skill.bonus);
+    skill.lob = s.value("lob", skill.lob);
     skill.maxSpeed = duel.value("maxThrowSpeed", skill.maxSpeed);
     return skill;
 }
@@ -247,7 +248,6 @@ void BuildTwoPlayer(World& world) {
         tm.arrLinePlayer2[size_t(i)] = &Marker(world, "MarkerPlayer2_" + std::to_string(i));
     }
     AddTraps(world, tm);
-    tm.playSfx = [](SoundType type) { PlaySound(type); };
     tm.showInterstitial = [] { Ads::Get().ShowInterstitial(); };
 
     if (Prefs::GetInt(DuelComputer::KeyVsComputer) == 1) {

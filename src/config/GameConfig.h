@@ -70,6 +70,9 @@ struct GameConfig {
     static constexpr const char* TextArmorUse = "ArmorUse";
     static constexpr const char* TextSkinUse = "SkinUse";
     static constexpr const char* TextBowUse = "Bow";
+    // The duel: against the computer (1) or two people (0), and the computer's difficulty.
+    static constexpr const char* TextDuelVsComputer = "DuelVsComputer";
+    static constexpr const char* TextDuelDifficulty = "DuelDifficulty";
     static constexpr const char* TextAnimRun = "Run";
     static constexpr const char* TextAnimAttack = "Attack";
     static constexpr const char* TextAnimWalk = "Walk";

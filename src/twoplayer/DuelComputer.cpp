@@ -1,9 +1,10 @@
 #include "twoplayer/DuelComputer.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "characters/BowControl.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -13,10 +14,23 @@
 #include "world/TrapControl.h"
 
 namespace {
+// From the release of the throw to the spear leaving the hand (the throwing clip's event).
+constexpr float kWindUp = 0.15f;
+
 bool Shown(const Component* c) {
     return c && c->gameObject().activeInHierarchy();
 }
 }  // namespace
+
+// The exact ballistic arc through both points that peaks `lob` above the higher one, so the
+// spear comes down on its target from above, over a raised arm or spear.
+Vec2 DuelComputer::LobVelocity(const Vec3& from, const Vec3& to, float lob) {
+    const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
+    const float apex = std::max(from.y, to.y) + lob;
+    const float vy = std::sqrt(2 * g * (apex - from.y));
+    const float t = vy / g + std::sqrt(2 * (apex - to.y) / g);
+    return {(to.x - from.x) / t, vy};
+}
 
 bool DuelComputer::ReadyToThrow() const {
     return player->IsAlive() && player->state != CHAR_STATE::FREEZE &&
@@ -52,8 +66,10 @@ bool DuelComputer::BonusTarget(Vec3& at) {
         const Vec3 from = ReleasePoint();
         at = tm->mStar->transform().position();
         for (int i = 0; i < 3; ++i) {
-            const Vec2 v = BowControl::GetParableInitialVelocity(from, at, 0);
-            const float t = std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f;
+            const Vec2 v = LobVelocity(from, at, skill.lob);
+            // The flight, and the hold and wind-up before the release.
+            const float t = (std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f) +
+                            (skill.holdMin + skill.holdMax) / 2 + kWindUp;
             at = tm->mStar->transform().position() + Vec3(-tm->mStar->speed * t, 0, 0);
         }
         return true;
@@ -73,10 +89,16 @@ Vec3 DuelComputer::ChooseTarget() {
     DuelThrower* target = tm ? tm->player1 : nullptr;
     if (!target || !target->IsAlive()) return BonusTarget(bonus) ? bonus : Vec3(0);
     const float roll = Random::Value() * (skill.head + skill.body + skill.legs);
-    GameObject* part = roll < skill.head                ? target->head
-                       : roll < skill.head + skill.body ? target->body
-                                                        : target->leftLeg;
-    return part ? part->transform().position() : target->transform().position();
+    // A part's middle, in its own space: the head's pivot is its neck.
+    struct Aim {
+        GameObject* part;
+        Vec3 middle;
+    };
+    const Aim aim = roll < skill.head                ? Aim{target->head, {0, 0.26f, 0}}
+                    : roll < skill.head + skill.body ? Aim{target->body, {0, 0, 0}}
+                                                     : Aim{target->leftLeg, {0, -0.1f, 0}};
+    if (!aim.part) return target->transform().position();
+    return aim.part->transform().TransformPoint(aim.middle);
 }
 
 // Where the spear will be when the upper body has turned to the aim that TouchDownAI set.
@@ -94,12 +116,14 @@ void DuelComputer::Press() {
     const Vec3 target = ChooseTarget();
     player->TouchDownAI();
     const Vec3 from = ReleasePoint();
-    Vec2 v = BowControl::GetParableInitialVelocity(from, target, 0);
+    Vec2 v = LobVelocity(from, target, skill.lob);
     const float angle = AngleOf(v) + Random::Range(-skill.spread, skill.spread);
     float speed = glm::length(v) * (1 + Random::Range(-skill.speedSpread, skill.speedSpread));
     speed = std::min(speed, skill.maxSpeed);
     player->SetVelocity(Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * speed);
-    const float hold = Random::Range(skill.holdMin, skill.holdMax);
+    float hold = Random::Range(skill.holdMin, skill.holdMax);
+    // A special kind goes on the spear only after half a second of hold: wait for it.
+    if (player->mSpearType != TYPE_ARROW::Default) hold = std::max(hold, GameConfig::timeHold);
     player->mTimeHoldSpear = std::min(player->mTimeHoldSpear, hold);
     ++mThrows;
 }

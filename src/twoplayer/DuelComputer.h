@@ -1,11 +1,14 @@
 // The computer opponent on player 2. Once a spear is in hand and its reaction time has run
 // out, it picks what to hit (a part of player 1, or a trap box or a star when that pays),
-// takes the ballistic solution the archers use from where the spear will leave the hand,
-// spoils it by its aiming error, and presses with TouchDownAI(); it lets go after its own hold
+// takes the exact ballistic arc from where the spear will leave the hand (a lob that comes
+// down from above: an arc that peaks at its target, as an archer's does, arrives level and
+// is taken by a thrower's raised spear arm), spoils it by its aiming error, and presses with
+// TouchDownAI(); it lets go after its own hold
 // time (or the routine's, whichever comes first). The aim depends only on where everything is
 // at that press. No throw is faster than a person's longest drag.
 #pragma once
 
+#include "config/GameConfig.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -20,13 +23,14 @@ struct ComputerSkill {
     float speedSpread = 0.05f;                    // strength error, a fraction
     float head = 0.4f, body = 0.4f, legs = 0.2f;  // how often each part is the target
     float bonus = 0.2f;                           // how often a trap box or a star is
+    float lob = 1.2f;                             // how far above the higher end the arc peaks
     float maxSpeed = 25;                          // a person's strongest throw
 };
 
 class DuelComputer : public Component {
   public:
-    static constexpr const char* KeyDifficulty = "DuelDifficulty";
-    static constexpr const char* KeyVsComputer = "DuelVsComputer";
+    static constexpr const char* KeyDifficulty = GameConfig::TextDuelDifficulty;
+    static constexpr const char* KeyVsComputer = GameConfig::TextDuelVsComputer;
 
     LancorPlayer2* player = nullptr;
     ComputerSkill skill;
@@ -38,6 +42,7 @@ class DuelComputer : public Component {
     // The press: aim, velocity and hold, from the positions of this moment.
     void Press();
     int throws() const { return mThrows; }
+    static Vec2 LobVelocity(const Vec3& from, const Vec3& to, float lob);
 
   private:
     bool ReadyToThrow() const;

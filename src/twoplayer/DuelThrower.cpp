@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/GameConfig.h"
+#include "config/Sound.h"
 #include "platform/Animation.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -22,10 +23,6 @@
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-void Sfx(SoundType type) {
-    if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->PlaySfx(type);
 }
 
 InGameTwoPlayer* Display() {
@@ -284,7 +281,7 @@ void DuelThrower::ShootSpear() {
 }
 
 void DuelThrower::Launch() {
-    Sfx(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
+    PlaySound(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
     mIsCanShot = true;
     if (!mArrow || !mArrowControl || mArrowControl->isReleaseBow) return;
     mRigArrow = mArrow->GetComponent<Rigidbody2D>();
@@ -334,7 +331,7 @@ void DuelThrower::Dead() {
     Show(rightArm, true);
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
         if (a) a->SetEnabled(false);
-    Sfx(SoundType::dead);
+    PlaySound(SoundType::dead);
     CharacterBase::Dead();
     if (rig) rig->SetBodyType(BodyType::Dynamic);
     for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
@@ -356,7 +353,7 @@ void DuelThrower::Dead() {
 }
 
 void DuelThrower::Freeze(bool isSubState) {
-    Sfx(SoundType::Freeze);
+    PlaySound(SoundType::Freeze);
     CharacterBase::Freeze(isSubState);
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
     if (!tm || skinIndex < 0 || size_t(skinIndex) >= tm->arrSkinFreeze.size()) {

@@ -44,8 +44,7 @@ class TwoPlayerManager : public Component, public Duel {
     bool mHaveStar = false;
     StarControl* mStar = nullptr;
 
-    // Ports the scene plugs in: the duel's sounds and the interstitial request at a win.
-    std::function<void(SoundType)> playSfx;
+    // The interstitial request at a win, plugged in by the scene.
     std::function<void()> showInterstitial;
 
     void OnCreate() override;
@@ -58,9 +57,6 @@ class TwoPlayerManager : public Component, public Duel {
     void Init();
     void AddScore(int playerNum);
     void Win();
-    void PlaySfx(SoundType type) const {
-        if (playSfx) playSfx(type);
-    }
 
   private:
     void SpawnStar();

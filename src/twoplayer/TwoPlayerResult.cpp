@@ -1,6 +1,7 @@
 #include "twoplayer/TwoPlayerResult.h"
 
 #include "config/Settings.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -9,7 +10,7 @@
 
 namespace {
 void Click() {
-    if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->PlaySfx(SoundType::Click);
+    PlaySound(SoundType::Click);
 }
 }  // namespace
 
