@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SceneFixture.h"
+#include "characters/Character.h"
 #include "config/GameConfig.h"
+#include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "session/AchievementFeed.h"
 #include "ui/AchievementToast.h"
@@ -27,6 +30,13 @@ struct AchievementPlay : SceneFixture {
         throw std::runtime_error("no such achievement");
     }
     PanelAchievements& panel() { return *world->FindFirstActive<PanelAchievements>(); }
+    // The row that shows the achievement now (claimable ones come first).
+    size_t RowOf(AchievementType type) {
+        for (size_t row = 0; row < panel().rows.size(); ++row)
+            if (panel().AchievementOfRow(row)->type == type) return row;
+        return size_t(-1);
+    }
+    GameObject* Row(size_t row) { return Shown("AchievementRow" + std::to_string(row)); }
     std::string Text(const char* name) { return Shown(name)->GetComponent<UIText>()->text; }
     void KillArchers(int n) {
         for (int i = 0; i < n; ++i) AchievementFeed::OnKill(PropertyType::NumberKillArcher);
@@ -43,11 +53,14 @@ TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
     TapAndSettle("BtnAchievements");
     ASSERT_TRUE(IsShown("PanelAchievements"));
     const int coins = gm().coin;
-    GameObject* archerRow = Shown("AchievementRow1");
-    ASSERT_NE(archerRow, nullptr);
+    // Waiting for its claim, it heads the list; the others follow in their order.
+    ASSERT_EQ(RowOf(AchievementType::Kill100Archer), 0u);
+    GameObject* archerRow = Row(0);
     EXPECT_EQ(archerRow->FindChild("RowName")->GetComponent<UIText>()->text, "Archer Hunter");
     EXPECT_EQ(archerRow->FindChild("RowProgress")->GetComponent<UIText>()->text, "100 / 100");
-    GameObject* baneRow = Shown("AchievementRow2");
+    EXPECT_EQ(RowOf(AchievementType::Play30Minutes), 1u);
+    GameObject* baneRow = Row(RowOf(AchievementType::Kill1000Archer));
+    ASSERT_NE(baneRow, nullptr);
     EXPECT_EQ(baneRow->FindChild("RowProgress")->GetComponent<UIText>()->text, "140 / 1000");
     EXPECT_FLOAT_EQ(baneRow->FindChild("RowBarFill")->GetComponent<UIImage>()->fillAmount, 0.14f);
     EXPECT_FALSE(baneRow->FindChild("BtnClaim")->activeSelf());
@@ -57,8 +70,11 @@ TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
     EXPECT_EQ(store.GetInt(GameConfig::TextCoin), coins + 100);
     EXPECT_EQ(store.GetInt("claim_Kill100Archer"), 1);
     EXPECT_FALSE(IsShown("BtnClaim"));
-    EXPECT_EQ(archerRow->FindChild("RowState")->GetComponent<UIText>()->text, "CLAIMED");
-    EXPECT_FALSE(panel().BtnClaim(1));  // a second claim pays nothing
+    // Claimed, it goes to the end of the list.
+    const size_t claimedRow = RowOf(AchievementType::Kill100Archer);
+    EXPECT_EQ(claimedRow, panel().rows.size() - 1);
+    EXPECT_EQ(Row(claimedRow)->FindChild("RowState")->GetComponent<UIText>()->text, "CLAIMED");
+    EXPECT_FALSE(panel().BtnClaim(claimedRow));  // a second claim pays nothing
     EXPECT_EQ(gm().coin, coins + 100);
     TapAndSettle("BtnAchievementsClose");
     EXPECT_FALSE(IsShown("PanelAchievements"));
@@ -70,11 +86,12 @@ TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
     EXPECT_TRUE(Get(AchievementType::Kill100Archer).unclocked);
     TapAndSettle("BtnAchievements");
     EXPECT_FALSE(IsShown("BtnClaim"));
-    EXPECT_FALSE(panel().BtnClaim(1));
+    EXPECT_FALSE(panel().BtnClaim(RowOf(AchievementType::Kill100Archer)));
     EXPECT_EQ(gm().coin, coins + 100);
     // Locked ones pay nothing either.
-    EXPECT_FALSE(panel().BtnClaim(2));
+    EXPECT_FALSE(panel().BtnClaim(RowOf(AchievementType::Kill1000Archer)));
     EXPECT_FALSE(panel().BtnClaim(99));
+    EXPECT_EQ(gm().coin, coins + 100);
 }
 
 TEST_F(AchievementPlay, BadgeCountsWaitingClaims) {
@@ -137,6 +154,25 @@ TEST_F(AchievementPlay, PlayTimeCountsOnlyWhilePlayingAndRunEndChecksSpearsHeld)
     store.SetInt("Fire", 0);
     AchievementFeed::OnItemBought();
     EXPECT_EQ(store.GetInt("property_OwnedSpearFire"), 3);
+}
+
+TEST_F(AchievementPlay, KillsInPlayCountByKindAndInTotal) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    int killed = 0;
+    for (int frame = 0; frame < 60 * 30 && killed < 3; ++frame) {
+        if (gm().spear->IsAlive()) gm().spear->lifeCur = gm().spear->life;
+        Step();
+        for (auto e : std::vector(gm().lstEnemy))
+            if (e && e->IsAlive() && dynamic_cast<Character*>(e.get())) {
+                e->Dead();  // as a spear through the head would
+                ++killed;
+            }
+    }
+    ASSERT_EQ(killed, 3);
+    EXPECT_EQ(store.GetInt("property_NumberKillArcher"), 3);
+    EXPECT_EQ(store.GetInt("property_NumberKillEnemy"), 3);
+    EXPECT_EQ(achievements().GetProperty(PropertyType::NumberKillArcher)->value, 3);
 }
 
 TEST_F(AchievementPlay, ErasingAllProgressAsksFirstAndKeepsOnlyTheSoundSwitches) {

@@ -290,3 +290,44 @@ TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));
 
 }  // namespace
+
+namespace {
+// An hour of the bot's play on a fresh save: the achievements' counts are the run's kills by
+// kind as its summary line gives them, every achievement those counts reach is unlocked, and
+// the bot claimed each of them on the achievements list between runs.
+TEST_F(GameRunTest, AnHourOfAutoplayLeavesAchievementsThatAgreeWithTheRun) {
+    Options o = Headless(3600);
+    o.seed = 4;
+    o.autoplay = true;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        summary, m, std::regex(R"(kills (\d+) \(archers (\d+), runners (\d+), casters (\d+)\))")))
+        << summary;
+    const int kills = std::stoi(m[1]), archers = std::stoi(m[2]), runners = std::stoi(m[3]),
+              casters = std::stoi(m[4]);
+    auto save = SaveAfterRun();
+    EXPECT_EQ(save->GetInt("property_NumberKillArcher"), archers);
+    EXPECT_EQ(save->GetInt("property_NumberKillRunner"), runners);
+    EXPECT_EQ(save->GetInt("property_NumberKillMagic"), casters);
+    EXPECT_EQ(save->GetInt("property_NumberKillEnemy"), kills);
+    const int played = save->GetInt("property_PlaySeconds");
+    EXPECT_GT(played, 1800);  // most of the hour is play; menus and videos are not
+    EXPECT_LE(played, 3600);
+    const std::pair<const char*, bool> reached[] = {
+        {"Play30Minutes", played >= 1800},    {"Kill100Archer", archers >= 100},
+        {"Kill1000Archer", archers >= 1000},  {"Kill100Runner", runners >= 100},
+        {"Kill1000Runner", runners >= 1000},  {"Kill100Magic", casters >= 100},
+        {"Kill10000Magic", casters >= 10000}, {"Kill500Enemy", kills >= 500},
+        {"Kill1000Enemy", kills >= 1000},     {"Kill5000Enemy", kills >= 5000}};
+    int unlocked = 0;
+    for (auto [name, due] : reached) {
+        EXPECT_EQ(save->GetInt(std::string("achievement_") + name), due ? 1 : 0) << name;
+        EXPECT_EQ(save->GetInt(std::string("claim_") + name), due ? 1 : 0) << name;
+        unlocked += due;
+    }
+    EXPECT_GE(unlocked, 4) << summary;
+}
+}  // namespace

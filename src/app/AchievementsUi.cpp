@@ -55,6 +55,7 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
     AddRows(world, *canvas, panel, achievements.listAchievements.size(),
             layout.value("rowSpacing", 120.f));
     OnClick(*canvas, "BtnAchievementsClose", [&panel] { panel.FadeOut(); });
+    panel.list = &UiPart<UIScrollView>(*canvas, "AchievementList");
 
     GameObject& button = UiPart(menuCanvas, "BtnAchievements");
     auto& badge = button.AddComponent<AchievementBadge>();

@@ -64,6 +64,13 @@ GameObject* AutoPlayer::ButtonToPress() const {
     if (GameObject* b = shown("PanelReward")) return b;
     if (GameObject* b = shown("BtnResultPlay")) return b;
     if (GameObject* b = shown("BtnResume")) return b;
+    // Bonuses waiting on the achievements list are claimed before the next run; the waiting
+    // ones head the list.
+    if (shown("PanelAchievements")) {
+        if (GameObject* b = shown("BtnClaim")) return b;
+        return shown("BtnAchievementsClose");
+    }
+    if (shown("AchievementsBadge")) return shown("BtnAchievements");
     if (GameObject* b = shown("BtnPlay")) return b;
     return shown("BtnSinglePlayer");
 }

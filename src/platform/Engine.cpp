@@ -917,14 +917,15 @@ struct Engine::Impl {
         Color base = text.color;
         base.a *= alpha;
         if (base.a <= 0 || text.text.empty()) return;
+        const FittedText& fit = text.Fitted();
         const int px =
-            std::clamp(int(std::lround(text.fontSize * Canvas::scale() * scale.y)), 4, 512);
+            std::clamp(int(std::lround(fit.fontSize * Canvas::scale() * scale.y)), 4, 512);
         TTF_Font* font = Font(px);
         if (!font) return;
         // Texture pixels in the object's own units: the world matrix applies the scale again.
         const Vec2 unitsPerPixel = 1.f / (Canvas::scale() * Vec2(scale));
         const float lineHeight = TTF_FontHeight(font) * unitsPerPixel.y;
-        const std::vector<TextRun>& runs = markup.Parse(text.text, base);
+        const std::vector<TextRun>& runs = markup.Parse(fit.text, base);
         runTextures.clear();
         lineWidths.assign(1, 0);
         for (const TextRun& run : runs) {

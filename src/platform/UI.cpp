@@ -161,6 +161,18 @@ std::string UIText::PlainText() const {
     return plain;
 }
 
+const FittedText& UIText::Fitted() const {
+    const UIRect* rect = gameObject().GetComponent<UIRect>();
+    const Vec2 box = rect ? rect->effectiveSize() : Vec2(0, 0);
+    if (text != fitFor_ || fontSize != fitSize_ || box != fitBox_) {
+        fitFor_ = text;
+        fitSize_ = fontSize;
+        fitBox_ = box;
+        fit_ = TextFit::Fit(text, fontSize, box, minFontScale);
+    }
+    return fit_;
+}
+
 // ---- Canvas ----
 
 void Canvas::OnCreate() {

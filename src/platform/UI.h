@@ -25,6 +25,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/TextFit.h"
 
 struct Sprite;
 class GameObject;
@@ -122,9 +123,20 @@ class UIText : public Component {
     TextVAlign valign = TextVAlign::Middle;
     bool shadow = true;  // a thin dark shadow under white-on-dark texts
     bool raycastTarget = false;
+    // Words wrap at the width of the text's rect, and where the rect is still too small the
+    // size shrinks, down to this part of fontSize.
+    float minFontScale = 0.5f;
 
     // The text without its markup, as a player reads it.
     std::string PlainText() const;
+    // The text as drawn in its rect (wrapped and shrunk to fit), or as it is without one.
+    const FittedText& Fitted() const;
+
+  private:
+    mutable FittedText fit_;  // kept while the text, its size and its box stay the same
+    mutable std::string fitFor_;
+    mutable float fitSize_ = -1;
+    mutable Vec2 fitBox_{-1, -1};
 };
 
 // A list of actions with handles, so an owner can take back exactly what it added.

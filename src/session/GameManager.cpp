@@ -19,6 +19,7 @@
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
+#include "session/AchievementFeed.h"
 #include "session/Tutorial.h"
 #include "shop/ShopControl.h"
 #include "world/LandControl.h"
@@ -371,6 +372,7 @@ void GameManager::OnKill(const Kill& kill) {
         if (!kill.boss) lm->AddValue(kill.kind, 1);
         lm->CheckLevel();
     }
+    AchievementFeed::OnKill(kill.kind);  // bosses count towards achievements too
     RemoveEnemy(kill.enemy);
 }
 

@@ -68,6 +68,7 @@ bool IsClaimable(const Achievement& a) {
 
 void PanelAchievements::Init() {
     Refresh();
+    if (list) list->SetNormalizedPosition({0, 0});
     gameObject().SetActive(true);
     FadeIn();
 }
@@ -84,16 +85,30 @@ void PanelAchievements::FadeOut() {
 }
 
 void PanelAchievements::Refresh() {
-    std::vector<Achievement>* list = Achievements();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (list && i < list->size()) FillRow(rows[i], (*list)[i]);
+    std::vector<Achievement>* achievements = Achievements();
+    mOrder.clear();
+    if (!achievements) return;
+    auto rank = [](const Achievement& a) { return IsClaimable(a) ? 0 : a.unclocked ? 2 : 1; };
+    for (size_t i = 0; i < achievements->size(); ++i) mOrder.push_back(i);
+    std::stable_sort(mOrder.begin(), mOrder.end(), [&](size_t x, size_t y) {
+        return rank((*achievements)[x]) < rank((*achievements)[y]);
+    });
+    for (size_t row = 0; row < rows.size() && row < mOrder.size(); ++row)
+        FillRow(rows[row], (*achievements)[mOrder[row]]);
+}
+
+Achievement* PanelAchievements::AchievementOfRow(size_t row) {
+    std::vector<Achievement>* achievements = Achievements();
+    if (!achievements || row >= mOrder.size() || mOrder[row] >= achievements->size())
+        return nullptr;
+    return &(*achievements)[mOrder[row]];
 }
 
 bool PanelAchievements::BtnClaim(size_t row) {
-    std::vector<Achievement>* list = Achievements();
+    Achievement* claimed = AchievementOfRow(row);
     GameManager* gm = GameManager::Instance();
-    if (!list || row >= list->size() || !gm || !IsClaimable((*list)[row])) return false;
-    Achievement& a = (*list)[row];
+    if (!claimed || !gm || !IsClaimable(*claimed)) return false;
+    Achievement& a = *claimed;
     a.SetClaimd();
     a.claimed = true;
     gm->AddCoin(a.bonus);

@@ -1,5 +1,6 @@
 // The achievements list: each with its picture, name, a bar of progress towards it, its bonus,
-// and a CLAIM button once it is unlocked. A claim pays the bonus once, ever.
+// and a CLAIM button once it is unlocked. A claim pays the bonus once, ever. Those waiting for
+// their claim come first, then those still to reach, then those claimed.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@ class Achievement;
 class AchievementBadge;
 class GameObject;
 class UIImage;
+class UIScrollView;
 class UIText;
 
 class PanelAchievements : public Component {
@@ -23,16 +25,22 @@ class PanelAchievements : public Component {
         UIText* txtState = nullptr;
         GameObject* btnClaim = nullptr;
     };
-    std::vector<Row> rows;  // one per achievement of the manager, in its order
+    std::vector<Row> rows;  // one per achievement of the manager
     AchievementBadge* badge = nullptr;
+    UIScrollView* list = nullptr;  // back at the top each time the panel opens
 
     void Init();  // fill and show
     void FadeIn();
     void FadeOut();
     void Refresh();
+    // The achievement a row shows now, or null.
+    Achievement* AchievementOfRow(size_t row);
     // Pays the bonus of the row's achievement through the session's coins and records the
     // claim; false (nothing paid) unless it is unlocked and was never claimed.
     bool BtnClaim(size_t row);
+
+  private:
+    std::vector<size_t> mOrder;  // the achievement of each row, by its place in the list
 };
 
 // How far an achievement is: the count its first condition watches, and what it must reach.
