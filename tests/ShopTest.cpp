@@ -10,6 +10,7 @@
 #include "config/GameConfig.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Pool.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "shop/ArrowSelect.h"
@@ -19,6 +20,7 @@
 #include "ui/PanelInGame.h"
 #include "ui/PanelQuestControl.h"
 #include "world/Item.h"
+#include "world/LandControl.h"
 
 namespace {
 
@@ -287,5 +289,31 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     Input::PointerUp(cam->WorldToScreenPoint(pull));
     Seconds(1.5f);
     EXPECT_TRUE(helmetWorn());
+}
+}  // namespace
+
+namespace {
+TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
+    Prefs::SetInt("ArmorHead1", 1);
+    Prefs::SetInt("ArmorHead2", 1);
+    OpenWith(0);
+    TapAndSettle("BtnTabArmor");
+    for (const char* helmet : {"Armor_ArmorHead1Buy", "Armor_ArmorHead2Buy", "Armor_ArmorHead1Buy"})
+        TapAndSettle(helmet);
+    EXPECT_EQ(world->FindAllActive<LandControl>().size(), 1u);
+    // After a death the thrower's old tile is the pool's again: setting the thrower up takes a
+    // new one and leaves whoever got the old one standing.
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    LandControl* old = gm().spear->land;
+    gm().spear->Dead();
+    Seconds(1.5f);
+    ObjectPool* pool = world->FindPool(GameConfig::TextPool);
+    GameObject* reused = pool->Spawn(GameConfig::TextLand);
+    ASSERT_EQ(reused, &old->gameObject());
+    reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
+    gm().MainMenuState();
+    EXPECT_TRUE(reused->activeSelf());
+    EXPECT_NE(gm().spear->land, old);
 }
 }  // namespace

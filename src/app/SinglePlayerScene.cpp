@@ -100,6 +100,7 @@ Lancor& BuildThrower(World& world) {
     lancor.positionArmor = figure.armor;
     lancor.effectRecovery = figure.recovery;
     lancor.shawls = figure.shawl;
+    lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", nlohmann::json()), {0.3f, 0.2f});
     lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;

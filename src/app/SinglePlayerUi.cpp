@@ -9,6 +9,7 @@
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
+#include "shop/ShopCatalogue.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -49,6 +50,11 @@ PanelInGame& WireInGame(Wiring& w) {
         w.click(name, [&button] { button.OnClick(); });
     }
     w.click("BtnPause", [&panel] { panel.Pause(); });
+    panel.btnShield = &w.part("BtnShield");
+    w.click("BtnShield", [&panel] { panel.ShieldOffer(); });
+    // The first button's kind is the catalogue's.
+    ArrowSelect& first = *panel.arrArrowButton[0];
+    first.type = ShopCatalogue::Get().spearButton0;
     return panel;
 }
 

@@ -80,9 +80,9 @@ void Lancor::GetOrgValue() {
 }
 
 void Lancor::Init(CHAR_TYPE type) {
-    // A thrower that never died still stands on its own tile; a dead one's tile has gone
-    // back to the pool and may already carry someone else.
-    const bool standing = IsAlive() && land && land->gameObject().activeSelf() && !land->isHiding();
+    // A thrower that has not died since it last got its tile still stands on it; a dead one's
+    // tile has gone back to the pool and may already carry someone else.
+    const bool standing = mOnOwnLand && land && land->gameObject().activeSelf();
     Show(particleBlood, false);
     for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg,
                            rigLeftLeg, rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
@@ -101,6 +101,7 @@ void Lancor::Init(CHAR_TYPE type) {
             land = o->GetComponent<LandControl>();
             Vec3 p = transform().position();
             if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
+            mOnOwnLand = land != nullptr;
         }
     mIsCanShot = true;
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
@@ -207,6 +208,31 @@ void Lancor::AddItem(ItemType type) {
     }
     if (head) o->transform().SetParent(&head->transform());
     lstItem.push_back(item);
+}
+
+bool Lancor::HasShield() const {
+    return std::any_of(lstItem.begin(), lstItem.end(), [](const Item* item) {
+        return item && item->type == ItemType::Shield && item->gameObject().activeInHierarchy();
+    });
+}
+
+void Lancor::AddShield() {
+    ObjectPool* pool = MainPool(world());
+    if (!pool || HasShield() || !IsAlive()) return;
+    GameObject* o = pool->Spawn(EnumName(ItemType::Shield));
+    Item* shield = o ? o->GetComponent<Item>() : nullptr;
+    if (!shield) return;
+    Transform& holder = body ? body->transform() : transform();
+    shield->SetOwner(this);
+    shield->Init(holder.TransformPoint({shieldOffset.x, shieldOffset.y, 0}));
+    o->transform().SetParent(&holder);
+    if (shield->spriteRender) {
+        shield->spriteRender->flipX = false;
+        // Over the torso, under the throwing arm.
+        if (auto* torso = body ? body->GetComponent<SpriteRenderer>() : nullptr)
+            shield->spriteRender->sortingOrder = torso->sortingOrder + 2;
+    }
+    lstItem.push_back(shield);
 }
 
 void Lancor::SetSkin() {
@@ -480,6 +506,7 @@ void Lancor::Dead() {
                     &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(true);
     if (land) land->HideLand();
+    mOnOwnLand = false;  // the tile goes back to the pool a second later
     for (Item* item : lstItem)
         if (item) item->Release();
     for (ArrowControl* a : lstArrow)

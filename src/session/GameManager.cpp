@@ -128,6 +128,7 @@ void GameManager::MainMenuState() {
 
 void GameManager::Play() {
     coinInRound = 0;
+    mIsShieldOffered = false;
     gameState = GAME_STATE::PLAYING;
     mIsRunOn = true;
     if (Screens* screens = Screens::Current()) screens->InGame();
@@ -332,6 +333,23 @@ void GameManager::ShowPanelRevive() {
     }
     PauseRun();
     if (Screens* screens = Screens::Current()) screens->SetActivePanelRivie();
+}
+
+bool GameManager::CanOfferShield() const {
+    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && spear && spear->IsAlive() &&
+           !spear->HasShield();
+}
+
+bool GameManager::OfferShield() {
+    if (!CanOfferShield()) return false;
+    mIsShieldOffered = true;
+    gameState = GAME_STATE::PAUSE;
+    return true;
+}
+
+void GameManager::GiveShield() {
+    if (spear) spear->AddShield();
+    gameState = GAME_STATE::PLAYING;
 }
 
 void GameManager::Rivive() {

@@ -147,7 +147,8 @@ void UIManager::VideoOutcome(VideoReward reward, bool watched) {
         case VideoReward::Shield:
             if (!watched || !panelGetShield) return;
             panelGetShield->FadeOut();
-            if (gm) gm->gameState = GAME_STATE::PLAYING;
+            // Watched, the video pays: the thrower holds a shield for the rest of the run.
+            if (gm) gm->GiveShield();
             return;
         case VideoReward::DoubleCoins:
             if (!watched || !gm || !panelResult) return;
