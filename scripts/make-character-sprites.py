@@ -1115,7 +1115,7 @@ def ragdoll_layout():
             "about %.3f below the elbow. Head centre is %.2f above the neck in the head's frame."
             % (UPPER_ARM_LEN, FOREARM_LEN, THIGH_LEN, SHIN_LEN, ANKLE_HEIGHT,
                (WRIST[1] + 0.6 + 4.2 + LW / 2 - ELBOW_L[1]) / U, (NECK[1] - HC[1]) / U))
-    shawl = {"parent": "body", "sprite": "shawl",
+    shawl = {"name": "shawls", "parent": "body", "sprite": "shawl",
              "pos": [r6(0.0 - J_BODY[0]), r6(J_NECK[1] - 0.01 - J_BODY[1])], "rot": 0, "order": 9,
              "size": [r6(SHAWL_W / U), r6(SHAWL_H / U)], "pivot": pivot(SHAWL_TOP, SHAWL_W, SHAWL_H)}
     return {"note": note, "parts": parts, "shawl": shawl}

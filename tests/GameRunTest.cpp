@@ -268,11 +268,11 @@ TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
         Options o;
         o.headless = true;
         o.autoplay = true;
-        o.dataDir = dir;
+        o.dataDir = dir + "/" + opponent;  // each on a fresh save
         o.seed = 1;
         o.scene = "TwoPlayer";
         o.opponent = opponent;
-        o.duels = 10;
+        o.duels = 12;
         testing::internal::CaptureStdout();
         EXPECT_EQ(RunGame(o), 0);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -281,10 +281,10 @@ TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
         if (at != std::string::npos) won = std::stoi(out.substr(at + 12));
         return won;
     };
-    EXPECT_GT(botWins("easy"), 5);
+    EXPECT_GT(botWins("easy"), 6);
     const int againstHard = botWins("hard");
     EXPECT_GE(againstHard, 0);
-    EXPECT_LT(againstHard, 5);
+    EXPECT_LT(againstHard, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));

@@ -18,6 +18,7 @@
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
+#include "world/Item.h"
 #include "world/TrapControl.h"
 
 namespace {
@@ -218,6 +219,107 @@ TEST_F(DuelTest, ReplayFromThePauseStartsAgainAndBackGoesToTheTitle) {
     EXPECT_EQ(TwoPlayerManager::Instance(), nullptr);
 }
 
+// A careless player: every panel opened twice, presses on the buttons and on the middle
+// line, a quick tap, and a second duel after the first.
+TEST_F(DuelTest, PanelsOpenTwiceAndStrayPressesThrowNothing) {
+    LoadDuel();
+    for (int round = 0; round < 2; ++round) {
+        TapAndSettle("BtnDuelPause");
+        EXPECT_EQ(tm().gameState, GAME_STATE::PAUSE);
+        EXPECT_EQ(p1().stateTouch, TouchState::TouchUp) << "the tap on the button is not a throw";
+        TapAndSettle("BtnDuelResume");
+        EXPECT_EQ(tm().gameState, GAME_STATE::PLAYING);
+        EXPECT_FALSE(IsShown("PanelPauseTwoPlayer"));
+    }
+    // A press on the middle line belongs to nobody; a tap on a half is a (weak) throw.
+    Input::TouchDown(1, Screen({0, 0, 0}));
+    Step();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchUp);
+    Input::TouchUp(1, Screen({0, 0, 0}));
+    Step();
+    Input::TouchDown(2, Screen({-3, 0, 0}));
+    Input::TouchUp(2, Screen({-3, 0, 0}));
+    Step();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    Seconds(1);
+    EXPECT_TRUE(p1().mIsHaveArrow);
+    for (int duel = 0; duel < 2; ++duel) {
+        while (tm().scorePlayer2 < 10) tm().AddScore(2);
+        Seconds(6);  // past the interstitial
+        EXPECT_TRUE(ResultShown());
+        EXPECT_EQ(Winner(), "Player2 Win");
+        TapAndSettle("BtnResultReplay");
+        EXPECT_FALSE(ResultShown());
+        EXPECT_TRUE(display().gameObject().activeSelf());
+        EXPECT_EQ(tm().scorePlayer2, 0);
+    }
+}
+
+// A second notice within the first one's four seconds takes the line at once; the first one's
+// return still hides it on its own schedule.
+TEST_F(DuelTest, ASecondNoticeReplacesTheFirstAtOnce) {
+    LoadDuel();
+    UIText& line = *display().txtReward;
+    p1().SetArrowType(TYPE_ARROW::Explosion);
+    EXPECT_TRUE(line.gameObject().activeSelf());
+    EXPECT_EQ(line.text, "Player 1 receive spear Explosion");
+    Seconds(1.5f);
+    p2().AddItem(ItemType::ArmorHead3);
+    EXPECT_EQ(line.text, "Player 2 receive helmet level 3");
+    ASSERT_EQ(p2().lstItem.size(), 1u);
+    EXPECT_EQ(p2().lstItem[0]->type, ItemType::ArmorHead3);
+    Seconds(2.7f);  // 4.2 s after the first: its return has hidden the line
+    EXPECT_FALSE(line.gameObject().activeSelf());
+    p1().SetArrowType(TYPE_ARROW::Default);  // player 1 keeps the plain spear quiet
+    EXPECT_FALSE(line.gameObject().activeSelf());
+}
+
+// One spear thrown straight up comes down on its own thrower, and the kill still scores for
+// the other side.
+TEST_F(DuelTest, ASpearThrownStraightUpCanKillItsOwnThrower) {
+    LoadDuel();
+    p1().transform().SetPosition(p1().mOrgPos);
+    SpearTwoPlayer* spear = Held(p1());
+    Seconds(0.6f);
+    const Vec3 head = p1().head->transform().TransformPoint({0, 0.2f, 0});
+    // Launched from above the head, falling onto it, once the spear has left the hand.
+    spear->transform().SetParent(nullptr);
+    spear->transform().SetPosition(head + Vec3(0, 2.5f, 0));
+    spear->transform().SetEulerAngles({0, 0, -90});
+    spear->isReleaseBow = true;
+    spear->rig->SetBodyType(BodyType::Dynamic);
+    spear->rig->SetVelocity({0, -1});
+    Seconds(1);
+    EXPECT_FALSE(p1().IsAlive());
+    EXPECT_EQ(tm().scorePlayer2, 1);
+    EXPECT_EQ(tm().scorePlayer1, 0);
+}
+
+// Shooting the apple heals the thrower of that spear: full life, shown on the match's bar.
+TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
+    LoadDuel();
+    p1().lifeCur = 1;
+    display().SetHealth(1, 1);
+    p2().AddItem(ItemType::Apple);
+    ASSERT_EQ(p2().lstItem.size(), 1u);
+    Item& apple = *p2().lstItem[0];
+    SpearTwoPlayer* spear = Held(p1());
+    Seconds(0.6f);
+    spear->transform().SetParent(nullptr);
+    spear->transform().SetPosition(apple.transform().position() + Vec3(-0.6f, 0, 0));
+    spear->transform().SetEulerAngles({0, 0, 0});
+    spear->isReleaseBow = true;
+    spear->rig->SetBodyType(BodyType::Dynamic);
+    spear->rig->SetGravityScale(0);
+    spear->rig->SetVelocity({6, 0});
+    Seconds(0.5f);
+    EXPECT_FALSE(apple.gameObject().activeSelf());
+    EXPECT_EQ(p1().lifeCur, 4);
+    EXPECT_EQ(display().sliderPlayer1->value(), 4);
+    EXPECT_EQ(p2().lifeCur, 4);
+}
+
 TEST_F(DuelTest, PlayerOneLosesItsSpecialKindAtEverySetUpPlayerTwoKeepsIt) {
     LoadDuel();
     p1().SetArrowType(TYPE_ARROW::Fire);
@@ -289,5 +391,86 @@ TEST_F(DuelTest, TheComputerOpponentThrowsOnItsOwnWithinAPersonsStrength) {
     Input::TouchDown(2, Screen(p2().transform().position() + Vec3(-1.5f, 0.5f, 0)));
     Step();
     EXPECT_EQ(p2().mStartPos, before);
+}
+}  // namespace
+
+#include "platform/Engine.h"
+#include "platform/TestEvents.h"
+
+namespace {
+// Two fingers as a touch screen reports them, through the engine's own event handling: both
+// sides throw at once, and the left finger that slides over the middle stays with player 1.
+TEST_F(DuelTest, TwoFingerStreamsFromTheTouchScreenDriveBothThrowers) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 1280, 720, "duel"}));
+    LoadDuel();
+    auto send = [&](FingerAction action, int64_t id, const Vec3& at) {
+        ASSERT_TRUE(TestEvents::PushFinger(action, id, Screen(at)));
+    };
+    auto pump = [&](int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.PumpEvents();
+            Step();
+        }
+    };
+    SpearTwoPlayer* s1 = Held(p1());
+    SpearTwoPlayer* s2 = Held(p2());
+    const Vec3 press1 = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    const Vec3 press2 = p2().transform().position() + Vec3(-1.5f, 0.5f, 0);
+    // SDL's finger ids are large numbers on some devices.
+    const int64_t left = 0x7f000011, right = 5;
+    send(FingerAction::Down, left, press1);
+    send(FingerAction::Down, right, press2);
+    pump();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchMove);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchMove);
+    // The left finger wanders right over the middle line while the right one pulls back.
+    const Vec3 wander{2.5f, -1.f, 0};
+    for (int i = 1; i <= 12; ++i) {
+        send(FingerAction::Move, left, press1 + (wander - press1) * (i / 12.f));
+        send(FingerAction::Move, right, press2 + Vec3(0.2f * i, -0.1f * i, 0));
+        pump();
+    }
+    EXPECT_NEAR(p1().mTouchPos.x, wander.x, 0.01f);
+    EXPECT_NEAR(p2().mTouchPos.x, press2.x + 2.4f, 0.01f);
+    EXPECT_NEAR(p2().mStartPos.x, press2.x, 0.01f);  // player 2's press is still its own
+    EXPECT_NEAR(p2().mStartPos.y, press2.y, 0.01f);
+    send(FingerAction::Up, left, wander);
+    send(FingerAction::Up, right, press2 + Vec3(2.4f, -1.2f, 0));
+    pump();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchUp);
+    pump(24);
+    ASSERT_TRUE(s1->isReleaseBow && s2->isReleaseBow);
+    EXPECT_GT(s1->rig->velocity().x, 0);
+    EXPECT_LT(s2->rig->velocity().x, 0);
+    EXPECT_NEAR(glm::length(p2().mVelocity), 5 * glm::length(Vec2(2.4f, -1.2f)), 0.05f);
+    EXPECT_NEAR(glm::length(p1().mVelocity), 25, 0.05f);  // a drag longer than 5 is capped
+}
+
+// The space bar and an arrow key as the keyboard reports them: hold to aim, let go to throw.
+TEST_F(DuelTest, TheKeyboardReachesTheRightHandPlayerThroughTheEngine) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 1280, 720, "duel"}));
+    LoadDuel();
+    SpearTwoPlayer* spear = Held(p2());
+    auto pump = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.PumpEvents();
+            Step();
+        }
+    };
+    ASSERT_TRUE(TestEvents::PushKey(Key::Space, true));
+    ASSERT_TRUE(TestEvents::PushKey(Key::Right, true));
+    pump(12);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchMove);
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    ASSERT_TRUE(TestEvents::PushKey(Key::Right, false));
+    ASSERT_TRUE(TestEvents::PushKey(Key::Space, false));
+    pump(25);
+    ASSERT_TRUE(spear->isReleaseBow);
+    EXPECT_LT(spear->rig->velocity().x, 0);
+    // Held right for 11 steps: the pull grew from 3 by 2.5 units a second.
+    EXPECT_NEAR(glm::length(p2().mVelocity), 5 * (3 + 2.5f * 11 / 60.f), 0.3f);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // at three screen shapes (16:9, 4:3, 21:9), for checking the layouts by eye:
 //   screens OUTDIR
 // writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,9 @@
 #include "services/Promotion.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
+#include "twoplayer/LancorPlayer1.h"
+#include "twoplayer/LancorPlayer2.h"
+#include "twoplayer/TwoPlayerManager.h"
 #include "ui/PanelQuestControl.h"
 #include "ui/RateUsManager.h"
 #include "ui/UIManager.h"
@@ -152,6 +156,54 @@ void ShopTour(Tour& tour) {
     tour.Shot("in-game-dressed");
 }
 
+// The duel: the title's choice, a match in full swing (both players dragging, a star, the
+// boxes, a notice) and its result.
+void DuelTour(Tour& tour) {
+    World& world = tour.world;
+    world.LoadScene("MainMenu");
+    tour.Step(90);
+    tour.Tap("BtnTwoPlayer");
+    tour.Tap("BtnHard");
+    tour.Shot("duel-choice");
+    tour.Tap("Btn2Players");
+    tour.Step(60);
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    if (!tm || !tm->player1 || !tm->player2) {
+        std::fprintf(stderr, "screens: the duel did not start\n");
+        ++tour.failures;
+        return;
+    }
+    for (int i = 0; i < 6; ++i) tm->AddScore(1 + i % 2);  // the sixth point brings the boxes
+    tm->timePlay = 21.5f;                                 // a star is due
+    tour.Step(30);
+    tm->player2->SetArrowType(TYPE_ARROW::Fire);  // announced on the notice line
+    Camera* cam = Camera::main();
+    auto screen = [cam](const Vec3& at) { return cam->WorldToScreenPoint(at); };
+    const Vec3 press1 = tm->player1->transform().position() + Vec3(1.5f, 0.5f, 0);
+    const Vec3 press2 = tm->player2->transform().position() + Vec3(-1.5f, 0.5f, 0);
+    Input::TouchDown(1, screen(press1));
+    Input::TouchDown(2, screen(press2));
+    tour.Step(1);
+    for (int i = 1; i <= 40; ++i) {
+        const float k = std::min(1.f, i / 20.f);
+        Input::TouchMove(1, screen(press1 + Vec3(-1.6f, -0.9f, 0) * k));
+        Input::TouchMove(2, screen(press2 + Vec3(1.8f, -0.6f, 0) * k));
+        tour.Step(1);
+    }
+    tour.Shot("duel");
+    Input::TouchUp(1, screen(press1 + Vec3(-1.6f, -0.9f, 0)));
+    Input::TouchUp(2, screen(press2 + Vec3(1.8f, -0.6f, 0)));
+    tour.Step(20);
+    tour.Tap("BtnDuelPause");
+    tour.Shot("duel-pause");
+    tour.Tap("BtnDuelResume");
+    while (tm->scorePlayer1 < 10) tm->AddScore(1);
+    tour.Step(6 * 60);  // the interstitial at the win plays out
+    tour.Shot("duel-result");
+    tour.Tap("BtnResultReplay");
+    tour.Shot("duel-replay");
+}
+
 int TourAt(const std::string& dir, int width, int height) {
     MemoryStore store;
     Prefs::Install(&store);
@@ -248,6 +300,7 @@ int TourAt(const std::string& dir, int width, int height) {
         gm->MainMenuState();
         tour.Step(60);
         ShopTour(tour);
+        DuelTour(tour);
         failures = tour.failures;
     }
     Ads::Install(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/UiLayout.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/World.h"
 #include "progress/AchievementManager.h"
@@ -49,8 +50,7 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
                                        const AchievementManager& achievements) {
     GameObject* canvas = BuildUi(world, kFile);
     if (!canvas) return nullptr;
-    const auto layout =
-        Assets::LoadJson(std::string("ui/") + kFile + ".json").value_or(nlohmann::json::object());
+    const auto layout = AssetJson::Load(std::string("ui/") + kFile + ".json");
     auto& panel = UiPart(*canvas, "PanelAchievements").AddComponent<PanelAchievements>();
     AddRows(world, *canvas, panel, achievements.listAchievements.size(),
             layout.value("rowSpacing", 120.f));

@@ -9,6 +9,7 @@
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/Animation.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -22,10 +23,10 @@
 #include "world/TimeToLive.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 const json& Data() {
-    static const json data = Assets::LoadJson("prefabs/caster.json").value_or(json::object());
+    static const json data = AssetJson::Load("prefabs/caster.json");
     return data;
 }
 

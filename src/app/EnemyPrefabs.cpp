@@ -8,6 +8,7 @@
 #include "characters/BowControl.h"
 #include "characters/Character.h"
 #include "config/GameConfig.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -21,11 +22,11 @@
 #include "world/StarControl.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 const json& Data(const char* file) {
-    static const json archer = Assets::LoadJson("prefabs/archer.json").value_or(json::object());
-    static const json items = Assets::LoadJson("prefabs/items.json").value_or(json::object());
+    static const json archer = AssetJson::Load("prefabs/archer.json");
+    static const json items = AssetJson::Load("prefabs/items.json");
     return std::string(file) == "archer" ? archer : items;
 }
 

@@ -12,6 +12,7 @@
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
@@ -166,7 +167,7 @@ void ShowSaveFailure() {
 
 int RunGame(const Options& o) {
     RunStats stats(o.stats);
-    auto settings = Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+    const AssetJson settings = AssetJson::Load("config/settings.json");
     const std::string dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 

@@ -1,21 +1,24 @@
 #include "app/PrefabParts.h"
 
+#include "platform/AssetJson.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "world/HealthBar.h"
 
-Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback) {
-    return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()
-               ? Vec2{j[0].get<float>(), j[1].get<float>()}
-               : fallback;
+Vec2 JsonVec2(const AssetJson& j, Vec2 fallback) {
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+        return {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_null())
+        j.Warn("[x, y]",
+               "[" + std::to_string(fallback.x) + ", " + std::to_string(fallback.y) + "]");
+    return fallback;
 }
 
-Color JsonColor(const nlohmann::json& j, const char* key, Color fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? Color::FromHex(it->get<std::string>().c_str())
-                                            : fallback;
+Color JsonColor(const AssetJson& j, const char* key, Color fallback) {
+    const std::string hex = j.value(key, std::string());
+    return hex.empty() ? fallback : Color::FromHex(hex.c_str());
 }
 
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset, Vec3 at) {
@@ -26,10 +29,10 @@ GameObject* AddEffect(GameObject& parent, const char* name, const std::string& p
     return &e;
 }
 
-HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning) {
+HealthBar& AddHealthBar(GameObject& owner, const AssetJson& tuning) {
     World& world = owner.world();
-    const Vec2 size = JsonVec2(tuning.value("size", nlohmann::json()), {0.8f, 0.09f});
-    const Vec2 at = JsonVec2(tuning.value("offset", nlohmann::json()), {0, 1});
+    const Vec2 size = JsonVec2(tuning.value("size", AssetJson()), {0.8f, 0.09f});
+    const Vec2 at = JsonVec2(tuning.value("offset", AssetJson()), {0, 1});
     const int order = tuning.value("order", 40);
     GameObject& bar = world.CreateObject("HealthBar", &owner.transform());
     bar.transform().SetLocalPosition({at.x, at.y, 0});

@@ -2,21 +2,21 @@
 // health bar over a character.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/AssetJson.h"
 #include "platform/Math.h"
 
 class GameObject;
 class HealthBar;
 
 // [x, y] as a vector, or the fallback when the value is missing or malformed.
-Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback);
+Vec2 JsonVec2(const AssetJson& j, Vec2 fallback);
 // The "#RRGGBB" or "#RRGGBBAA" text under key as a colour, or the fallback when it is missing.
-Color JsonColor(const nlohmann::json& j, const char* key, Color fallback);
+Color JsonColor(const AssetJson& j, const char* key, Color fallback);
 // A switched-off child that plays a particle preset when switched on.
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset,
                       Vec3 at = {});
 // A bar of "size" at "offset" over the owner: a "back" panel and a "fill" that shrinks from
 // the right, drawn at "order".
-HealthBar& AddHealthBar(GameObject& owner, const nlohmann::json& tuning);
+HealthBar& AddHealthBar(GameObject& owner, const AssetJson& tuning);

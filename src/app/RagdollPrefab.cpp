@@ -4,6 +4,7 @@
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -12,11 +13,9 @@
 #include "platform/World.h"
 
 namespace {
-const nlohmann::json& Skins() {
-    static const nlohmann::json skins = [] {
-        auto j = Assets::LoadJson("prefabs/skins.json");
-        return j && j->contains("skins") ? (*j)["skins"] : nlohmann::json::object();
-    }();
+const AssetJson& Skins() {
+    static const AssetJson skins =
+        AssetJson::Load("prefabs/skins.json").value("skins", AssetJson::object());
     return skins;
 }
 }  // namespace
@@ -24,24 +23,25 @@ const nlohmann::json& Skins() {
 const RagdollLayout& RagdollLayout::Get() {
     static const RagdollLayout layout = [] {
         RagdollLayout l;
-        auto j = Assets::LoadJson("prefabs/ragdoll.json");
-        if (!j || !j->contains("parts")) return l;
-        auto read = [](const nlohmann::json& p) {
+        const AssetJson doc = AssetJson::Load("prefabs/ragdoll.json");
+        auto read = [](const AssetJson& p) {
             RagdollPartLayout part;
-            part.name = p.value("name", "");
+            part.name = p["name"].get<std::string>();
             part.parent = p.value("parent", "");
             part.sprite = p.value("sprite", part.name);
-            part.pos = JsonVec2(p.value("pos", nlohmann::json()), {});
+            part.pos = JsonVec2(p.value("pos", AssetJson()), {});
             part.rot = p.value("rot", 0.f);
             part.order = p.value("order", 0);
-            part.size = JsonVec2(p.value("size", nlohmann::json()), {1, 1});
-            part.pivot = JsonVec2(p.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+            part.size = JsonVec2(p.value("size", AssetJson()), {1, 1});
+            part.pivot = JsonVec2(p.value("pivot", AssetJson()), {0.5f, 0.5f});
             part.tint = p.value("tint", 1.f);
             return part;
         };
-        for (auto& p : (*j)["parts"]) l.parts.push_back(read(p));
-        if (j->contains("shawl") && (*j)["shawl"].is_object()) {
-            l.shawl = read((*j)["shawl"]);
+        // Every part is named: the game finds the body, the head and the limbs by name.
+        for (const AssetJson& p : doc["parts"]) l.parts.push_back(read(p));
+        // A thrower's cape, outside the shared parts.
+        if (doc.contains("shawl")) {
+            l.shawl = read(doc["shawl"]);
             l.shawl.name = "shawls";
         }
         return l;
@@ -103,19 +103,19 @@ TYPE_COLLISION HitType(const std::string& name) {
     return TYPE_COLLISION::NULL_;
 }
 
-void AddShape(GameObject& part, const nlohmann::json& tuning) {
+void AddShape(GameObject& part, const AssetJson& tuning) {
     if (tuning.contains("circle")) {
         auto& c = part.AddComponent<CircleCollider2D>();
-        c.offset = JsonVec2(tuning["circle"].value("offset", nlohmann::json()), {});
+        c.offset = JsonVec2(tuning["circle"].value("offset", AssetJson()), {});
         c.radius = tuning["circle"].value("radius", 0.1f);
     } else if (tuning.contains("capsule")) {
         auto& c = part.AddComponent<CapsuleCollider2D>();
-        c.offset = JsonVec2(tuning["capsule"].value("offset", nlohmann::json()), {});
-        c.size = JsonVec2(tuning["capsule"].value("size", nlohmann::json()), {0.1f, 0.2f});
+        c.offset = JsonVec2(tuning["capsule"].value("offset", AssetJson()), {});
+        c.size = JsonVec2(tuning["capsule"].value("size", AssetJson()), {0.1f, 0.2f});
     } else if (tuning.contains("box")) {
         auto& c = part.AddComponent<BoxCollider2D>();
-        c.offset = JsonVec2(tuning["box"].value("offset", nlohmann::json()), {});
-        c.size = JsonVec2(tuning["box"].value("size", nlohmann::json()), {0.2f, 0.2f});
+        c.offset = JsonVec2(tuning["box"].value("offset", AssetJson()), {});
+        c.size = JsonVec2(tuning["box"].value("size", AssetJson()), {0.2f, 0.2f});
     }
 }
 }  // namespace
@@ -139,10 +139,9 @@ std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
 void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
                   CharacterBase& character) {
     BuildRagdollParts(root, skin, baseOrder);
-    static const nlohmann::json physics =
-        Assets::LoadJson("prefabs/ragdoll_physics.json").value_or(nlohmann::json::object());
+    static const AssetJson physics = AssetJson::Load("prefabs/ragdoll_physics.json");
     const int layer = physics.value("layer", 8);
-    const nlohmann::json parts = physics.value("parts", nlohmann::json::object());
+    const AssetJson parts = physics["parts"];
     for (auto& [name, tuning] : parts.items()) {
         GameObject* part = root.FindChild(name);
         if (!part) continue;
@@ -163,8 +162,8 @@ void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
         joint.breakForce = float(GameConfig::HingeForceBreak);
         if (h.contains("limits")) {
             joint.useLimits = true;
-            joint.lowerAngle = h["limits"][0];
-            joint.upperAngle = h["limits"][1];
+            joint.lowerAngle = h["limits"][0].get<float>();
+            joint.upperAngle = h["limits"][1].get<float>();
         }
     }
 
@@ -186,6 +185,13 @@ void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
     c.leftFoot = part("leftFoot"), c.rightLegBot = part("rightLegBot");
     c.rightFoot = part("rightFoot");
     c.rig = c.rigBody = bodyOf("body");
+    // Play, the hit model and the thrower's aim all hang on these.
+    if (!c.body || !c.head)
+        throw AssetError(Assets::Path("prefabs/ragdoll.json") +
+                         ": parts: a figure needs parts named \"body\" and \"head\"");
+    if (!c.rigBody)
+        throw AssetError(Assets::Path("prefabs/ragdoll_physics.json") +
+                         ": parts: the part \"body\" needs a shape");
     c.rigHead = bodyOf("head"), c.rigLeftArm = bodyOf("leftArm"),
     c.rigLeftHand = bodyOf("leftHand");
     c.rigRightArm = bodyOf("rightArm"), c.rigRightHand = bodyOf("rightHand");

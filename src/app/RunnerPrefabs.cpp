@@ -10,6 +10,7 @@
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
 #include "platform/Animation.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -19,10 +20,10 @@
 #include "world/HealthBar.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 const json& Data() {
-    static const json data = Assets::LoadJson("prefabs/runner.json").value_or(json::object());
+    static const json data = AssetJson::Load("prefabs/runner.json");
     return data;
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/PrefabParts.h"
 #include "app/UiLayout.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -22,6 +24,12 @@
 
 namespace {
 using nlohmann::json;
+
+// The shop's items are its templates with their names, sizes and places filled in; the
+// interface builder reads them through the checked reader like any layout.
+AssetJson Checked(const json& part) {
+    return AssetJson::Parse(part.dump(), "ui/shop.json");
+}
 
 // The single-player session behind the shop's port.
 class SessionShop : public Component, public ShopSession {
@@ -90,23 +98,32 @@ struct TabLayout {
     float width = 170, spacing = 180;
 };
 
-TabLayout ReadTab(GameObject& shop, const json& layout, const char* tab) {
-    const json t = layout.value("tabs", json::object()).value(tab, json::object());
+TabLayout ReadTab(GameObject& shop, const AssetJson& layout, const char* tab) {
+    const AssetJson t = layout.value("tabs", AssetJson::object()).value(tab, AssetJson::object());
     return {&UiPart(shop, t.value("content", "")), t.value("width", 170.f),
             t.value("spacing", 180.f)};
+}
+
+// An object member of the layout, or an empty one.
+json ObjectAt(const json& layout, const char* key) {
+    auto it = layout.find(key);
+    return it != layout.end() && it->is_object() ? *it : json::object();
 }
 
 // One item from its template, named for the item, placed in its tab's row.
 GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const std::string& name) {
     json part = templ;
     part["name"] = name;
-    const float height = part.value("size", json::array({170, 300}))[1].get<float>();
+    const float height = JsonVec2(Checked(templ).value("size", AssetJson()), {170, 300}).y;
     part["size"] = {tab.width, height};
-    for (json& child : part["children"])
-        if (child.value("name", "") == "Frame" || child.value("name", "") == "Bg")
-            child["size"] = {tab.width, height};
+    if (part.contains("children") && part["children"].is_array())
+        for (json& child : part["children"]) {
+            const bool frame = child.is_object() && child.contains("name") &&
+                               (child["name"] == "Frame" || child["name"] == "Bg");
+            if (frame) child["size"] = {tab.width, height};
+        }
     part["pos"] = {tab.spacing * (float(index) + 0.5f), 0};
-    GameObject& o = BuildUiPart(*tab.content, part);
+    GameObject& o = BuildUiPart(*tab.content, Checked(part));
     UiPart(o, "Bg").name = name + "Buy";
     UiPart(o, "BtnInfo").name = name + "Info";
     return o;
@@ -133,8 +150,8 @@ template <class Element, class Tab, class Family>
 void FillTab(Tab& tab, std::vector<Element*>& list, const json& layout, GameObject& shopObject,
              ShopControl& shop, const char* tabName, const char* prefix,
              const std::vector<ShopItemData>& items, Family family) {
-    const TabLayout row = ReadTab(shopObject, layout, tabName);
-    const json templ = layout.value("item", json::object());
+    const TabLayout row = ReadTab(shopObject, Checked(layout), tabName);
+    const json templ = ObjectAt(layout, "item");
     int i = 0;
     for (const ShopItemData& data : items) {
         GameObject& o = MakeItem(templ, row, i++, std::string(prefix) + data.type);
@@ -150,11 +167,11 @@ void FillTab(Tab& tab, std::vector<Element*>& list, const json& layout, GameObje
 
 ShopControl* BuildShopUi(GameObject& canvas) {
     const std::optional<json> layout = Assets::LoadJson("ui/shop.json");
-    if (!layout || !layout->is_object() || !layout->contains("panel")) {
+    if (!layout || !layout->is_object() || !ObjectAt(*layout, "panel").contains("name")) {
         Log::Error("Cannot build the shop from ui/shop.json");
         return nullptr;
     }
-    GameObject& o = BuildUiPart(canvas, (*layout)["panel"]);
+    GameObject& o = BuildUiPart(canvas, Checked(ObjectAt(*layout, "panel")));
     auto& shop = o.AddComponent<ShopControl>();
     shop.session = &o.AddComponent<SessionShop>();
     shop.txtGold = &UiPart<UIText>(o, "txtGold");
@@ -194,11 +211,10 @@ ShopControl* BuildShopUi(GameObject& canvas) {
     auto& packs = UiPart(o, "PanelArrow").AddComponent<PanelArrow>();
     packs.shop = &shop;
     packs.canvasGroup = packs.gameObject().GetComponent<CanvasGroup>();
-    const TabLayout row = ReadTab(o, *layout, "PanelArrow");
+    const TabLayout row = ReadTab(o, Checked(*layout), "PanelArrow");
     int i = 0;
     for (const ShopItemData& data : catalogue.spearPacks) {
-        GameObject& p =
-            MakeItem(layout->value("pack", json::object()), row, i++, "Pack_" + data.type);
+        GameObject& p = MakeItem(ObjectAt(*layout, "pack"), row, i++, "Pack_" + data.type);
         auto& e = p.AddComponent<ShopArrowElement>();
         e.shop = &shop;
         e.type = TYPE_ARROW(data.value);

@@ -15,6 +15,7 @@
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
 #include "platform/Animation.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -88,10 +89,10 @@ void FillPlayerSkins(GameManager& gm) {
 }
 
 Lancor& BuildThrower(World& world) {
-    const nlohmann::json& tuning = ThrowerData();
+    const AssetJson& tuning = ThrowerData();
     GameObject& o = world.CreateObject("Player");
     // On narrow screens (4:3) the session moves him in so he stays whole on the screen.
-    const Vec2 at = JsonVec2(tuning.value("position", nlohmann::json()), {-6.6f, -1.9f});
+    const Vec2 at = JsonVec2(tuning.value("position", AssetJson()), {-6.6f, -1.9f});
     o.transform().SetPosition({at.x, at.y, 0});
     auto& lancor = o.AddComponent<Lancor>();
     const ThrowerFigure figure = BuildThrowerFigure(o, lancor, tuning.value("skin", "char1"), 20);
@@ -100,8 +101,8 @@ Lancor& BuildThrower(World& world) {
     lancor.positionArmor = figure.armor;
     lancor.effectRecovery = figure.recovery;
     lancor.shawls = figure.shawl;
-    lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", nlohmann::json()), {0.3f, 0.2f});
-    lancor.health = &AddHealthBar(o, tuning.value("healthBar", nlohmann::json::object()));
+    lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", AssetJson()), {0.3f, 0.2f});
+    lancor.health = &AddHealthBar(o, tuning.value("healthBar", AssetJson::object()));
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;
     return lancor;
@@ -133,7 +134,7 @@ void BuildSinglePlayer(World& world) {
     if (ui) BuildAchievementsUi(world, ui->gameObject(), achievements);
     Lancor& thrower = BuildThrower(world);
 
-    const nlohmann::json& tuning = ThrowerData();
+    const AssetJson& tuning = ThrowerData();
     GameObject& gmObject = world.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     gm.spear = &thrower;
@@ -146,7 +147,7 @@ void BuildSinglePlayer(World& world) {
     FillPlayerSkins(gm);
     FillArcherSkins(gm);
     AddCasterStations(world, gm);
-    const nlohmann::json marker = tuning.value("marker", nlohmann::json::object());
+    const AssetJson marker = tuning.value("marker", AssetJson::object());
     for (int i = 0; i < 2; ++i) {
         GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
                             JsonColor(marker, "color", Color::FromHex("#ffffffe0")), 45);
@@ -155,7 +156,7 @@ void BuildSinglePlayer(World& world) {
     }
     GameObject& lineObject = world.CreateObject("DragLine");
     auto& line = lineObject.AddComponent<LineRenderer>();
-    const nlohmann::json drag = tuning.value("dragLine", nlohmann::json::object());
+    const AssetJson drag = tuning.value("dragLine", AssetJson::object());
     line.width = drag.value("width", 0.02f);
     line.color = JsonColor(drag, "color", Color::FromHex("#ffffffa0"));
     line.sortingOrder = 44;
@@ -169,8 +170,8 @@ void BuildSinglePlayer(World& world) {
 }  // namespace
 
 void RegisterSinglePlayerScene() {
-    const nlohmann::json& tuning = ThrowerData();
-    const nlohmann::json dot = tuning.value("previewDot", nlohmann::json::object());
+    const AssetJson& tuning = ThrowerData();
+    const AssetJson dot = tuning.value("previewDot", AssetJson::object());
     const float size = dot.value("size", 0.07f);
     const Color color = JsonColor(dot, "color", Color::FromHex("#ffffffd0"));
     Prefabs::Register(GameConfig::TextPoint, [size, color](GameObject& o) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/Enums.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -15,9 +16,7 @@ namespace {
 std::vector<Sound> LoadClipTable() {
     static std::map<std::string, std::shared_ptr<AudioClip>> cache;
     std::vector<Sound> table;
-    auto json = Assets::LoadJson("config/sounds.json");
-    if (!json || !json->contains("clips")) return table;
-    for (auto& entry : (*json)["clips"]) {
+    for (const AssetJson& entry : AssetJson::Load("config/sounds.json")["clips"]) {
         SoundType type;
         std::string name = entry.value("type", "");
         if (!ParseSoundType(name, type)) {
@@ -26,7 +25,7 @@ std::vector<Sound> LoadClipTable() {
         }
         std::string file = entry.value("file", "");
         auto& clip = cache[file];
-        if (!clip) clip = AudioClip::Load(Assets::Path(file));
+        if (!clip) clip = AudioClip::Load(Assets::Path(file), entry.value("stream", false));
         if (clip) table.push_back({type, clip});
     }
     return table;

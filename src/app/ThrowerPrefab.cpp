@@ -4,23 +4,23 @@
 #include "app/RagdollPrefab.h"
 #include "characters/CharacterBase.h"
 #include "platform/Animation.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
-const nlohmann::json& ThrowerData() {
-    static const nlohmann::json data =
-        Assets::LoadJson("prefabs/thrower.json").value_or(nlohmann::json::object());
+const AssetJson& ThrowerData() {
+    static const AssetJson data = AssetJson::Load("prefabs/thrower.json");
     return data;
 }
 
 ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const std::string& skin,
                                  int baseOrder) {
-    const nlohmann::json& tuning = ThrowerData();
+    const AssetJson& tuning = ThrowerData();
     World& world = o.world();
     BuildRagdoll(o, skin, baseOrder, character);
-    const nlohmann::json pose = tuning.value("pose", nlohmann::json::object());
+    const AssetJson pose = tuning.value("pose", AssetJson::object());
     for (auto& [part, deg] : pose.items())
         if (GameObject* p = o.FindChild(part))
             p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
@@ -45,7 +45,7 @@ ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const 
     hold.transform().SetRotation(Quat(1, 0, 0, 0));
     figure.hold = &hold.transform();
     GameObject& armor = world.CreateObject("PositionArmor", &character.head->transform());
-    const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", nlohmann::json()), {0, 0.435f});
+    const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", AssetJson()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     figure.armor = &armor;
     const RagdollPartLayout& cape = RagdollLayout::Get().shawl;

@@ -3,8 +3,9 @@
 // point that holds the spear, where a helmet sits, and the effects.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/AssetJson.h"
 
 class CharacterBase;
 class GameObject;
@@ -19,7 +20,7 @@ struct ThrowerFigure {
     SpriteRenderer* shawl = nullptr;  // a skin's cape, behind the torso; hidden until one has it
 };
 
-const nlohmann::json& ThrowerData();
+const AssetJson& ThrowerData();
 // Built facing right, at the object's place; turn the object afterwards to face left.
 ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const std::string& skin,
                                  int baseOrder);

@@ -11,6 +11,7 @@
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -36,10 +37,10 @@
 #include "world/TrapControl.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 const json& DuelData() {
-    static const json data = Assets::LoadJson("prefabs/duel.json").value_or(json::object());
+    static const json data = AssetJson::Load("prefabs/duel.json");
     return data;
 }
 
@@ -126,10 +127,10 @@ void AddTraps(World& world, TwoPlayerManager& tm) {
 }
 
 void FillDuelTables(TwoPlayerManager& tm) {
-    const json pictures = Assets::LoadJson("prefabs/projectiles.json").value_or(json::object());
+    const json pictures = AssetJson::Load("prefabs/projectiles.json");
     auto table = [&](const char* key) {
         std::vector<const Sprite*> t;
-        for (auto& name : pictures.value(key, json::array()))
+        for (const auto& name : pictures.value(key, json::array()))
             t.push_back(Sprites::Get(name.get<std::string>()));
         return t;
     };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PrefabParts.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -13,7 +14,7 @@
 #include "ui/UIObjectMove.h"
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 TextAlign AlignOf(const std::string& s) {
     return s == "left" ? TextAlign::Left : s == "right" ? TextAlign::Right : TextAlign::Center;
@@ -44,17 +45,14 @@ void AddText(GameObject& o, const json& j) {
     text.shadow = j.value("shadow", true);
 }
 
-// The "children" of a part, read in place: pending moves point into the layout.
-const json& ChildrenOf(const json& j) {
-    static const json none = json::array();
-    auto it = j.find("children");
-    return it != j.end() && it->is_array() ? *it : none;
+json ChildrenOf(const json& j) {
+    return j.value("children", json::array());
 }
 
 // Markers wait until the part's siblings exist, so they come after them.
 struct PendingMove {
     GameObject* part;
-    const json* motion;  // the part's "move" entry, in the layout being built
+    json motion;  // the part's "move" entry
 };
 
 void AddMove(GameObject& o, const json& j, Transform* parent) {
@@ -116,14 +114,7 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
     }
     std::vector<PendingMove> childMoves;
     for (const json& child : ChildrenOf(j)) BuildPart(world, child, &o.transform(), childMoves);
-    for (PendingMove& m : childMoves) AddMove(*m.part, *m.motion, &o.transform());
-    if (j.contains("scroll")) {
-        const json& sc = j["scroll"];
-        auto& scroll = o.AddComponent<UIScrollView>();
-        scroll.content = o.FindChild(sc.value("content", ""));
-        scroll.horizontal = sc.value("horizontal", true);
-        scroll.vertical = sc.value("vertical", false);
-    }
+    for (PendingMove& m : childMoves) AddMove(*m.part, m.motion, &o.transform());
     if (j.contains("toggle")) {
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
@@ -135,7 +126,7 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
         scroll.vertical = sj.value("vertical", false);
         scroll.horizontal = sj.value("horizontal", !scroll.vertical);
     }
-    if (j.contains("move")) moves.push_back({&o, &j["move"]});
+    if (j.contains("move")) moves.push_back({&o, j["move"]});
     if (!j.value("active", true)) o.SetActive(false);
     return o;
 }
@@ -143,30 +134,13 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
 
 GameObject* BuildUi(World& world, std::string_view file) {
     const std::string path = "ui/" + std::string(file) + ".json";
-    auto layout = Assets::LoadJson(path);
-    if (!layout || !layout->is_object()) {
-        Log::Error("Cannot build the interface from " + path);
-        return nullptr;
-    }
-    GameObject& root = world.CreateObject(layout->value("name", "Canvas"));
-    root.AddComponent<Canvas>().sortingOrder = layout->value("sortingOrder", 0);
+    const json layout = AssetJson::Load(path);
+    GameObject& root = world.CreateObject(layout.value("name", "Canvas"));
+    root.AddComponent<Canvas>().sortingOrder = layout.value("sortingOrder", 0);
     std::vector<PendingMove> moves;
-    for (const json& part : ChildrenOf(*layout)) BuildPart(world, part, &root.transform(), moves);
-    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &root.transform());
+    for (const json& part : ChildrenOf(layout)) BuildPart(world, part, &root.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &root.transform());
     return &root;
-}
-
-namespace {
-GameObject& BuildUnder(World& world, const json& part, Transform& parent) {
-    std::vector<PendingMove> moves;
-    GameObject& o = BuildPart(world, part, &parent, moves);
-    for (PendingMove& m : moves) AddMove(*m.part, *m.motion, &parent);
-    return o;
-}
-}  // namespace
-
-GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part) {
-    return BuildUnder(parent.world(), part, parent.transform());
 }
 
 GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
@@ -174,16 +148,18 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
     const std::string path = "ui/" + std::string(file) + ".json";
     static std::map<std::string, json, std::less<>> loaded;
     auto it = loaded.find(path);
-    if (it == loaded.end())
-        it = loaded.emplace(path, Assets::LoadJson(path).value_or(json::object())).first;
-    auto templates = it->second.find("templates");
-    if (templates == it->second.end() || !templates->is_object() ||
-        !templates->contains(std::string(name))) {
-        Log::Error("The interface file " + path + " has no template named '" + std::string(name) +
-                   "'");
-        return nullptr;
-    }
-    return &BuildUnder(world, (*templates)[std::string(name)], parent);
+    if (it == loaded.end()) it = loaded.emplace(path, AssetJson::Load(path)).first;
+    std::vector<PendingMove> moves;
+    GameObject& part = BuildPart(world, it->second["templates"][name], &parent, moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent);
+    return &part;
+}
+
+GameObject& BuildUiPart(GameObject& parent, const AssetJson& part) {
+    std::vector<PendingMove> moves;
+    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent.transform());
+    return o;
 }
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {

@@ -43,6 +43,9 @@ GameObject* BuildUi(World& world, std::string_view file);
 GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part);
 // A part built from the file's "templates" object (rows of a list, one per entry), under
 // parent; null (and an error in the log) when there is no such template.
+// One part (and its children) from a layout entry, built under parent.
+GameObject& BuildUiPart(GameObject& parent, const class AssetJson& part);
+
 GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
                             Transform& parent);
 

@@ -2,6 +2,7 @@
 
 #include "app/PrefabParts.h"
 #include "config/GameConfig.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -19,15 +20,14 @@
 #include "world/TextDamage.h"
 
 namespace {
-const nlohmann::json& ProjectileData() {
-    static const nlohmann::json data =
-        Assets::LoadJson("prefabs/projectiles.json").value_or(nlohmann::json::object());
+const AssetJson& ProjectileData() {
+    static const AssetJson data = AssetJson::Load("prefabs/projectiles.json");
     return data;
 }
 
 // What spears and arrows share: picture, swept body, hit box near the tip, trail, effects.
 void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
-    const nlohmann::json tuning = ProjectileData().value(key, nlohmann::json::object());
+    const AssetJson tuning = ProjectileData().value(key, AssetJson::object());
     o.tag = GameConfig::TEXT_TAG_ARROW;
     o.layer = GameConfig::LayerArrow;
     auto& sprite = o.AddComponent<SpriteRenderer>();
@@ -39,11 +39,11 @@ void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
     rig.SetSwept(true);
     auto& box = o.AddComponent<BoxCollider2D>();
     box.isTrigger = true;
-    const nlohmann::json hit = tuning.value("hitBox", nlohmann::json::object());
-    box.offset = JsonVec2(hit.value("offset", nlohmann::json()), {});
-    box.size = JsonVec2(hit.value("size", nlohmann::json()), {0.4f, 0.06f});
+    const AssetJson hit = tuning.value("hitBox", AssetJson::object());
+    box.offset = JsonVec2(hit.value("offset", AssetJson()), {});
+    box.size = JsonVec2(hit.value("size", AssetJson()), {0.4f, 0.06f});
     auto& trail = o.AddComponent<TrailRenderer>();
-    const nlohmann::json t = tuning.value("trail", nlohmann::json::object());
+    const AssetJson t = tuning.value("trail", AssetJson::object());
     trail.time = t.value("time", 0.2f);
     trail.startWidth = t.value("startWidth", 0.06f);
     trail.endWidth = t.value("endWidth", 0.f);
@@ -76,16 +76,15 @@ void BuildTextCoin(GameObject& o) {
 
 // The words that float up where an apple healed the thrower.
 void BuildTextRecover(GameObject& o) {
-    static const nlohmann::json items =
-        Assets::LoadJson("prefabs/items.json").value_or(nlohmann::json::object());
-    const nlohmann::json recover = items.value("PlayerRecover", nlohmann::json::object());
+    static const AssetJson items = AssetJson::Load("prefabs/items.json");
+    const AssetJson recover = items.value("PlayerRecover", AssetJson::object());
     BuildTextCoin(o);
     o.GetComponent<TextMesh>()->text = recover.value("text", "FULL HEALTH");
 }
 
 std::vector<const Sprite*> Pictures(const char* key) {
     std::vector<const Sprite*> table;
-    for (auto& name : ProjectileData().value(key, nlohmann::json::array()))
+    for (const auto& name : ProjectileData().value(key, AssetJson::array()))
         table.push_back(Sprites::Get(name.get<std::string>()));
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/AssetJson.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -16,5 +17,11 @@ int main(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
-    return RunGame(options);
+    try {
+        return RunGame(options);
+    } catch (const AssetError& e) {
+        // After everything of the run has closed, so the file at fault is the last word.
+        std::fprintf(stderr, "spear-ragdoll: %s\n", e.what());
+        return 1;
+    }
 }

@@ -2,13 +2,12 @@
 
 #include <set>
 
-#include "platform/Assets.h"
+#include "platform/AssetJson.h"
 #include "platform/Log.h"
 
 namespace {
-const nlohmann::json& All() {
-    static const nlohmann::json settings =
-        Assets::LoadJson("config/settings.json").value_or(nlohmann::json::object());
+const AssetJson& All() {
+    static const AssetJson settings = AssetJson::Load("config/settings.json");
     return settings;
 }
 
@@ -22,8 +21,7 @@ std::string Fill(const std::string& pattern, const std::string& value) {
 
 namespace Settings {
 std::string Get(std::string_view key) {
-    auto it = All().find(key);
-    if (it != All().end() && it->is_string()) return it->get<std::string>();
+    if (All().contains(key)) return All().value(key, std::string());
     static std::set<std::string, std::less<>> warned;
     if (warned.insert(std::string(key)).second)
         Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
@@ -31,8 +29,7 @@ std::string Get(std::string_view key) {
 }
 
 double GetNumber(std::string_view key, double fallback) {
-    auto it = All().find(key);
-    if (it != All().end() && it->is_number()) return it->get<double>();
+    if (All().contains(key)) return All().value(key, fallback);
     static std::set<std::string, std::less<>> warned;
     if (warned.insert(std::string(key)).second)
         Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Effects.h"
@@ -30,6 +31,12 @@
 #include "platform/World.h"
 
 namespace {
+// A whole SVG ends with its closing tag (and perhaps blank space).
+bool EndsWithClosingSvg(std::string_view svg) {
+    const size_t end = svg.find_last_not_of(" \t\r\n");
+    return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";
+}
+
 // The keys the game listens to; false for any other.
 bool KeyOf(SDL_Keycode code, Key& key) {
     switch (code) {
@@ -238,6 +245,13 @@ struct Engine::Impl {
         std::ifstream in(path, std::ios::binary);
         const std::string svg((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
+        if (!svg.empty() && !EndsWithClosingSvg(svg)) {
+            // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
+            if (missingFiles.insert(sprite.file).second)
+                Log::Error("Cannot load picture " + path +
+                           ": the file is cut short (it does not end with </svg>)");
+            return nullptr;
+        }
         const bool keep = !svg.empty() && PictureCache::WorthKeeping(width, height);
         if (keep)
             if (SDL_Surface* kept = pictureCache.Find(svg, width, height)) return kept;
@@ -1030,8 +1044,7 @@ bool Engine::Init(const EngineConfig& config) {
     m.UpdateScreenSize();
 
     m.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (auto fonts = Assets::LoadJson("config/fonts.json"); fonts && fonts->contains("default"))
-        m.fontPath = (*fonts)["default"].get<std::string>();
+    m.fontPath = AssetJson::Load("config/fonts.json").value("default", m.fontPath);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -36,12 +37,13 @@ struct SpriteTable {
 
     void Load() {
         loaded = true;
-        auto json = Assets::LoadJson("sprites/sprites.json");
-        if (!json) return;
-        for (auto& [name, info] : json->items()) {
-            Vec2 size{info["size"][0].get<float>(), info["size"][1].get<float>()};
-            Vec2 pivot{0.5f, 0.5f};
-            if (info.contains("pivot")) pivot = {info["pivot"][0], info["pivot"][1]};
+        const AssetJson table = AssetJson::Load("sprites/sprites.json");
+        auto pair = [](const AssetJson& xy) {
+            return Vec2{xy[0].get<float>(), xy[1].get<float>()};
+        };
+        for (const auto& [name, info] : table.items()) {
+            const Vec2 size = pair(info["size"]);
+            const Vec2 pivot = info.contains("pivot") ? pair(info["pivot"]) : Vec2{0.5f, 0.5f};
             made.push_back({name, size, pivot, {}});
             byName[name] = &made.back();
         }

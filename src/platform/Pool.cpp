@@ -1,6 +1,5 @@
 #include "platform/Pool.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -72,6 +71,7 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
     while (!slot->free.empty() && !o) {
         o = slot->free.back();
         slot->free.pop_back();
+        o->inPool = false;
         if (!o->Exists()) {
             --slot->instances;
             o = nullptr;
@@ -93,18 +93,16 @@ GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, con
 
 void ObjectPool::Despawn(GameObject& object) {
     if (object.pool != this || !object.Exists()) return;
-    Slot& slot = slots_[object.prefabSlot];
-    if (std::find(slot.free.begin(), slot.free.end(), &object) != slot.free.end()) return;
+    if (object.inPool) return;
     object.SetActive(false);
     if (object.transform().parent() != &root().transform())
         object.transform().SetParent(&root().transform(), false);
-    slot.free.push_back(&object);
+    object.inPool = true;
+    slots_[object.prefabSlot].free.push_back(&object);
 }
 
 bool ObjectPool::IsSpawned(const GameObject& object) const {
-    if (object.pool != this || !object.Exists()) return false;
-    const Slot& slot = slots_[object.prefabSlot];
-    return std::find(slot.free.begin(), slot.free.end(), &object) == slot.free.end();
+    return object.pool == this && object.Exists() && !object.inPool;
 }
 
 void ObjectPool::Prewarm(std::string_view prefab, int count) {

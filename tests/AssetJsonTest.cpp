@@ -1,0 +1,92 @@
+// The checked reader of the asset files: what it says about a value that is not what the game
+// expects, and whether the game carries on with its own default or stops.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/AssetJson.h"
+#include "platform/Log.h"
+
+namespace {
+
+struct AssetJsonTest : testing::Test {
+    std::vector<std::string> warnings;
+    void SetUp() override {
+        Log::SetListener([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Warning) warnings.emplace_back(line);
+        });
+    }
+    void TearDown() override { Log::SetListener(nullptr); }
+};
+
+std::string FailureOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const AssetError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(AssetJsonTest, AWrongTypeWithADefaultIsSaidOnceAndTheDefaultUsed) {
+    const AssetJson settings = AssetJson::Parse(
+        R"({"maxStepsPerFrame": "5", "speed": 2.5, "loop": 1, "parts": [{"size": "big"}]})",
+        "assets/config/settings.json");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(settings.value("maxStepsPerFrame", 5), 5);
+        EXPECT_EQ(settings.value("speed", 1.f), 2.5f);
+        EXPECT_EQ(settings.value("loop", false), false);
+        EXPECT_EQ(settings.value("speed", 3), 3);  // a fraction where a whole number belongs
+        EXPECT_EQ(settings.value("missing", 7), 7);
+        EXPECT_TRUE(settings.value("parts", AssetJson::object()).is_object());
+    }
+    const std::vector<std::string> expected = {
+        "assets/config/settings.json: maxStepsPerFrame: expected a whole number, got a string; "
+        "using 5",
+        "assets/config/settings.json: loop: expected true or false, got a number; using false",
+        "assets/config/settings.json: speed: expected a whole number, got a fraction; using 3",
+        "assets/config/settings.json: parts: expected an object, got an array; using {}"};
+    EXPECT_EQ(warnings, expected);
+}
+
+TEST_F(AssetJsonTest, WhatTheGameCannotDoWithoutStopsItNamingFileAndPlace) {
+    const AssetJson ragdoll = AssetJson::Parse(
+        R"({"parts": [{"name": "head"}, {"name": 3}], "layer": 8})", "assets/prefabs/ragdoll.json");
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { ragdoll["parts"][1]["name"].get<std::string>(); },
+         "assets/prefabs/ragdoll.json: parts[1].name: expected a string, got a number"},
+        {[&] { ragdoll["parts"][2]; },
+         "assets/prefabs/ragdoll.json: parts: expected at least 3 elements, got 2"},
+        {[&] { ragdoll["hinges"]; }, "assets/prefabs/ragdoll.json: hinges is missing"},
+        {[&] { ragdoll["layer"].value("x", 1); },
+         "assets/prefabs/ragdoll.json: layer: expected an object, got a number"},
+        {[&] {
+             for (const AssetJson& p : ragdoll["layer"]) (void)p;
+         },
+         "assets/prefabs/ragdoll.json: layer: expected an array, got a number"},
+        {[&] { AssetJson::Parse("[]", "assets/ui/menu.json").value("name", ""); },
+         "assets/ui/menu.json: expected an object, got an array"},
+        {[&] { AssetJson::Parse(R"({"a": )", "assets/ui/menu.json"); },
+         "assets/ui/menu.json: not valid JSON: parse error at line 1, column 7"},
+        {[&] { AssetJson::Load("no/such/file.json"); }, "no/such/file.json: cannot be read"},
+    };
+    for (const auto& [read, message] : cases)
+        EXPECT_NE(FailureOf(read).find(message), std::string::npos)
+            << message << "\n got: " << FailureOf(read);
+    // The parts that are there read as they should.
+    EXPECT_EQ(ragdoll["parts"][0]["name"].get<std::string>(), "head");
+    EXPECT_EQ(ragdoll["parts"].elements().size(), 2u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AssetJsonTest, ADefaultSectionNamesItsPlaceInTheFile) {
+    const AssetJson archer = AssetJson::Parse(R"({"bow": {}})", "assets/prefabs/archer.json");
+    const AssetJson effects = archer.value("effects", AssetJson::object());
+    EXPECT_EQ(effects.where(), "assets/prefabs/archer.json: effects");
+    EXPECT_EQ(effects.value("fire", "fire"), "fire");
+    EXPECT_EQ(archer["bow"].where(), "assets/prefabs/archer.json: bow");
+}
+
+}  // namespace
