@@ -164,6 +164,7 @@ GameObject& BuildUiPart(GameObject& parent, const AssetJson& part) {
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {
     auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
+    MessageBoxPort::Plug(&quest);  // the scene's message box, for whoever has news
     quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
     OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
     OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });
