@@ -193,6 +193,27 @@ struct Counter : Component {
     void OnEnable() override { ++enables; }
 };
 
+// A component looked up once is remembered; one that comes or goes afterwards is seen at once.
+TEST(Components, ALookupFollowsComponentsAddedAndDestroyedAfterIt) {
+    World world;
+    GameObject& o = world.CreateObject("thing");
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    Counter& first = o.AddComponent<Counter>();
+    EXPECT_EQ(o.GetComponent<Counter>(), &first);
+    EXPECT_EQ(o.GetComponent<Component>(), &first);  // asked for by what it also is
+    world.Destroy(first);
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    world.Step();
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    Counter& second = o.AddComponent<Counter>();
+    EXPECT_EQ(o.GetComponent<Counter>(), &second);
+    GameObject& child = world.CreateObject("child", &o.transform());
+    Counter& held = child.AddComponent<Counter>();
+    EXPECT_EQ(child.GetComponent<Counter>(), &held);
+    world.Destroy(o);  // the child goes with it
+    EXPECT_EQ(child.GetComponent<Counter>(), nullptr);
+}
+
 TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
     Prefabs::Register("TestBall", [](GameObject& o) { o.AddComponent<Counter>(); });
     World world;
@@ -220,6 +241,31 @@ TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
     pool.Despawn(holder);  // not from this pool
     EXPECT_TRUE(holder.activeSelf());
     EXPECT_EQ(pool.Spawn("NoSuchPrefab"), nullptr);
+}
+
+TEST(Pool, AHandleFromAnEarlierLifeReadsEmptyOnceTheObjectIsReused) {
+    // A ball with a part: the ball's own link to its part holds through every life.
+    Prefabs::Register("TestLives", [](GameObject& o) {
+        o.AddComponent<Counter>();
+        o.world().CreateObject("part", &o.transform()).AddComponent<Counter>();
+    });
+    World world;
+    ObjectPool& pool = world.CreateObject("TestPool").AddComponent<ObjectPool>();
+    GameObject* first = pool.Spawn("TestLives");
+    ASSERT_NE(first, nullptr);
+    Ref<GameObject> object(first);
+    Ref<Counter> counter(first->GetComponent<Counter>());
+    Ref<Counter> part(first->transform().children()[0]->gameObject().GetComponent<Counter>());
+    pool.Despawn(*first);
+    EXPECT_FALSE(object);  // back in the pool: no one's to hold any more
+    EXPECT_FALSE(counter);
+    GameObject* second = pool.Spawn("TestLives");
+    ASSERT_EQ(second, first);  // the same object, in its next life
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(counter);
+    EXPECT_TRUE(part);
+    Ref<Counter> now(second->GetComponent<Counter>());
+    EXPECT_EQ(now.get(), second->GetComponent<Counter>());
 }
 
 }  // namespace

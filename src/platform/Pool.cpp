@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -78,6 +79,8 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
         }
     }
     if (!o) o = Build(*slot, index);
+    // What the pool hands out is its own, of the prefab asked for.
+    GAME_ASSERT(o->pool == this && o->prefabSlot == index);
     o->SetActive(true);
     return o;
 }
@@ -91,10 +94,18 @@ GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, con
     return o;
 }
 
+// The object and its components start a new life when spawned again. The parts below it
+// keep theirs: the prefab's own links between its parts hold from one life to the next.
+void ObjectPool::EndLifeOf(GameObject& object) {
+    object.EndLife();
+    for (const auto& c : object.components()) c->EndLife();
+}
+
 void ObjectPool::Despawn(GameObject& object) {
     if (object.pool != this || !object.Exists()) return;
     if (object.inPool) return;
     object.SetActive(false);
+    EndLifeOf(object);
     if (object.transform().parent() != &root().transform())
         object.transform().SetParent(&root().transform(), false);
     object.inPool = true;

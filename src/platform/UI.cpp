@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Graphics.h"
 #include "platform/Address.h"
+#include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"
@@ -316,6 +316,17 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel) {
     return top.object;
 }
 
+namespace {
+std::function<bool(const std::string&)>& PageOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetPageOpener(std::function<bool(const std::string&)> opener) {
+    PageOpener() = std::move(opener);
+}
+
 bool OpenURL(const std::string& url) {
     // Only web pages: a store page or a social link must never become a local file or a script.
     if (!IsHttpAddress(url)) {
@@ -324,6 +335,7 @@ bool OpenURL(const std::string& url) {
         return false;
     }
     Log::Info("Opening " + url);
+    if (PageOpener()) return PageOpener()(url);
     if (WindowSystemRuns() && SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("Cannot open " + url + ": " + SDL_GetError());
         return false;
@@ -475,7 +487,11 @@ void UISystem::PressButton(UIButton& button) {
     press_.graphic = graphic;
     if (graphic) {
         button.restColor_ = graphic->color;
-        graphic->color = Tinted(graphic->color, button.pressedTint);
+        button.restSprite_ = graphic->sprite;
+        if (button.pressedSprite)
+            graphic->sprite = button.pressedSprite;
+        else
+            graphic->color = Tinted(graphic->color, button.pressedTint);
     }
 }
 
@@ -484,7 +500,10 @@ void UISystem::ReleaseButton() {
     if (!button) return;
     button->pressed_ = false;
     button->transform().SetLocalScale(button->restScale_);
-    if (UIImage* graphic = press_.graphic.get()) graphic->color = button->restColor_;
+    if (UIImage* graphic = press_.graphic.get()) {
+        graphic->color = button->restColor_;
+        if (button->pressedSprite) graphic->sprite = button->restSprite_;
+    }
     press_.button = nullptr;
     press_.graphic = nullptr;
 }

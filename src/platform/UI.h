@@ -164,13 +164,15 @@ class UIEvent {
 };
 
 // A press and release over the same button is a click. While pressed the button shows its
-// pressed look (targetGraphic tinted by pressedTint and the object scaled by pressedScale).
+// pressed look (targetGraphic tinted by pressedTint, or showing pressedSprite when one is set,
+// and the object scaled by pressedScale).
 class UIButton : public Component {
   public:
     UIEvent<> onClick;
     bool interactable = true;
     UIImage* targetGraphic = nullptr;  // the image on the same object when not set
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+    const Sprite* pressedSprite = nullptr;
     float pressedScale = 0.94f;
 
     bool pressed() const { return pressed_; }
@@ -180,6 +182,7 @@ class UIButton : public Component {
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};
     Color restColor_{};
+    const Sprite* restSprite_ = nullptr;
 };
 
 // A switch: a click flips isOn, shows or hides graphic and tells the listeners.
@@ -252,3 +255,6 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel);
 // opened; anything else is refused with a warning in the log (false). With no window (headless,
 // tests) the address is only logged, and still refused when its scheme is wrong.
 bool OpenURL(const std::string& url);
+// Who opens a checked address instead of the system's browser (a test's stand-in); an empty
+// function puts the browser back. It answers whether the page opened.
+void SetPageOpener(std::function<bool(const std::string&)> opener);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 
@@ -89,6 +90,7 @@ void World::Destroy(Component& component) {
     if (!component.Exists()) return;
     bool wasActive = component.created_ && component.isActiveAndEnabled();
     component.MarkDestroyed();
+    component.gameObject().ForgetLookups();
     if (wasActive) component.OnDisable();
     pendingComponentDestroy_.push_back(&component);
     destroyedSome_ = true;
@@ -98,6 +100,7 @@ void World::MarkDestroyed(GameObject& object) {
     object.destroyed_ = true;
     object.MarkDestroyed();
     for (auto& c : object.components_) c->MarkDestroyed();
+    object.ForgetLookups();
     for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
 }
 
@@ -107,11 +110,16 @@ void World::FlushDestroyed() {
         pendingComponentDestroy_.clear();
         for (Component* c : components) {
             if (c->created_) c->OnDestroy();
-            components_.erase(std::find(components_.begin(), components_.end(), c));
+            const auto listed = std::find(components_.begin(), components_.end(), c);
+            GAME_ASSERT(listed != components_.end());  // removed once, and only if added
+            components_.erase(listed);
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
-            owned.erase(
-                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; }));
+            c->gameObject().ForgetLookups();
+            const auto held =
+                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; });
+            GAME_ASSERT(held != owned.end());
+            owned.erase(held);
         }
         auto roots = std::move(pendingDestroy_);
         pendingDestroy_.clear();
