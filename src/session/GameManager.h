@@ -106,7 +106,8 @@ class GameManager : public Component, public Run {
     float mPerentTarget = 10;
     bool mIsRivive = false;
     bool mIsRunOn = false;
-    bool mIsHeldByNotice = false;  // paused until the "BOSS" announcement arrives
+    bool mIsHeldByNotice = false;     // paused until the "BOSS" announcement arrives
+    bool mIsLevelToAnnounce = false;  // a new level began: "LEVEL n" when play goes on
     Vec3 mPosOrgPlayer{};
     Vec3 mPosHomePlayer{};  // where the thrower stands when the screen is wide enough
     Vec3 mFittedTo{};       // the screen bounds the field was last fitted to

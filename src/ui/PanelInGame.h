@@ -15,6 +15,7 @@ class PanelInGame : public Component {
     UIText* txtCoin = nullptr;
     UIText* txtScore = nullptr;
     UIText* txtMission = nullptr;
+    UIText* txtLevel = nullptr;  // "LEVEL n" over the goals
     UIText* txtNotification = nullptr;
     std::array<ArrowSelect*, 3> arrArrowButton{};
 
