@@ -383,6 +383,7 @@ void GameManager::OnKill(const Kill& kill) {
         lm->CheckLevel();
     }
     AchievementFeed::OnKill(kill.kind);  // bosses count towards achievements too
+    if (onKillPaid) onKillPaid(kill);
     RemoveEnemy(kill.enemy);
 }
 

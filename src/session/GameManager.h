@@ -22,6 +22,8 @@ class GameManager : public Component, public Run {
     std::vector<Ref<CharacterBase>> lstEnemy;
     // Told the final score of every run that ends; the scene connects it to analytics.
     std::function<void(int score)> onGameOver;
+    // Told of every kill the run pays for (the bot's tally).
+    std::function<void(const Kill& kill)> onKillPaid;
     int score = 0;
     int highScore = 0;
     int coin = 0;
