@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "characters/CharRun.h"
 #include "characters/Character.h"
-#include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -20,11 +18,6 @@
 #include "session/GameManager.h"
 
 namespace {
-TYPE_ENEMY KindOf(CharacterBase& e) {
-    if (dynamic_cast<CharRun*>(&e)) return TYPE_ENEMY::TANKER;
-    if (dynamic_cast<MagicControl*>(&e)) return TYPE_ENEMY::MAGIC;
-    return TYPE_ENEMY::ARCHER;
-}
 
 Vec2 ToScreen(const Vec3& world) {
     Camera* cam = Camera::main();
@@ -64,6 +57,7 @@ GameObject* AutoPlayer::ButtonToPress() const {
     if (GameObject* b = shown("PanelReward")) return b;
     if (GameObject* b = shown("BtnResultPlay")) return b;
     if (GameObject* b = shown("BtnResume")) return b;
+    if (GameObject* b = SpearButtonToPress()) return b;
     // Bonuses waiting on the achievements list are claimed before the next run; the waiting
     // ones head the list.
     if (shown("PanelAchievements")) {
@@ -108,7 +102,9 @@ bool AutoPlayer::TapPointOn(GameObject& button, Vec2& at) {
 
 bool AutoPlayer::PressPanelButton() {
     if (!World::Current().FindObject("RivivePanel")) mAskedRevive = false;
-    GameObject* button = ButtonToPress();
+    HearPurchases();
+    GameObject* button = ShopButtonToPress();
+    if (!button) button = ButtonToPress();
     Vec2 at;
     // What cannot be seen or reached is not there for a finger.
     if (button && !TapPointOn(*button, at)) button = nullptr;
@@ -257,41 +253,39 @@ void AutoPlayer::Count() {
     const bool dead = gm->spear && !gm->spear->IsAlive();
     if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
     mPlayerWasDead = dead;
-    for (auto& e : gm->lstEnemy)
-        if (e &&
-            std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
-            mWatched.push_back({e, int(KindOf(*e))});
+    // Every kill is heard where the session pays it, also one made and over within a step.
+    if (mKillsHeard.get() != gm) {
+        mKillsHeard = gm;
+        gm->onKill = [this](const Kill& kill) { HearKill(kill); };
+    }
+    if (mLastCoin >= 0 && gm->coin > mLastCoin) mStats.coinsEarned += gm->coin - mLastCoin;
+    if (mLastCoin >= 0 && gm->coin < mLastCoin) mStats.coinsSpent += mLastCoin - gm->coin;
+    mLastCoin = gm->coin;
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;
     if (scoreGain > 0) mStats.score += scoreGain;
-    for (auto it = mWatched.begin(); it != mWatched.end();) {
-        CharacterBase* e = it->first.get();
-        if (e && e->IsAlive()) {
-            ++it;
-            continue;
-        }
-        if (e && scoreGain > 0) {
-            ++mStats.kills;
-            mLastKillAt = World::Current().time.time;
-            if (scoreGain >= 2) ++mStats.headshots;
-            if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
-            if (it->second == int(TYPE_ENEMY::TANKER)) ++mStats.killsRunner;
-            if (it->second == int(TYPE_ENEMY::MAGIC)) ++mStats.killsMagic;
-        }
-        it = mWatched.erase(it);
-    }
+}
+
+void AutoPlayer::HearKill(const Kill& kill) {
+    ++mStats.kills;
+    mLastKillAt = World::Current().time.time;
+    if (kill.headshot) ++mStats.headshots;
+    if (kill.kind == PropertyType::NumberKillArcher) ++mStats.killsArcher;
+    if (kill.kind == PropertyType::NumberKillRunner) ++mStats.killsRunner;
+    if (kill.kind == PropertyType::NumberKillMagic) ++mStats.killsMagic;
 }
 
 std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
     GameManager* gm = GameManager::Instance();
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "autoplay: levels completed %d, kills %d (archers %d, runners %d, casters %d), "
                   "headshots %d, player deaths %d, score %d (best %d), coins %d, last kill at "
-                  "%.1f s, frames %lld, wall seconds %.2f",
+                  "%.1f s, bought %d (coins earned %d, spent %d), frames %lld, wall seconds %.2f",
                   mStats.levelsCompleted, mStats.kills, mStats.killsArcher, mStats.killsRunner,
                   mStats.killsMagic, mStats.headshots, mStats.playerDeaths, mStats.score,
-                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, mLastKillAt, frames, wallSeconds);
+                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, mLastKillAt, mStats.bought,
+                  mStats.coinsEarned, mStats.coinsSpent, frames, wallSeconds);
     return line;
 }
 

@@ -392,6 +392,7 @@ void GameManager::OnKill(const Kill& kill) {
     }
     AchievementFeed::OnKill(kill.kind);  // bosses count towards achievements too
     RemoveEnemy(kill.enemy);
+    if (onKill) onKill(kill);
 }
 
 void GameManager::OnBossDown(const Vec3& where) {

@@ -22,6 +22,7 @@ class GameManager : public Component, public Run {
     std::vector<Ref<CharacterBase>> lstEnemy;
     // Told the final score of every run that ends; the scene connects it to analytics.
     std::function<void(int score)> onGameOver;
+    std::function<void(const Kill& kill)> onKill;  // after each kill is paid and counted
     int score = 0;
     int highScore = 0;
     int coin = 0;
