@@ -18,7 +18,6 @@
 #include "session/GameManager.h"
 
 namespace {
-
 Vec2 ToScreen(const Vec3& world) {
     Camera* cam = Camera::main();
     return cam ? cam->WorldToScreenPoint(world) : Vec2{};
@@ -253,11 +252,8 @@ void AutoPlayer::Count() {
     const bool dead = gm->spear && !gm->spear->IsAlive();
     if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
     mPlayerWasDead = dead;
-    // Every kill is heard where the session pays it, also one made and over within a step.
-    if (mKillsHeard.get() != gm) {
-        mKillsHeard = gm;
-        gm->onKill = [this](const Kill& kill) { HearKill(kill); };
-    }
+    // The game tells each paid kill: one spawned and struck within a single step counts too.
+    if (!gm->onKillPaid) gm->onKillPaid = [this](const Kill& kill) { CountKill(kill); };
     if (mLastCoin >= 0 && gm->coin > mLastCoin) mStats.coinsEarned += gm->coin - mLastCoin;
     if (mLastCoin >= 0 && gm->coin < mLastCoin) mStats.coinsSpent += mLastCoin - gm->coin;
     mLastCoin = gm->coin;
@@ -266,7 +262,7 @@ void AutoPlayer::Count() {
     if (scoreGain > 0) mStats.score += scoreGain;
 }
 
-void AutoPlayer::HearKill(const Kill& kill) {
+void AutoPlayer::CountKill(const Kill& kill) {
     ++mStats.kills;
     mLastKillAt = World::Current().time.time;
     if (kill.headshot) ++mStats.headshots;

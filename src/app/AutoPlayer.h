@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Run.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -82,7 +83,7 @@ class AutoPlayer {
     bool PressPanelButton();
     void Throw();
     void Count();
-    void HearKill(const struct Kill& kill);
+    void CountKill(const Kill& kill);
     void WatchProgress();
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
@@ -100,7 +101,6 @@ class AutoPlayer {
     Vec2 mTrackedVelocity{};
     bool mPlayerWasDead = false;
     int mLastScore = 0;
-    Ref<GameManager> mKillsHeard;  // the session whose kills are counted
     AutoPlayStats mStats;
     float mLastKillAt = 0;
     // The stall watch: what the screen showed, and when it last changed or the bot acted.
