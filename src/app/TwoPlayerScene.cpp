@@ -10,6 +10,7 @@
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -249,7 +250,7 @@ void BuildTwoPlayer(World& world) {
         tm.arrLinePlayer2[size_t(i)] = &Marker(world, "MarkerPlayer2_" + std::to_string(i));
     }
     AddTraps(world, tm);
-    tm.showInterstitial = [] { Ads::Get().ShowInterstitial(); };
+    tm.showInterstitial = [] { Interstitials::Request(); };
 
     if (Prefs::GetInt(DuelComputer::KeyVsComputer) == 1) {
         p2.isComputer = true;
