@@ -10,7 +10,6 @@
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
-#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -250,7 +249,7 @@ void BuildTwoPlayer(World& world) {
         tm.arrLinePlayer2[size_t(i)] = &Marker(world, "MarkerPlayer2_" + std::to_string(i));
     }
     AddTraps(world, tm);
-    tm.showInterstitial = [] { Interstitials::Request(); };
+    tm.showInterstitial = [] { Ads::Get().ShowInterstitial(); };
 
     if (Prefs::GetInt(DuelComputer::KeyVsComputer) == 1) {
         p2.isComputer = true;
