@@ -9,11 +9,11 @@
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 
 struct EnemyField : testing::Test {
     MemoryStore store;
@@ -31,7 +31,7 @@ struct EnemyField : testing::Test {
         Physics2D::ResetLayerCollisions();
         Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
         Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        GameManager::screenSzie = {8.889f, 5, 0};
+        RunView::screenSzie = {8.889f, 5, 0};
     }
     void TearDown() override { Prefs::Install(previous); }
 };

@@ -237,6 +237,7 @@ TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
     AnalyticsService* previous = Analytics::Install(&events);
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");
+    gm().AddCoin(3);  // x2 COINS is offered for a run that earned coins
     gm().GameOver();
     Seconds(1);
     ads.SetReady(false);

@@ -1,6 +1,7 @@
 // Spears and arrows: flight, sticking in a body part, the screen bounds and going home.
 #include <gtest/gtest.h>
 
+#include "FieldRun.h"
 #include "app/Scenes.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
@@ -11,25 +12,21 @@
 #include "platform/Pool.h"
 #include "platform/World.h"
 #include "player/SpearControl.h"
-#include "session/GameManager.h"
 
 namespace {
 
 struct ProjectileTest : testing::Test {
     World world;
     ObjectPool* pool = nullptr;
-    GameManager* gm = nullptr;
+    FieldRun* run = nullptr;  // the art tables; no session is needed
 
     void SetUp() override {
         RegisterWorldPrefabs();
         Physics2D::ResetLayerCollisions();
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
-        GameObject& g = world.CreateObject("GameManager");
-        g.SetActive(false);
-        gm = &g.AddComponent<GameManager>();
-        FillProjectileTables(*gm);
-        g.SetActive(true);
-        GameManager::screenSzie = {8.9f, 5, 0};
+        run = &world.CreateObject("Run").AddComponent<FieldRun>();
+        FillProjectileTables(*run);
+        RunView::screenSzie = {8.9f, 5, 0};
     }
 
     template <class T>
@@ -61,11 +58,11 @@ TEST_F(ProjectileTest, ASpearKeepsThePlainPictureWhateverItsKind) {
     GameObject* o = pool->Spawn(GameConfig::TextSpear);
     auto* spear = o->GetComponent<SpearControl>();
     spear->Init(nullptr, CHAR_TYPE::PLAYER, TYPE_ARROW::Freeze, nullptr);
-    EXPECT_EQ(spear->spriteRender->sprite, gm->arrSpriteSpear[0]);
+    EXPECT_EQ(spear->spriteRender->sprite, run->arrSpriteSpear[0]);
     EXPECT_EQ(spear->GetType(), TYPE_ARROW::Freeze);
     EXPECT_TRUE(spear->effectFreeze->activeSelf());
     spear->SetSubType(TYPE_ARROW::Fire);  // the special kind picked in the drag
-    EXPECT_EQ(spear->spriteRender->sprite, gm->arrSpriteSpear[3]);
+    EXPECT_EQ(spear->spriteRender->sprite, run->arrSpriteSpear[3]);
 }
 
 TEST_F(ProjectileTest, FlightTurnsAlongTheVelocityAndTheScreenEdgeSendsItHome) {

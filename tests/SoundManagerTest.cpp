@@ -139,3 +139,34 @@ TEST_F(SoundTest, ADuplicateInANewSceneRemovesItselfAndTheFirstStaysInCharge) {
 }
 
 }  // namespace
+
+// The long music loops are streamed: they play, pause, resume and stop on the music source
+// like a loaded clip, also after a loaded clip played there.
+TEST_F(SoundTest, StreamedMusicPlaysPausesResumesAndStops) {
+    if (!Audio::available()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    auto streamed = AudioClip::Load(WriteTone("loop.wav", 2.f), true);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_NEAR(streamed->seconds(), 2.f, 0.05f);
+    EXPECT_EQ(AudioClip::Load(ToneDir() + "missing.ogg", true), nullptr);
+
+    AudioSource music(AudioSource::Kind::Music);
+    music.clip = streamed;
+    music.loop = true;
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(music.voices(), 1);
+    music.Pause();
+    EXPECT_FALSE(music.isPlaying());
+    music.UnPause();
+    EXPECT_TRUE(music.isPlaying());
+
+    music.clip = AudioClip::Load(WriteTone("menu.wav", 1.f));
+    music.Play();
+    EXPECT_EQ(music.voices(), 1);
+    music.clip = streamed;
+    music.Play();
+    EXPECT_EQ(music.voices(), 1);
+    music.Stop();
+    EXPECT_EQ(music.voices(), 0);
+    EXPECT_FALSE(music.isPlaying());
+}

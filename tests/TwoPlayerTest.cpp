@@ -18,6 +18,7 @@
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
+#include "world/Item.h"
 #include "world/TrapControl.h"
 
 namespace {
@@ -216,6 +217,107 @@ TEST_F(DuelTest, ReplayFromThePauseStartsAgainAndBackGoesToTheTitle) {
     TapAndSettle("BtnDuelBack");
     EXPECT_TRUE(IsShown("BtnTwoPlayer"));  // the title is loaded
     EXPECT_EQ(TwoPlayerManager::Instance(), nullptr);
+}
+
+// A careless player: every panel opened twice, presses on the buttons and on the middle
+// line, a quick tap, and a second duel after the first.
+TEST_F(DuelTest, PanelsOpenTwiceAndStrayPressesThrowNothing) {
+    LoadDuel();
+    for (int round = 0; round < 2; ++round) {
+        TapAndSettle("BtnDuelPause");
+        EXPECT_EQ(tm().gameState, GAME_STATE::PAUSE);
+        EXPECT_EQ(p1().stateTouch, TouchState::TouchUp) << "the tap on the button is not a throw";
+        TapAndSettle("BtnDuelResume");
+        EXPECT_EQ(tm().gameState, GAME_STATE::PLAYING);
+        EXPECT_FALSE(IsShown("PanelPauseTwoPlayer"));
+    }
+    // A press on the middle line belongs to nobody; a tap on a half is a (weak) throw.
+    Input::TouchDown(1, Screen({0, 0, 0}));
+    Step();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    EXPECT_EQ(p2().stateTouch, TouchState::TouchUp);
+    Input::TouchUp(1, Screen({0, 0, 0}));
+    Step();
+    Input::TouchDown(2, Screen({-3, 0, 0}));
+    Input::TouchUp(2, Screen({-3, 0, 0}));
+    Step();
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    Seconds(1);
+    EXPECT_TRUE(p1().mIsHaveArrow);
+    for (int duel = 0; duel < 2; ++duel) {
+        while (tm().scorePlayer2 < 10) tm().AddScore(2);
+        Seconds(6);  // past the interstitial
+        EXPECT_TRUE(ResultShown());
+        EXPECT_EQ(Winner(), "Player2 Win");
+        TapAndSettle("BtnResultReplay");
+        EXPECT_FALSE(ResultShown());
+        EXPECT_TRUE(display().gameObject().activeSelf());
+        EXPECT_EQ(tm().scorePlayer2, 0);
+    }
+}
+
+// A second notice within the first one's four seconds takes the line at once; the first one's
+// return still hides it on its own schedule.
+TEST_F(DuelTest, ASecondNoticeReplacesTheFirstAtOnce) {
+    LoadDuel();
+    UIText& line = *display().txtReward;
+    p1().SetArrowType(TYPE_ARROW::Explosion);
+    EXPECT_TRUE(line.gameObject().activeSelf());
+    EXPECT_EQ(line.text, "Player 1 receive spear Explosion");
+    Seconds(1.5f);
+    p2().AddItem(ItemType::ArmorHead3);
+    EXPECT_EQ(line.text, "Player 2 receive helmet level 3");
+    ASSERT_EQ(p2().lstItem.size(), 1u);
+    EXPECT_EQ(p2().lstItem[0]->type, ItemType::ArmorHead3);
+    Seconds(2.7f);  // 4.2 s after the first: its return has hidden the line
+    EXPECT_FALSE(line.gameObject().activeSelf());
+    p1().SetArrowType(TYPE_ARROW::Default);  // player 1 keeps the plain spear quiet
+    EXPECT_FALSE(line.gameObject().activeSelf());
+}
+
+// One spear thrown straight up comes down on its own thrower, and the kill still scores for
+// the other side.
+TEST_F(DuelTest, ASpearThrownStraightUpCanKillItsOwnThrower) {
+    LoadDuel();
+    p1().transform().SetPosition(p1().mOrgPos);
+    SpearTwoPlayer* spear = Held(p1());
+    Seconds(0.6f);
+    const Vec3 head = p1().head->transform().TransformPoint({0, 0.2f, 0});
+    // Launched from above the head, falling onto it, once the spear has left the hand.
+    spear->transform().SetParent(nullptr);
+    spear->transform().SetPosition(head + Vec3(0, 2.5f, 0));
+    spear->transform().SetEulerAngles({0, 0, -90});
+    spear->isReleaseBow = true;
+    spear->rig->SetBodyType(BodyType::Dynamic);
+    spear->rig->SetVelocity({0, -1});
+    Seconds(1);
+    EXPECT_FALSE(p1().IsAlive());
+    EXPECT_EQ(tm().scorePlayer2, 1);
+    EXPECT_EQ(tm().scorePlayer1, 0);
+}
+
+// Shooting the apple heals the thrower of that spear: full life, shown on the match's bar.
+TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
+    LoadDuel();
+    p1().lifeCur = 1;
+    display().SetHealth(1, 1);
+    p2().AddItem(ItemType::Apple);
+    ASSERT_EQ(p2().lstItem.size(), 1u);
+    Item& apple = *p2().lstItem[0];
+    SpearTwoPlayer* spear = Held(p1());
+    Seconds(0.6f);
+    spear->transform().SetParent(nullptr);
+    spear->transform().SetPosition(apple.transform().position() + Vec3(-0.6f, 0, 0));
+    spear->transform().SetEulerAngles({0, 0, 0});
+    spear->isReleaseBow = true;
+    spear->rig->SetBodyType(BodyType::Dynamic);
+    spear->rig->SetGravityScale(0);
+    spear->rig->SetVelocity({6, 0});
+    Seconds(0.5f);
+    EXPECT_FALSE(apple.gameObject().activeSelf());
+    EXPECT_EQ(p1().lifeCur, 4);
+    EXPECT_EQ(display().sliderPlayer1->value(), 4);
+    EXPECT_EQ(p2().lifeCur, 4);
 }
 
 TEST_F(DuelTest, PlayerOneLosesItsSpecialKindAtEverySetUpPlayerTwoKeepsIt) {

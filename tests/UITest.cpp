@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@
 #include "platform/World.h"
 
 namespace {
+
+// A case's text as it reads, with line breaks and other control bytes spelled out, so the
+// parameterised tests have names that print and stay the same from run to run.
+std::string Printable(const char* text) {
+    std::string out = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n')
+            out += "\\n";
+        else if (static_cast<unsigned char>(*c) < 0x20)
+            out += "\\x" + std::to_string(int(*c));
+        else
+            out += *c;
+    }
+    return out + "\"";
+}
 
 void SetScreen(int w, int h) {
     Screen::width = w;
@@ -92,6 +108,10 @@ struct Aspect {
     int width, height;
     float canvasWidth;
 };
+
+void PrintTo(const Aspect& a, std::ostream* os) {
+    *os << a.width << "x" << a.height;
+}
 
 class CanvasAspect : public testing::TestWithParam<Aspect> {
   protected:
@@ -215,6 +235,10 @@ struct Cover {
     bool active;
     bool buttonClicked;
 };
+
+void PrintTo(const Cover& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UICover : public UITest, public testing::WithParamInterface<Cover> {};
 
@@ -476,6 +500,10 @@ struct Plain {
     const char* plain;
 };
 
+void PrintTo(const Plain& p, std::ostream* os) {
+    *os << Printable(p.markup);
+}
+
 class UIPlainText : public testing::TestWithParam<Plain> {};
 
 TEST_P(UIPlainText, ColourMarkupIsStrippedAndEverythingElseKept) {
@@ -502,6 +530,10 @@ struct Address {
     const char* url;
     bool opened;
 };
+
+void PrintTo(const Address& a, std::ostream* os) {
+    *os << Printable(a.url);
+}
 
 class UIOpenURL : public testing::TestWithParam<Address> {};
 

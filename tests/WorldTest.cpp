@@ -222,4 +222,29 @@ TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
     EXPECT_EQ(pool.Spawn("NoSuchPrefab"), nullptr);
 }
 
+TEST(Pool, AHandleFromAnEarlierLifeReadsEmptyOnceTheObjectIsReused) {
+    // A ball with a part: the ball's own link to its part holds through every life.
+    Prefabs::Register("TestLives", [](GameObject& o) {
+        o.AddComponent<Counter>();
+        o.world().CreateObject("part", &o.transform()).AddComponent<Counter>();
+    });
+    World world;
+    ObjectPool& pool = world.CreateObject("TestPool").AddComponent<ObjectPool>();
+    GameObject* first = pool.Spawn("TestLives");
+    ASSERT_NE(first, nullptr);
+    Ref<GameObject> object(first);
+    Ref<Counter> counter(first->GetComponent<Counter>());
+    Ref<Counter> part(first->transform().children()[0]->gameObject().GetComponent<Counter>());
+    pool.Despawn(*first);
+    EXPECT_FALSE(object);  // back in the pool: no one's to hold any more
+    EXPECT_FALSE(counter);
+    GameObject* second = pool.Spawn("TestLives");
+    ASSERT_EQ(second, first);  // the same object, in its next life
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(counter);
+    EXPECT_TRUE(part);
+    Ref<Counter> now(second->GetComponent<Counter>());
+    EXPECT_EQ(now.get(), second->GetComponent<Counter>());
+}
+
 }  // namespace

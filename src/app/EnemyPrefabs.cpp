@@ -196,7 +196,7 @@ float EnemyEdgeMargin() {
     return Data("archer").value("screenEdgeMargin", 0.9f);
 }
 
-void FillArcherSkins(GameManager& gm) {
+void FillArcherSkins(RunView& gm) {
     const std::string skins[2] = {Data("archer").value("skin", "archer"),
                                   Data("archer").value("bossSkin", "archer_boss")};
     gm.arrSpriteArcher.clear();

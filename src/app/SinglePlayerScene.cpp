@@ -54,7 +54,7 @@ GameObject& CoinBurst(World& world, const char* name) {
 }
 
 // The player's skins: pictures by hit-part index (normal) and by body index (frozen).
-void FillPlayerSkins(GameManager& gm) {
+void FillPlayerSkins(RunView& gm) {
     static const char* kSkins[] = {"char1", "char2", "char3", "char4", "char5", "char6"};
     for (const char* skin : kSkins) {
         const auto normal = SkinSprites(skin, false);  // by body index

@@ -25,7 +25,7 @@ std::vector<Sound> LoadClipTable() {
         }
         std::string file = entry.value("file", "");
         auto& clip = cache[file];
-        if (!clip) clip = AudioClip::Load(Assets::Path(file));
+        if (!clip) clip = AudioClip::Load(Assets::Path(file), entry.value("stream", false));
         if (clip) table.push_back({type, clip});
     }
     return table;

@@ -157,6 +157,7 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
 
 PanelQuestControl& WireMessageBox(GameObject& canvas) {
     auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
+    MessageBoxPort::Plug(&quest);  // the scene's message box, for whoever has news
     quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
     OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
     OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });

@@ -105,7 +105,7 @@ void RegisterWorldPrefabs() {
     Prefabs::Register(GameConfig::TextRecovery, BuildTextRecover);
 }
 
-void FillProjectileTables(GameManager& gm) {
+void FillProjectileTables(RunView& gm) {
     gm.arrSpriteSpear = Pictures("spearPictures");
     gm.arrSpriteSpearCol = Pictures("spearPictures");
     gm.arrSpriteArrow = Pictures("arrowPictures");

@@ -144,7 +144,7 @@ void CharRun::OnUpdate() {
     if (!IsPlaying()) return;
     const float dt = world().time.deltaTime;
     if (state == CHAR_STATE::DEAD) return;
-    if (!TickMain(dt) || !TickSub(dt)) return;
+    if (!TickEffects(dt, {SoundType::Poision, SoundType::Poision, true})) return;
 
     if (mIsRun && !IsFrozen())
         transform().Translate(transform().rotation() * Vec3(-1, 0, 0) * dt * speed);
@@ -161,67 +161,16 @@ void CharRun::OnUpdate() {
     }
 }
 
-bool CharRun::TickMain(float dt) {
-    switch (state) {
-        case CHAR_STATE::FIRE:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        case CHAR_STATE::FREEZE:
-            mTimeEffect -= dt;
-            if (mTimeEffect < 0) {
-                state = CHAR_STATE::IDLE;
-                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
-                    Dead();
-                    DisableAllHinge();
-                    PlaySound(SoundType::IceCrash);
-                    return false;
-                }
-                SetdefaultSkin();
-                PlayAnimation(GameConfig::TextAnimRun);
-                if (land) land->Move();
-            }
-            // Only the first freeze of a life holds the tile still.
-            if (!mIsAnimFreeze) {
-                if (land) land->StopMove();
-                mIsAnimFreeze = true;
-            }
-            break;
-        case CHAR_STATE::POSION:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Poision);
-            break;
-        default:
-            break;
-    }
-    return true;
+void CharRun::WhileFrozen() {
+    // Only the first freeze of a life holds the tile still.
+    if (mIsAnimFreeze) return;
+    if (land) land->StopMove();
+    mIsAnimFreeze = true;
 }
 
-bool CharRun::TickSub(float dt) {
-    mTimeSubEffect -= dt;
-    switch (subState) {
-        case CHAR_STATE::POSION:
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Poision);
-            break;
-        case CHAR_STATE::FREEZE:
-            if (mTimeSubEffect < 0) {
-                subState = CHAR_STATE::IDLE;
-                if (lifeCur <= 0) {
-                    PlaySound(SoundType::IceCrash);
-                    Dead();
-                    DisableAllHinge();
-                    return false;
-                }
-                SetdefaultSkin();
-            }
-            break;
-        case CHAR_STATE::FIRE:
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        default:
-            break;
-    }
-    return true;
+void CharRun::Thawed() {
+    PlayAnimation(GameConfig::TextAnimRun);
+    if (land) land->Move();
 }
 
 void CharRun::GoBackToPool() {

@@ -45,8 +45,8 @@ class CharRun : public CharacterBase {
     bool isAnimFreeze() const { return mIsAnimFreeze; }
 
   private:
-    bool TickMain(float dt);  // false: the step ends here
-    bool TickSub(float dt);
+    void WhileFrozen() override;
+    void Thawed() override;
     void GoBackToPool();
 
     bool mIsRun = false;

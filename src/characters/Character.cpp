@@ -176,62 +176,7 @@ void Character::OnUpdate() {
         GoBackToPool();
     if (!IsPlaying()) return;
     const float dt = world().time.deltaTime;
-    if (TickMain(dt)) TickSub(dt);
-}
-
-bool Character::TickMain(float dt) {
-    switch (state) {
-        case CHAR_STATE::POSION:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
-            break;
-        case CHAR_STATE::FREEZE:
-            mTimeEffect -= dt;
-            if (mTimeEffect < 0) {
-                state = CHAR_STATE::IDLE;
-                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
-                    Dead();
-                    DisableAllHinge();
-                    return false;
-                }
-                SetdefaultSkin();
-            }
-            break;
-        case CHAR_STATE::FIRE:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        default:
-            break;
-    }
-    return true;
-}
-
-void Character::TickSub(float dt) {
-    switch (subState) {
-        case CHAR_STATE::POSION:
-            mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
-            break;
-        case CHAR_STATE::FREEZE:
-            mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0) {
-                subState = CHAR_STATE::IDLE;
-                if (lifeCur > 0) {
-                    SetdefaultSkin();
-                } else {
-                    Dead();
-                    DisableAllHinge();
-                }
-            }
-            break;
-        case CHAR_STATE::FIRE:
-            mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        default:
-            break;
-    }
+    TickEffects(dt, {SoundType::Scream_Posion, SoundType::Scream_Posion, false});
 }
 
 void Character::GoBackToPool() {

@@ -63,8 +63,6 @@ class Character : public CharacterBase {
     static float ScreenAngle(const Quat& rotation);
     void ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
                             const char* message);
-    bool TickMain(float dt);  // false: the step ends here
-    void TickSub(float dt);
     void GoBackToPool();
 
     float mSpeed = 20;  // how fast arms and hands follow their targets, per second

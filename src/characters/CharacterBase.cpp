@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -146,6 +147,42 @@ bool CharacterBase::EffectRunsOut(float timer, GameObject* effect) {
     return true;
 }
 
+bool CharacterBase::TickEffects(float dt, const EffectCries& cries) {
+    return TickEffect(state, mTimeEffect, dt, cries.poisoned, cries.shatterCrash, true) &&
+           TickEffect(subState, mTimeSubEffect, dt, cries.poisonedSub, cries.shatterCrash, false);
+}
+
+bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundType poisoned,
+                               bool shatterCrash, bool isMain) {
+    switch (slot) {
+        case CHAR_STATE::POSION:
+            timer -= dt;
+            if (EffectRunsOut(timer, effectPosion)) PlaySound(poisoned);
+            break;
+        case CHAR_STATE::FIRE:
+            timer -= dt;
+            if (EffectRunsOut(timer, effectFire)) PlaySound(SoundType::Scream_Fire);
+            break;
+        case CHAR_STATE::FREEZE:
+            if (isMain) WhileFrozen();
+            timer -= dt;
+            if (timer >= 0) break;
+            slot = CHAR_STATE::IDLE;
+            if (lifeCur <= 0) {
+                Dead();
+                DisableAllHinge();
+                if (shatterCrash) PlaySound(SoundType::IceCrash);
+                return false;
+            }
+            SetdefaultSkin();
+            if (isMain) Thawed();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
 void CharacterBase::PayForKill(PropertyType kind) {
     const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
     if (Run* run = Run::Current()) run->OnKill({kind, mIsBoss, headshot, this});
@@ -226,13 +263,23 @@ void CharacterBase::Posion(bool isSubState) {
     }
 }
 
-void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
+void CharacterBase::TakeProjectile(TYPE_COLLISION part, ArrowControl* arrow) {
+    GAME_ASSERT(arrow);  // every hit comes from a projectile the part caught
     lstArrow.push_back(arrow);
-    typeCollision = TYPE_COLLISION::HEAD;
-    if (Run::Current() && health)
-        health->SetCurrentPercent(0);
-    else if (mCharType == CHAR_TYPE::PLAYER)
+    typeCollision = part;
+}
+
+void CharacterBase::ShowHealth(float percent) {
+    if (Run::Current()) {
+        if (health) health->SetCurrentPercent(percent);
+    } else if (mCharType == CHAR_TYPE::PLAYER) {
         ShowDuelHealth(lifeCur);
+    }
+}
+
+void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
+    TakeProjectile(TYPE_COLLISION::HEAD, arrow);
+    ShowHealth(0);
     if (IsAlive()) Dead();
     AddForce(rigHead, velocity * 20.f);
     CheckTypeArrow(arrow);
@@ -240,14 +287,9 @@ void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) 
 
 void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
                             ArrowControl* arrow) {
-    lstArrow.push_back(arrow);
-    typeCollision = type;
+    TakeProjectile(type, arrow);
     CheckTypeArrow(arrow);
-    if (Run::Current()) {
-        if (health && life != 0) health->SetCurrentPercent(float(lifeCur) / life);
-    } else if (mCharType == CHAR_TYPE::PLAYER) {
-        ShowDuelHealth(lifeCur);
-    }
+    if (life != 0 || !Run::Current()) ShowHealth(life != 0 ? float(lifeCur) / life : 0);
     if (lifeCur > 0) {
         if (!IsAlive()) AddForce(target, velocity * 20.f);
         return;

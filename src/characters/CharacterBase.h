@@ -111,6 +111,21 @@ class CharacterBase : public Component {
     void AddForceToFall();
 
   protected:
+    // How a kind of enemy cries out as its effects end: a poisoned death in the main and the
+    // second effect slot, and whether a frozen body with no life left crashes as it shatters.
+    struct EffectCries {
+        SoundType poisoned = SoundType::Scream_Posion;
+        SoundType poisonedSub = SoundType::Scream_Posion;
+        bool shatterCrash = true;
+    };
+    // Counts both effect slots down: burning and poison kill when they run out, a freeze
+    // thaws, and shatters a body with no life left. False: it died this step.
+    bool TickEffects(float dt, const EffectCries& cries);
+    // Each step of a freeze in the main slot, before it is counted down.
+    virtual void WhileFrozen() {}
+    // The main slot's freeze is over and the character lives on.
+    virtual void Thawed() {}
+
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
     void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
@@ -122,6 +137,12 @@ class CharacterBase : public Component {
     bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
 
   private:
+    // Keeps the projectile that struck this part.
+    void TakeProjectile(TYPE_COLLISION part, ArrowControl* arrow);
+    // The health bar in single player, the duel's display in a duel.
+    void ShowHealth(float percent);
+    bool TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundType poisoned, bool shatterCrash,
+                    bool isMain);
     void Fire(bool isSubState);
     Vec3 RandomVelocity();
     void HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,

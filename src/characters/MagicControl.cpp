@@ -88,7 +88,7 @@ void MagicControl::Init(GameObject* spawnPoint) {
 
 void MagicControl::StandAt(GameObject* spawnPoint) {
     Show(shield ? &shield->gameObject() : nullptr, false);
-    mIsTeleport = mIsHaveShield = mIsAnimFreeze = false;
+    mIsTeleport = mIsHaveShield = false;
     Show(effectFire, false);
     Show(effectPosion, false);
     Show(effectExplosion, false);
@@ -198,67 +198,15 @@ void MagicControl::OnUpdate() {
         }
         mTime = 0;
     }
-    if (TickMain(dt)) TickSub(dt);
+    TickEffects(dt, {SoundType::Scream_Posion, SoundType::Poision, true});
 }
 
-bool MagicControl::TickMain(float dt) {
-    switch (state) {
-        case CHAR_STATE::POSION:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectPosion)) PlaySound(SoundType::Scream_Posion);
-            break;
-        case CHAR_STATE::FREEZE:
-            mIsAnimFreeze = false;
-            if (animator) animator->Play(GameConfig::TextAnimFreeze);
-            mTimeEffect -= dt;
-            if (mTimeEffect < 0) {
-                state = CHAR_STATE::IDLE;
-                if (lifeCur <= 0) {  // frozen with nothing left: it shatters as it thaws
-                    Dead();
-                    DisableAllHinge();
-                    PlaySound(SoundType::IceCrash);
-                    return false;
-                }
-                SetdefaultSkin();
-                if (animator) animator->Play(GameConfig::TextAnimIdle);
-            }
-            break;
-        case CHAR_STATE::FIRE:
-            mTimeEffect -= dt;
-            if (EffectRunsOut(mTimeEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        default:
-            break;
-    }
-    return true;
+void MagicControl::WhileFrozen() {
+    if (animator) animator->Play(GameConfig::TextAnimFreeze);
 }
 
-void MagicControl::TickSub(float dt) {
-    switch (subState) {
-        case CHAR_STATE::POSION:
-            mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectPosion)) PlaySound(SoundType::Poision);
-            break;
-        case CHAR_STATE::FREEZE:
-            mTimeSubEffect -= dt;
-            if (mTimeSubEffect < 0) {
-                subState = CHAR_STATE::IDLE;
-                if (lifeCur <= 0) {
-                    Dead();
-                    DisableAllHinge();
-                    PlaySound(SoundType::IceCrash);
-                } else {
-                    SetdefaultSkin();
-                }
-            }
-            break;
-        case CHAR_STATE::FIRE:
-            mTimeSubEffect -= dt;
-            if (EffectRunsOut(mTimeSubEffect, effectFire)) PlaySound(SoundType::Scream_Fire);
-            break;
-        default:
-            break;
-    }
+void MagicControl::Thawed() {
+    if (animator) animator->Play(GameConfig::TextAnimIdle);
 }
 
 // ---- Attack ----

@@ -58,8 +58,8 @@ class MagicControl : public CharacterBase {
   private:
     bool IsOffScreen() const;
     void GoBackToPool();
-    bool TickMain(float dt);  // false: the step ends here
-    void TickSub(float dt);
+    void WhileFrozen() override;
+    void Thawed() override;
     void ArmDodge();
     // Init without the dodge: a new tile, full health and two lives at the station.
     void StandAt(GameObject* spawnPoint);
@@ -71,7 +71,6 @@ class MagicControl : public CharacterBase {
     GameObject* mPosition = nullptr;
     Vec3 mPosMagicWand{};
     Quat mRotMagicWand{1, 0, 0, 0};
-    bool mIsAnimFreeze = false;
     bool mIsTeleport = false;
     bool mIsHaveShield = false;
     bool mIsCanTeleport = false;

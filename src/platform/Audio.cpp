@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "platform/Log.h"
 
 namespace {
@@ -42,10 +44,20 @@ bool Audio::available() {
     return gOpen;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool streamed) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->path_ = path;
     if (!gOpen) return clip;  // silent: keep the clip so the game's logic is unchanged
+    if (streamed) {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            Log::Error("Cannot load music " + path + ": " + Mix_GetError());
+            return nullptr;
+        }
+        clip->music_ = music;
+        clip->seconds_ = float(std::max(Mix_MusicDuration(music), 0.0));
+        return clip;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log::Error("Cannot load sound " + path + ": " + Mix_GetError());
@@ -64,6 +76,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 // sample memory needs no open device.
 AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
 }
 
 AudioSource::~AudioSource() {
@@ -83,7 +96,14 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     ++started_;
-    if (gOpen && clip->chunk_) {
+    if (!gOpen) return;
+    // One music at a time, streamed or not.
+    Mix_HaltMusic();
+    Mix_HaltChannel(kMusicChannel);
+    if (clip->music_) {
+        Mix_PlayMusic(static_cast<Mix_Music*>(clip->music_), loop ? -1 : 1);
+        Mix_VolumeMusic(MixVolume(volume_));
+    } else if (clip->chunk_) {
         Mix_PlayChannel(kMusicChannel, static_cast<Mix_Chunk*>(clip->chunk_), loop ? -1 : 0);
         Mix_Volume(kMusicChannel, MixVolume(volume_));
     }
@@ -93,9 +113,10 @@ void AudioSource::Pause() {
     if (!playing_) return;
     paused_ = true;
     if (gOpen) {
-        if (kind_ == Kind::Music)
+        if (kind_ == Kind::Music) {
             Mix_Pause(kMusicChannel);
-        else
+            Mix_PauseMusic();
+        } else
             for (int ch = 1; ch < kChannels; ++ch) Mix_Pause(ch);
     }
 }
@@ -104,9 +125,10 @@ void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
     if (gOpen) {
-        if (kind_ == Kind::Music)
+        if (kind_ == Kind::Music) {
             Mix_Resume(kMusicChannel);
-        else
+            Mix_ResumeMusic();
+        } else
             for (int ch = 1; ch < kChannels; ++ch) Mix_Resume(ch);
     }
 }
@@ -114,9 +136,10 @@ void AudioSource::UnPause() {
 void AudioSource::Stop() {
     playing_ = paused_ = false;
     if (!gOpen) return;
-    if (kind_ == Kind::Music)
+    if (kind_ == Kind::Music) {
         Mix_HaltChannel(kMusicChannel);
-    else
+        Mix_HaltMusic();
+    } else
         for (int ch = 1; ch < kChannels; ++ch) Mix_HaltChannel(ch);
 }
 
@@ -132,9 +155,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) {
 void AudioSource::SetVolume(float v) {
     volume_ = v;
     if (!gOpen) return;
-    if (kind_ == Kind::Music)
+    if (kind_ == Kind::Music) {
         Mix_Volume(kMusicChannel, MixVolume(v));
-    else
+        Mix_VolumeMusic(MixVolume(v));
+    } else
         for (int ch = 1; ch < kChannels; ++ch) Mix_Volume(ch, MixVolume(v));
 }
 
@@ -145,7 +169,7 @@ bool AudioSource::isPlaying() const {
 
 int AudioSource::voices() const {
     if (!gOpen) return 0;
-    if (kind_ == Kind::Music) return Mix_Playing(kMusicChannel) ? 1 : 0;
+    if (kind_ == Kind::Music) return Mix_Playing(kMusicChannel) || Mix_PlayingMusic() ? 1 : 0;
     int n = 0;
     for (int ch = 1; ch < kChannels; ++ch) n += Mix_Playing(ch) && !Mix_Paused(ch);
     return n;

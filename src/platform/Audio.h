@@ -8,8 +8,10 @@
 
 class AudioClip {
   public:
-    // Null (and an error naming the file) when it cannot be read.
-    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // Null (and an error naming the file) when it cannot be read. A streamed clip (a long
+    // music loop) is decoded while it plays instead of whole at load; only the music source
+    // plays it.
+    static std::shared_ptr<AudioClip> Load(const std::string& path, bool streamed = false);
     ~AudioClip();
     const std::string& path() const { return path_; }
     float seconds() const { return seconds_; }
@@ -20,6 +22,7 @@ class AudioClip {
     std::string path_;
     float seconds_ = 0;
     void* chunk_ = nullptr;  // Mix_Chunk
+    void* music_ = nullptr;  // Mix_Music, when streamed
 };
 
 class AudioSource {

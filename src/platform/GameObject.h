@@ -65,6 +65,7 @@ class GameObject : public Object {
     // Set by the pool the object was spawned from.
     ObjectPool* pool = nullptr;
     int prefabSlot = -1;
+    bool inPool = false;  // waiting in its pool's free list
 
   private:
     friend class Transform;

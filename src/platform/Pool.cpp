@@ -1,8 +1,8 @@
 #include "platform/Pool.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -72,12 +72,15 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
     while (!slot->free.empty() && !o) {
         o = slot->free.back();
         slot->free.pop_back();
+        o->inPool = false;
         if (!o->Exists()) {
             --slot->instances;
             o = nullptr;
         }
     }
     if (!o) o = Build(*slot, index);
+    // What the pool hands out is its own, of the prefab asked for.
+    GAME_ASSERT(o->pool == this && o->prefabSlot == index);
     o->SetActive(true);
     return o;
 }
@@ -91,20 +94,26 @@ GameObject* ObjectPool::Spawn(std::string_view prefab, const Vec3& position, con
     return o;
 }
 
+// The object and its components start a new life when spawned again. The parts below it
+// keep theirs: the prefab's own links between its parts hold from one life to the next.
+void ObjectPool::EndLifeOf(GameObject& object) {
+    object.EndLife();
+    for (const auto& c : object.components()) c->EndLife();
+}
+
 void ObjectPool::Despawn(GameObject& object) {
     if (object.pool != this || !object.Exists()) return;
-    Slot& slot = slots_[object.prefabSlot];
-    if (std::find(slot.free.begin(), slot.free.end(), &object) != slot.free.end()) return;
+    if (object.inPool) return;
     object.SetActive(false);
+    EndLifeOf(object);
     if (object.transform().parent() != &root().transform())
         object.transform().SetParent(&root().transform(), false);
-    slot.free.push_back(&object);
+    object.inPool = true;
+    slots_[object.prefabSlot].free.push_back(&object);
 }
 
 bool ObjectPool::IsSpawned(const GameObject& object) const {
-    if (object.pool != this || !object.Exists()) return false;
-    const Slot& slot = slots_[object.prefabSlot];
-    return std::find(slot.free.begin(), slot.free.end(), &object) == slot.free.end();
+    return object.pool == this && object.Exists() && !object.inPool;
 }
 
 void ObjectPool::Prewarm(std::string_view prefab, int count) {

@@ -48,6 +48,7 @@ class ObjectPool : public Component {
     Slot* FindSlot(std::string_view prefab);
     const Slot* FindSlot(std::string_view prefab) const;
     GameObject* Build(Slot& slot, int slotIndex);
+    void EndLifeOf(GameObject& object);
 
     std::vector<Slot> slots_;
 };

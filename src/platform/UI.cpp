@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Graphics.h"
 #include "platform/Address.h"
+#include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"
@@ -316,6 +316,17 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel) {
     return top.object;
 }
 
+namespace {
+std::function<bool(const std::string&)>& PageOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetPageOpener(std::function<bool(const std::string&)> opener) {
+    PageOpener() = std::move(opener);
+}
+
 bool OpenURL(const std::string& url) {
     // Only web pages: a store page or a social link must never become a local file or a script.
     if (!IsHttpAddress(url)) {
@@ -324,6 +335,7 @@ bool OpenURL(const std::string& url) {
         return false;
     }
     Log::Info("Opening " + url);
+    if (PageOpener()) return PageOpener()(url);
     if (WindowSystemRuns() && SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("Cannot open " + url + ": " + SDL_GetError());
         return false;

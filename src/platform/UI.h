@@ -252,3 +252,6 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel);
 // opened; anything else is refused with a warning in the log (false). With no window (headless,
 // tests) the address is only logged, and still refused when its scheme is wrong.
 bool OpenURL(const std::string& url);
+// Who opens a checked address instead of the system's browser (a test's stand-in); an empty
+// function puts the browser back. It answers whether the page opened.
+void SetPageOpener(std::function<bool(const std::string&)> opener);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 
@@ -107,11 +108,15 @@ void World::FlushDestroyed() {
         pendingComponentDestroy_.clear();
         for (Component* c : components) {
             if (c->created_) c->OnDestroy();
-            components_.erase(std::find(components_.begin(), components_.end(), c));
+            const auto listed = std::find(components_.begin(), components_.end(), c);
+            GAME_ASSERT(listed != components_.end());  // removed once, and only if added
+            components_.erase(listed);
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
-            owned.erase(
-                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; }));
+            const auto held =
+                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; });
+            GAME_ASSERT(held != owned.end());
+            owned.erase(held);
         }
         auto roots = std::move(pendingDestroy_);
         pendingDestroy_.clear();

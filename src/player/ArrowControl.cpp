@@ -91,7 +91,7 @@ void ArrowControl::SetSubType(TYPE_ARROW type) {
             return;
     }
     if (spriteRender)
-        if (const Sprite* s = SpearSprite(size_t(type) + 1)) spriteRender->sprite = s;
+        if (const Sprite* s = KindSprite(size_t(type) + 1)) spriteRender->sprite = s;
     Show(effect, true);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -224,7 +225,7 @@ void Promotion::OnClickedYes() {
         if (page.empty())
             Log::Warning("No store page may be opened for " + currentGame.name);
         else
-            OpenURL(page);
+            OpenPage(page);
     }
     HidePopup();
 }

@@ -98,18 +98,9 @@ void DuelThrower::Reset() {
     ResetListArrowItem();
 }
 
+// The base reset has already put every part back in its standing pose; the hand point and
+// the feet keep theirs.
 void DuelThrower::ReInitAnimationDefault() {
-    auto restore = [](GameObject* p, const Vec3& pos, const Quat& rot) {
-        if (!p) return;
-        p->transform().SetLocalPosition(pos);
-        p->transform().SetLocalRotation(rot);
-    };
-    restore(head, mPosHead, mRotHead), restore(body, mPosBody, mRotBody);
-    restore(rightArm, mPosRightArm, mRotRightArm), restore(leftArm, mPosLeftArm, mRotLeftArm);
-    restore(rightHand, mPosRightHand, mRotRightHand), restore(leftHand, mPosLeftHand, mRotLeftHand);
-    restore(rightLeg, mPosRightLeg, mRotRightLeg),
-        restore(rightLegBot, mPosRightLegBot, mRotRightBotLeg);
-    restore(leftLeg, mPosLeftLeg, mRotLeftLeg), restore(leftLegBot, mPosLeftLegBot, mRotLeftBotLeg);
     subState = state = CHAR_STATE::IDLE;
 }
 

@@ -44,28 +44,8 @@ void SpearTwoPlayer::SetType(TYPE_ARROW type) {
     mType = type;
 }
 
-void SpearTwoPlayer::SetSubType(TYPE_ARROW type) {
-    mSubType = type;
-    GameObject* effect = nullptr;
-    switch (type) {
-        case TYPE_ARROW::Freeze:
-            effect = effectFreeze;
-            break;
-        case TYPE_ARROW::Fire:
-            effect = effectFire;
-            break;
-        case TYPE_ARROW::Posion:
-            effect = particlePosion;
-            break;
-        case TYPE_ARROW::Explosion:
-            break;
-        default:
-            return;
-    }
-    if (spriteRender)
-        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteArrow, size_t(type) + 1))
-            spriteRender->sprite = s;
-    Show(effect, true);
+const Sprite* SpearTwoPlayer::KindSprite(size_t index) const {
+    return Picture(&TwoPlayerManager::arrSpriteArrow, index);
 }
 
 void SpearTwoPlayer::OnUpdate() {

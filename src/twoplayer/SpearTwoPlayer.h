@@ -14,8 +14,6 @@ class SpearTwoPlayer : public ArrowControl {
               CharacterBase* ownerCharacter) override;
     void SetCollider(Transform& part, bool isCollisionTrap) override;
     void SetType(TYPE_ARROW type) override;
-    // The duel's own kind setter: picture and effect from the duel controller's tables.
-    void SetSubType(TYPE_ARROW type);
     void SetPlayerNum(int n) { mPlayerNum = n; }
 
     // A spear leaves from inside its thrower's hand: for this long after the release it
@@ -25,6 +23,8 @@ class SpearTwoPlayer : public ArrowControl {
 
   protected:
     float StopMoveDelay() const override { return 0.01f; }
+    // Kind pictures come from the duel controller's table.
+    const Sprite* KindSprite(size_t index) const override;
     void OnStopMove() override;
 
   private:

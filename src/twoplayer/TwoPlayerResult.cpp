@@ -1,5 +1,6 @@
 #include "twoplayer/TwoPlayerResult.h"
 
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "config/Sound.h"
 #include "platform/GameObject.h"
@@ -48,5 +49,5 @@ void TwoPlayerResult::Back() {
 
 void TwoPlayerResult::ButtonRate() {
     Click();
-    OpenURL(Settings::StorePageAddress());
+    OpenPage(Settings::StorePageAddress());
 }

@@ -1,5 +1,6 @@
 #include "ui/MainMenuManager.h"
 
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
@@ -54,18 +55,18 @@ void MainMenuManager::ButtonTwoPlayer() {
 
 void MainMenuManager::ButtonRate() {
     PlaySound(SoundType::Click);
-    OpenURL(Settings::StorePageAddress());
+    OpenPage(Settings::StorePageAddress());
     if (AnalyticsEvents* analytics = AnalyticsEvents::Instance())
         analytics->OnClickButton("BtnRate");
 }
 
 void MainMenuManager::ButtonFaceBook() {
-    OpenURL(Settings::Get("FACEBOOK_LINK"));
+    OpenPage(Settings::Get("FACEBOOK_LINK"));
     PlaySound(SoundType::Click);
 }
 
 void MainMenuManager::ButtonTwitter() {
-    OpenURL(Settings::Get("TWITTER_LINK"));
+    OpenPage(Settings::Get("TWITTER_LINK"));
     PlaySound(SoundType::Click);
 }
 
@@ -75,7 +76,7 @@ void MainMenuManager::ButtonMoreGame() {
         if (promotion->busy() || promotion->popupShown()) return;  // an offer is on its way
     }
     // No game to offer this time: the store's list of the maker's games instead.
-    OpenURL(Settings::DeveloperPageAddress());
+    OpenPage(Settings::DeveloperPageAddress());
 }
 
 void MainMenuManager::LeaderBoard() {

@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "config/Pages.h"
 #include "platform/Component.h"
 
 class UIText;
 
-class PanelQuestControl : public Component {
+class PanelQuestControl : public Component, public MessageBoxPort {
   public:
+    void ShowMessage(const std::string& text) override { Init(text); }
     using CallBack = std::function<void()>;
 
     UIText* txtDescription = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/GameConfig.h"
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -19,7 +20,10 @@ void PanelResult::Init() {
     GameManager* gm = GameManager::Instance();
     Profile* profile = Profile::Instance();
     if (txtScore) txtScore->text = GameConfig::TextScore + std::to_string(gm ? gm->score : 0);
-    SetCoin(gm ? gm->coinInRound : 0);
+    const int coins = gm ? gm->coinInRound : 0;
+    SetCoin(coins);
+    // Twice nothing is nothing: the doubling is offered only for a run that earned coins.
+    if (btnAds) btnAds->SetActive(coins > 0 && !mDoubleTaken);
     if (txtBestScore)
         txtBestScore->text =
             GameConfig::TextBestScore + std::to_string(profile ? profile->GetBestScore() : 0);
@@ -61,7 +65,7 @@ void PanelResult::Back() {
 
 void PanelResult::BtnRate() {
     PlaySound(SoundType::Click);
-    OpenURL(Settings::StorePageAddress());
+    OpenPage(Settings::StorePageAddress());
 }
 
 void PanelResult::BtnLeaderboard() {
@@ -76,4 +80,9 @@ void PanelResult::ShowAdsVideo() {
 
 void PanelResult::SetCoin(int coin) {
     if (txtCoin) txtCoin->text = std::to_string(coin);
+}
+
+void PanelResult::DoubleCoinsTaken() {
+    mDoubleTaken = true;
+    if (btnAds) btnAds->SetActive(false);
 }

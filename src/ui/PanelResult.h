@@ -26,4 +26,9 @@ class PanelResult : public Component {
     void BtnLeaderboard();
     void ShowAdsVideo();
     void SetCoin(int coin);
+    // After a watched double-coins video: no second doubling until the scene is loaded again.
+    void DoubleCoinsTaken();
+
+  private:
+    bool mDoubleTaken = false;
 };

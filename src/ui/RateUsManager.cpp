@@ -1,5 +1,6 @@
 #include "ui/RateUsManager.h"
 
+#include "config/Pages.h"
 #include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -57,7 +58,7 @@ void RateUsManager::Answer(int storedCount) {
 }
 
 void RateUsManager::OnClickedYes() {
-    OpenURL(Settings::StorePageAddress());
+    OpenPage(Settings::StorePageAddress());
     Answer(kNeverAgain);
 }
 

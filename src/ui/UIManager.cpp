@@ -145,7 +145,7 @@ void UIManager::VideoOutcome(VideoReward reward, bool watched) {
         case VideoReward::DoubleCoins:
             if (!watched || !gm || !panelResult) return;
             panelResult->SetCoin(gm->coinInRound);
-            if (panelResult->btnAds) panelResult->btnAds->SetActive(false);
+            panelResult->DoubleCoinsTaken();
             return;
     }
 }

@@ -1,0 +1,29 @@
+// A run for a test field with no session: the art tables and the shared scene objects
+// gameplay reads, and a record of what gameplay reports.
+#pragma once
+
+#include <vector>
+
+#include "config/Run.h"
+#include "platform/Component.h"
+
+struct FieldRun : Component, Run {
+    std::vector<Kill> kills;
+    std::vector<const CharacterBase*> gone;
+    int bossesDown = 0, falls = 0, goalChecks = 0;
+
+    void OnCreate() override { Run::Plug(this); }
+
+    void OnKill(const Kill& kill) override { kills.push_back(kill); }
+    void OnEnemyGone(const CharacterBase* enemy) override { gone.push_back(enemy); }
+    void OnBossDown(const Vec3&) override { ++bossesDown; }
+    bool OnThrowerFell() override {
+        ++falls;
+        return false;
+    }
+    void OnSpearChosen(TYPE_ARROW) override {}
+    void CheckLevelGoals() override { ++goalChecks; }
+    void OnLevelGoalsMet() override {}
+    void OnLevelUnlocked(LevelBonusType, int) override {}
+    void OnLevelStarted(int) override {}
+};
