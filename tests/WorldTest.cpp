@@ -193,6 +193,27 @@ struct Counter : Component {
     void OnEnable() override { ++enables; }
 };
 
+// A component looked up once is remembered; one that comes or goes afterwards is seen at once.
+TEST(Components, ALookupFollowsComponentsAddedAndDestroyedAfterIt) {
+    World world;
+    GameObject& o = world.CreateObject("thing");
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    Counter& first = o.AddComponent<Counter>();
+    EXPECT_EQ(o.GetComponent<Counter>(), &first);
+    EXPECT_EQ(o.GetComponent<Component>(), &first);  // asked for by what it also is
+    world.Destroy(first);
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    world.Step();
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    Counter& second = o.AddComponent<Counter>();
+    EXPECT_EQ(o.GetComponent<Counter>(), &second);
+    GameObject& child = world.CreateObject("child", &o.transform());
+    Counter& held = child.AddComponent<Counter>();
+    EXPECT_EQ(child.GetComponent<Counter>(), &held);
+    world.Destroy(o);  // the child goes with it
+    EXPECT_EQ(child.GetComponent<Counter>(), nullptr);
+}
+
 TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
     Prefabs::Register("TestBall", [](GameObject& o) { o.AddComponent<Counter>(); });
     World world;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -37,11 +38,21 @@ class GameObject : public Object {
         Attach(std::move(owned));
         return c;
     }
+    // Each kind's answer is kept until a component comes or goes: the interface asks every
+    // node for its parts every step.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* kind = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.kind == kind) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Exists()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Exists()) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({kind, found});
+        return found;
     }
     // This object first, then its children depth first; inactive ones only if asked.
     template <class T>
@@ -70,7 +81,12 @@ class GameObject : public Object {
   private:
     friend class Transform;
     friend class World;
+    struct Lookup {
+        const std::type_info* kind;
+        void* found;  // a T*, or null
+    };
     void Attach(std::unique_ptr<Component> component);
+    void ForgetLookups() const { lookups_.clear(); }
     void HierarchyActivityMayHaveChanged(bool wasActive);
     void PropagateActivity(bool nowActive);
 
@@ -79,6 +95,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 template <class T>

@@ -90,6 +90,7 @@ void World::Destroy(Component& component) {
     if (!component.Exists()) return;
     bool wasActive = component.created_ && component.isActiveAndEnabled();
     component.MarkDestroyed();
+    component.gameObject().ForgetLookups();
     if (wasActive) component.OnDisable();
     pendingComponentDestroy_.push_back(&component);
     destroyedSome_ = true;
@@ -99,6 +100,7 @@ void World::MarkDestroyed(GameObject& object) {
     object.destroyed_ = true;
     object.MarkDestroyed();
     for (auto& c : object.components_) c->MarkDestroyed();
+    object.ForgetLookups();
     for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
 }
 
@@ -113,6 +115,7 @@ void World::FlushDestroyed() {
             components_.erase(listed);
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
+            c->gameObject().ForgetLookups();
             const auto held =
                 std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; });
             GAME_ASSERT(held != owned.end());
