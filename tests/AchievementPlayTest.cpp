@@ -94,6 +94,44 @@ TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
     EXPECT_EQ(gm().coin, coins + 100);
 }
 
+TEST_F(AchievementPlay, AFingerDragsTheListToItsLastRowAndItOpensAtTheTopAgain) {
+    ToSinglePlayerMenu();
+    KillArchers(100);
+    for (int round = 0; round < 2; ++round) {
+        TapAndSettle("BtnAchievements");
+        GameObject* last = Row(panel().rows.size() - 1);
+        GameObject* first = Row(0);
+        const Vec2 firstAt = first->GetComponent<UIRect>()->ScreenCenter();
+        const Vec2 lastAt = last->GetComponent<UIRect>()->ScreenCenter();
+        EXPECT_LT(firstAt.y, 720 / 2) << "the first row shows at the top";
+        EXPECT_GT(lastAt.y, 720) << "the last row starts below the screen";
+        // A careless tap beside the card changes nothing.
+        Input::PointerDown({20, 20});
+        Step();
+        Input::PointerUp({20, 20});
+        Step();
+        EXPECT_TRUE(IsShown("PanelAchievements"));
+        // Up the list with a finger, slowly, twice.
+        for (int drag = 0; drag < 2; ++drag) {
+            Vec2 at{640, 600};
+            Input::PointerDown(at);
+            Step();
+            for (int i = 0; i < 30; ++i) {
+                at.y -= 15;
+                Input::PointerMove(at);
+                Step();
+            }
+            Input::PointerUp(at);
+            Seconds(1);
+        }
+        const float lastY = last->GetComponent<UIRect>()->ScreenCenter().y;
+        EXPECT_LT(lastY, 680) << "the last row comes into view";
+        EXPECT_EQ(store.GetInt("claim_Kill100Archer"), 0) << "a drag over CLAIM is no claim";
+        TapAndSettle("BtnAchievementsClose");
+        EXPECT_FALSE(IsShown("PanelAchievements"));
+    }
+}
+
 TEST_F(AchievementPlay, BadgeCountsWaitingClaims) {
     ToSinglePlayerMenu();
     KillArchers(100);

@@ -296,6 +296,10 @@ namespace {
 // kind as its summary line gives them, every achievement those counts reach is unlocked, and
 // the bot claimed each of them on the achievements list between runs.
 TEST_F(GameRunTest, AnHourOfAutoplayLeavesAchievementsThatAgreeWithTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an hour of play takes over ten minutes under the sanitizers; the plain "
+                    "build plays it";
+#endif
     Options o = Headless(3600);
     o.seed = 4;
     o.autoplay = true;
