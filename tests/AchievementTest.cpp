@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/AchievementPrefab.h"
+#include "platform/AssetJson.h"
 #include "platform/Graphics.h"
+#include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "progress/AchievementManager.h"
@@ -164,6 +166,35 @@ TEST(AchievementList, ShipsEveryKindWithPictureBonusAndCountedConditions) {
         EXPECT_EQ(m.listAchievements.size(), size_t(AchievementType::Limit));
     }
     Prefs::Install(previous);
+}
+
+TEST_F(AchievementTest, BrokenEntriesOfTheListAreReportedAndLeftOut) {
+    std::vector<std::string> errors;
+    Log::SetListener([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    GameObject& o = world->CreateObject("AchievementManager");
+    o.SetActive(false);
+    auto& m = o.AddComponent<AchievementManager>();
+    FillAchievements(m, AssetJson::Parse(R"({
+      "properties": [{"type": "NumberKillArcher"}, {"type": "NoSuchCount"}, 7],
+      "achievements": [
+        {"type": "Kill100Archer", "name": "Hunter", "bonus": 100,
+         "conditions": [{"type": "NumberKillArcher", "mode": "GreaterThan", "value": 99}]},
+        {"type": "Kill1000Archer", "name": "Bane", "bonus": "lots", "conditions": []},
+        {"type": "Limit", "name": "Count", "bonus": 1, "conditions": []},
+        {"type": "Kill100Runner", "name": "Stopper", "bonus": 1,
+         "conditions": [{"type": "NumberKillRunner", "mode": "AtLeast", "value": 1}]}
+      ]})",
+                                         "achievements.json"));
+    Log::SetListener(nullptr);
+    ASSERT_EQ(m.listProps.size(), 1u);
+    ASSERT_EQ(m.listAchievements.size(), 1u);
+    EXPECT_EQ(m.listAchievements[0].name, "Hunter");
+    EXPECT_EQ(m.listAchievements[0].conditions[0].activationValue, 99);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_NE(errors[2].find("achievements.json"), std::string::npos) << errors[2];
+    EXPECT_NE(errors[2].find("bonus"), std::string::npos) << errors[2];
 }
 
 }  // namespace

@@ -2,78 +2,71 @@
 
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/AssetJson.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "progress/AchievementManager.h"
 
 namespace {
-using nlohmann::json;
 const char* kFile = "config/achievements.json";
 
-std::string Text(const json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+// The name under key, as one of the enumeration's names; throws naming the place otherwise.
+template <class E>
+E NameOf(const AssetJson& j, const char* key, bool (*parse)(std::string_view, E&)) {
+    const AssetJson name = j[key];
+    E value{};
+    if (!parse(name.get<std::string>(), value)) name.Fail("the name of a counted kind");
+    return value;
 }
 
-bool ReadCondition(const json& j, Condition& c) {
-    if (!j.is_object() || !ParsePropertyType(Text(j, "type"), c.type) ||
-        !ParseActivationMode(Text(j, "mode"), c.activationMode))
-        return false;
-    auto value = j.find("value");
-    if (value == j.end() || !value->is_number_integer()) return false;
-    c.activationValue = value->get<int>();
-    return true;
+Condition ReadCondition(const AssetJson& j) {
+    Condition c;
+    c.type = NameOf(j, "type", ParsePropertyType);
+    c.activationMode = NameOf(j, "mode", ParseActivationMode);
+    c.activationValue = j["value"].get<int>();
+    return c;
 }
 
-bool ReadAchievement(const json& j, Achievement& a) {
-    if (!j.is_object() || !ParseAchievementType(Text(j, "type"), a.type) ||
-        a.type == AchievementType::Limit)
-        return false;
-    a.name = Text(j, "name");
-    a.androidID = Text(j, "androidID");
-    a.iosID = Text(j, "iosID");
-    if (const std::string picture = Text(j, "picture"); !picture.empty())
+Achievement ReadAchievement(const AssetJson& j) {
+    Achievement a;
+    a.type = NameOf(j, "type", ParseAchievementType);
+    if (a.type == AchievementType::Limit) j["type"].Fail("an achievement's name");
+    a.name = j["name"].get<std::string>();
+    a.androidID = j.value("androidID", "");
+    a.iosID = j.value("iosID", "");
+    if (const std::string picture = j.value("picture", ""); !picture.empty())
         a.avatar.push_back(Sprites::Get(picture));
-    auto bonus = j.find("bonus");
-    if (bonus == j.end() || !bonus->is_number_integer() || bonus->get<int>() < 0) return false;
-    a.bonus = bonus->get<int>();
-    auto conditions = j.find("conditions");
-    if (conditions == j.end() || !conditions->is_array()) return false;
-    for (const json& cj : *conditions) {
-        Condition c;
-        if (!ReadCondition(cj, c)) return false;
-        a.conditions.push_back(c);
-    }
-    return true;
-}
-
-const json& ListOf(const json& file, const char* key) {
-    static const json none = json::array();
-    auto it = file.find(key);
-    return it != file.end() && it->is_array() ? *it : none;
+    a.bonus = j["bonus"].get<int>();
+    if (a.bonus < 0) j["bonus"].Fail("a bonus of 0 coins or more");
+    for (const AssetJson& c : j["conditions"].elements()) a.conditions.push_back(ReadCondition(c));
+    return a;
 }
 }  // namespace
 
-AchievementManager& AddAchievementManager(World& world) {
-    auto& manager = world.CreateObject("AchievementManager").AddComponent<AchievementManager>();
-    const json file = Assets::LoadJson(kFile).value_or(json::object());
-    for (const json& pj : ListOf(file, "properties")) {
-        Property p;
-        if (pj.is_object() && ParsePropertyType(Text(pj, "type"), p.type)) {
-            p.description = Text(pj, "description");
+void FillAchievements(AchievementManager& manager, const AssetJson& file) {
+    for (const AssetJson& pj : file.value("properties", AssetJson::array())) {
+        try {
+            Property p;
+            p.type = NameOf(pj, "type", ParsePropertyType);
+            p.description = pj.value("description", "");
             manager.listProps.push_back(p);
-        } else {
-            Log::Error(std::string("A count in ") + kFile + " is not usable: " + pj.dump());
+        } catch (const AssetError& e) {
+            Log::Error(e.what());
         }
     }
-    for (const json& aj : ListOf(file, "achievements")) {
-        Achievement a;
-        if (ReadAchievement(aj, a))
-            manager.listAchievements.push_back(std::move(a));
-        else
-            Log::Error(std::string("An achievement in ") + kFile + " is not usable: " + aj.dump());
+    for (const AssetJson& aj : file.value("achievements", AssetJson::array())) {
+        try {
+            manager.listAchievements.push_back(ReadAchievement(aj));
+        } catch (const AssetError& e) {
+            Log::Error(e.what());
+        }
     }
+}
+
+AchievementManager& AddAchievementManager(World& world) {
+    auto& manager = world.CreateObject("AchievementManager").AddComponent<AchievementManager>();
+    // A missing or malformed file ends the game with its message, as every asset does.
+    FillAchievements(manager, AssetJson::Load(kFile));
     return manager;
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 class AchievementManager;
+class AssetJson;
 class World;
 
-// A broken entry in the file is logged and left out; the rest still counts.
 AchievementManager& AddAchievementManager(World& world);
+// The counts and achievements of such a file; a broken entry is reported in the log with its
+// place and left out, and the rest still counts.
+void FillAchievements(AchievementManager& manager, const AssetJson& file);

@@ -8,12 +8,15 @@
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
 #include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
 #include "services/Promotion.h"
 #include "services/VideoAdsManager.h"
+#include "ui/BackKey.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PanelDuelChoice.h"
+#include "ui/PanelQuestControl.h"
 
 namespace {
 // Two figures on floating tiles face each other behind the title.
@@ -74,6 +77,12 @@ void BuildMainMenu(World& world) {
     OnClick(*canvas, "BtnTwitter", [&menu] { menu.ButtonTwitter(); });
     OnClick(*canvas, "BtnMoreGames", [&menu] { menu.ButtonMoreGame(); });
     AttachPromotionPopup(world);
+    // Back closes what is open; with nothing open the title asks before the game quits.
+    auto& back = canvas->AddComponent<BackKey>();
+    back.buttons = {"BtnQuestClose", "BtnDuelChoiceClose", "BtnPromoNo"};
+    back.onNothingShown = [&menu] {
+        if (menu.panelQuest) menu.panelQuest->Init("Quit the game?", [] { Input::RequestQuit(); });
+    };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
+#include "ui/BackKey.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -156,5 +157,12 @@ UIManager* BuildSinglePlayerUi(World& world) {
     ui.panelGetShield = &shield;
     w.click("BtnShieldYes", [&shield] { shield.BtnYes(); });
     w.click("BtnShieldNo", [&shield] { shield.BtnCancle(); });
+
+    // The back key answers the topmost panel first; in play it pauses, on the level menu it
+    // goes back to the title.
+    canvas->AddComponent<BackKey>().buttons = {
+        "BtnQuestClose",  "BtnRateLater", "BtnSkip",     "BtnAchievementsClose",
+        "BtnSettingBack", "BtnReviveNo",  "BtnShieldNo", "BtnResume",
+        "BtnResultPlay",  "BtnPause",     "BtnBack"};
     return &ui;
 }

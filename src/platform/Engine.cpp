@@ -55,6 +55,10 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_SPACE:
             key = Key::Space;
             return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
         default:
             return false;
     }
@@ -1098,7 +1102,7 @@ bool Engine::PumpEvents() {
         }
     }
     SDL_Event e;
-    bool running = true;
+    bool running = !Input::quitRequested();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:

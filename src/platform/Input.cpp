@@ -9,7 +9,8 @@ struct State {
     Vec2 position{};
     std::vector<Touch> touches;
     Input::UiHitTest uiHitTest;
-    std::array<bool, 5> keyHeld{}, keyDown{}, keyUp{};
+    std::array<bool, 6> keyHeld{}, keyDown{}, keyUp{};
+    bool quit = false;
     State() { touches.reserve(10); }
 };
 
@@ -119,7 +120,15 @@ void Input::EndStep() {
     for (auto& t : ts) t.phase = TouchPhase::Stationary;
 }
 
+void Input::RequestQuit() {
+    S().quit = true;
+}
+bool Input::quitRequested() {
+    return S().quit;
+}
+
 void Input::Reset() {
+    S().quit = false;
     S().down = S().held = S().up = false;
     S().touches.clear();
     S().keyHeld.fill(false);

@@ -11,7 +11,8 @@
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 // The desktop keys the duel's right-hand player aims and throws with.
-enum class Key { Left, Right, Up, Down, Space };
+// Back is Esc on a keyboard and the phone's back key.
+enum class Key { Left, Right, Up, Down, Space, Back };
 
 struct Touch {
     int fingerId = 0;
@@ -50,6 +51,10 @@ class Input {
     static void TouchUp(int fingerId, const Vec2& screen);
     static void KeyDown(Key key);
     static void KeyUp(Key key);
+
+    // The game asks to close, as the window's close button would; the loop ends on it.
+    static void RequestQuit();
+    static bool quitRequested();
 
     // Called after every step: this step's edges are over.
     static void EndStep();

@@ -1,0 +1,20 @@
+// The back key (Esc, the phone's back button): it presses the first of the scene's back
+// buttons that is on the screen (close the message, resume, go back one menu, pause the run),
+// or, with none shown, does what the scene says (on the title: ask before quitting).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+class BackKey : public Component {
+  public:
+    std::vector<std::string> buttons;  // topmost panel's first
+    std::function<void()> onNothingShown;
+
+    void OnUpdate() override;
+    // What one press of the key does now; false when it did nothing.
+    bool Press();
+};

@@ -1,0 +1,86 @@
+// The back key (Esc, the phone's back button) pauses a run, closes the open panel, goes back
+// one menu, and on the title asks before the game quits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SceneFixture.h"
+#include "ui/PanelQuestControl.h"
+
+namespace {
+
+struct BackKeyTest : SceneFixture {
+    BackKeyTest() { ads.SetReady(false); }
+    void Back() {
+        Input::KeyDown(Key::Back);
+        Step();
+        Input::KeyUp(Key::Back);
+        Seconds(1);
+    }
+    void OnTheLevelMenu() {
+        Load("SinglePlayer");
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        Seconds(1);
+    }
+};
+
+TEST_F(BackKeyTest, BackAnswersTheTopmostPanelPausesPlayAndGoesBackAMenu) {
+    struct Case {
+        const char* name;
+        std::function<void(BackKeyTest&)> reach;
+        std::function<bool(BackKeyTest&)> after;
+    };
+    const Case cases[] = {
+        {"in play: paused", [](BackKeyTest& t) { t.TapAndSettle("BtnPlay"); },
+         [](BackKeyTest& t) {
+             return t.gm().gameState == GAME_STATE::PAUSE && t.IsShown("PanelPause");
+         }},
+        {"paused: play resumes",
+         [](BackKeyTest& t) {
+             t.TapAndSettle("BtnPlay");
+             t.TapAndSettle("BtnPause");
+         },
+         [](BackKeyTest& t) {
+             return t.gm().gameState == GAME_STATE::PLAYING && !t.IsShown("BtnResume");
+         }},
+        {"a message: it closes",
+         [](BackKeyTest& t) { t.ui().panelQuest->Init("Could not open the page"); },
+         [](BackKeyTest& t) { return !t.IsShown("PanelQuest") && t.IsShown("BtnPlay"); }},
+        {"the settings: they close", [](BackKeyTest& t) { t.TapAndSettle("BtnSettings"); },
+         [](BackKeyTest& t) { return !t.IsShown("BtnSettingBack") && t.IsShown("BtnPlay"); }},
+        {"the result: back to the level menu",
+         [](BackKeyTest& t) {
+             t.TapAndSettle("BtnPlay");
+             t.gm().GameOver();
+             t.Seconds(1);
+         },
+         [](BackKeyTest& t) { return t.IsShown("BtnPlay") && !t.IsShown("PanelResult"); }},
+        {"the level menu: back to the title", [](BackKeyTest&) {},
+         [](BackKeyTest& t) { return t.world->sceneName() == "MainMenu"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnTheLevelMenu();
+        c.reach(*this);
+        Back();
+        EXPECT_TRUE(c.after(*this));
+    }
+}
+
+TEST_F(BackKeyTest, OnTheTitleBackAsksBeforeQuitting) {
+    Load("MainMenu");
+    Seconds(1);
+    Back();
+    ASSERT_TRUE(IsShown("PanelQuest"));
+    EXPECT_EQ(Shown("txtDescription")->GetComponent<UIText>()->text, "Quit the game?");
+    Back();  // a second back closes the question: still playing
+    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_FALSE(Input::quitRequested());
+    Back();
+    TapAndSettle("BtnQuestOk");
+    EXPECT_TRUE(Input::quitRequested());
+    Input::Reset();
+}
+
+}  // namespace
