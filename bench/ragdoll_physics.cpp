@@ -249,26 +249,42 @@ void AddRawFixture(b2Body* body, const b2Shape& shape, int layer) {
     body->CreateFixture(&def);
 }
 
-// The same world straight in Box2D: bodies at the objects' starting poses, shapes where the
-// objects show them (mirrored ones mirrored), hinges with sorted (and mirrored) limits.
-void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
+// The same world straight in Box2D, made in the order our layer makes it: the empty anchor
+// body our hinges may hold on to, every body (the ground first), then every body's shapes
+// (polygons before circles), the masses, then the hinges. Bodies stand at the objects'
+// starting poses, shapes where the objects show them (mirrored ones mirrored), hinges with
+// sorted (and mirrored) limits.
+std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts) {
+    b2BodyDef anchor;
+    raw.CreateBody(&anchor);
+    std::vector<b2Body*> grounds, bodies;
     for (int g = 0; g < kGroundCount; ++g) {
         b2BodyDef def;
         def.position.Set(GroundX(g), 0);
-        b2PolygonShape box;
-        box.SetAsBox(kGroundBox.x / 2, kGroundBox.y / 2);
-        AddRawFixture(raw.CreateBody(&def), box, 0);
+        grounds.push_back(raw.CreateBody(&def));
     }
-    std::vector<b2Body*> bodies;
+    std::vector<Mat4> worlds;
     std::vector<bool> mirrored;
     for (const Part& p : parts) {
-        Mat4 w = p.object->transform().WorldMatrix();
+        const Mat4 w = p.object->transform().WorldMatrix();
         b2BodyDef def;
         def.type = p.def ? b2_dynamicBody : b2_staticBody;
         def.position.Set(w[3][0], w[3][1]);
         def.angle = std::atan2(w[0][1], w[0][0]);
-        b2Body* body = raw.CreateBody(&def);
-        b2Transform frame(def.position, b2Rot(def.angle));
+        bodies.push_back(raw.CreateBody(&def));
+        worlds.push_back(w);
+        mirrored.push_back(w[0][0] * w[1][1] - w[1][0] * w[0][1] < 0);
+    }
+    for (b2Body* ground : grounds) {
+        b2PolygonShape box;
+        box.SetAsBox(kGroundBox.x / 2, kGroundBox.y / 2);
+        AddRawFixture(ground, box, 0);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& p = parts[i];
+        b2Body* body = bodies[i];
+        const Mat4& w = worlds[i];
+        const b2Transform frame = body->GetTransform();
         auto local = [&](Vec2 q) {
             glm::vec4 at = w * glm::vec4(q.x + p.offset.x, q.y + p.offset.y, 0, 1);
             return b2MulT(frame, b2Vec2(at.x, at.y));
@@ -290,22 +306,22 @@ void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
             box(p.size * 0.5f);
         } else if (p.shape == Shape::Circle) {
             circle({0, 0}, p.size.x);
-        } else {  // upright capsules: two circles and the box between them
+        } else {  // upright capsules: the box between two circles, then the circles
             float r = p.size.x / 2, half = p.size.y / 2 - r;
+            box({r, half});
             circle({0, half}, r);
             circle({0, -half}, r);
-            box({r, half});
         }
-        bodies.push_back(body);
-        mirrored.push_back(w[0][0] * w[1][1] - w[1][0] * w[0][1] < 0);
-        if (!p.def) continue;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].def) continue;
         // Mass 1 with the shapes' centre and spread, as our bodies have by default.
         b2MassData md;
-        body->GetMassData(&md);
+        bodies[i]->GetMassData(&md);
         float c2 = b2Dot(md.center, md.center);
         md.I = (md.I - md.mass * c2) / md.mass + c2;
         md.mass = 1;
-        body->SetMassData(&md);
+        bodies[i]->SetMassData(&md);
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         const Part& p = parts[i];
@@ -320,6 +336,7 @@ void BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         def.upperAngle = hi;
         raw.CreateJoint(&def);
     }
+    return bodies;
 }
 
 double Ms(std::chrono::steady_clock::duration d) {
@@ -336,7 +353,7 @@ int main() {
         parts.reserve(size_t(n) * (kPartCount + 1));
         BuildOurs(world, n, parts);
         b2World raw(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
-        BuildRaw(raw, parts);
+        const std::vector<b2Body*> rawBodies = BuildRaw(raw, parts);
         const float dt = world.time.deltaTime;
         world.Step();  // makes every body, fixture and hinge
         raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
@@ -359,8 +376,17 @@ int main() {
         double x = Ms(ours) / steps, y = Ms(bare) / steps;
         std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f\n", n, x, y, x / y);
         std::fflush(stdout);
-        std::fprintf(stderr, "ragdolls %d: %lld heap allocations in %d steps of ours (%d bodies)\n",
-                     n, allocations, steps, PhysicsWorld::Of(world).bodyCount());
+        // Identical worlds end identical: how far apart any part is after the steps.
+        float drift = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Vec3 p = parts[i].object->transform().position();
+            const b2Vec2 q = rawBodies[i]->GetPosition();
+            drift = std::max(drift, std::hypot(p.x - q.x, p.y - q.y));
+        }
+        std::fprintf(stderr,
+                     "ragdolls %d: %lld heap allocations in %d steps of ours (%d bodies), "
+                     "parts at most %.6f apart\n",
+                     n, allocations, steps, PhysicsWorld::Of(world).bodyCount(), drift);
     }
     Physics2D::ResetLayerCollisions();
     return 0;
