@@ -416,7 +416,7 @@ def skin_table():
     add("char1", tunic="#3f7fd9", sleeve="#3f7fd9", cuff="#f2d27a", pants="#4b5170",
         boot="#7b4b2b", hem="#2f62b0", belt="#7b4b2b")
     add("char2", tunic="#cf3b30", sleeve="#cf3b30", head="plume", helmet="#aab5c2",
-        plume="#e8443a", pauldron="#aab5c2", bracer="#aab5c2", pants="#5a3a2a",
+        plume="#e8443a", pauldron="#aab5c2", bracer="#aab5c2", pants="#5a3a2a", cape="#8e2420",
         boot="#3d2a22", belt="#5a3a2a", buckle="#d7dde4", strap="#7a4a2a", hem="#a52b24",
         brows="bold")
     add("char3", tunic="#4f9a3f", sleeve="#4f9a3f", head="hood", hood="#3b7a31",
@@ -429,11 +429,12 @@ def skin_table():
     add("char5", tunic="#e8b32c", sleeve="#2f4f9e", head="knight", helmet="#e8b32c",
         plume="#3f6fe0", pauldron="#f0c548", elbow="#f0c548", forearm="#e8b32c",
         hand="#d9a126", pants="#2f4f9e", boot="#d9a62a", knee="#f0c548", greave="#e8b32c",
-        belt="#2f4fa0", buckle="#f6e08a", plates=True, toe="#f0c548", brows="bold")
+        belt="#2f4fa0", buckle="#f6e08a", plates=True, toe="#f0c548", brows="bold",
+        cape="#2f4f9e", capetrim="#f0c548")
     add("char6", tunic="#7b4cc4", sleeve="#7b4cc4", head="mage", hat="#6a3db3",
         hatband="#f2c14e", trim="#f2c14e", belt="#f2c14e", buckle=None,
         pants="#5a3796", boot="#4a2f2a", hair="#e9e4f2", beard="#e9e4f2", hem="#f2c14e",
-        cuff="#f2c14e")
+        cuff="#f2c14e", cape="#4e2a8c", capetrim="#f2c14e")
 
     add("archer", tunic="#8a5a32", sleeve="#a7743f", head="cap", cap="#7a4a28",
         feather="#cf3b30", hair="#4a2e1a", pants="#5b4a3a", boot="#3e2a1c",
@@ -988,6 +989,30 @@ def foot_picture(P):
     return p
 
 
+# --------------------------------------------------------------------------
+# shawl: a cape hanging from the shoulders behind the torso (player skins that have one)
+
+SHAWL_W, SHAWL_H = 40, 60
+SHAWL_TOP = (30.0, 4.0)   # where it hangs: the middle of the shoulder line
+
+
+def shawl_picture(P):
+    p = Pic(SHAWL_W, SHAWL_H)
+    col = P["cape"]
+    top = bez((16.0, 3.0), (24.0, 1.5), (36.0, 3.0), n=8)
+    back = bez((36.0, 3.0), (33.0, 25.0), (31.0, 57.0), n=10)[1:]
+    # the hem waves a little, as cloth does
+    hem = [(31.0 - 30.0 * t, 57.0 + 2.2 * math.sin(t * math.pi * 3)) for t in [i / 12.0 for i in range(1, 13)]]
+    front = bez((1.0, 57.0), (6.0, 30.0), (16.0, 3.0), n=10)[1:]
+    sil = top + back + hem + front
+    det = []
+    if P.get("capetrim"):
+        det.append((band([(x, y - 4.0) for x, y in hem], hem), P["capetrim"]))
+    det.append((thick_line((12.0, 18.0), (7.0, 50.0), 2.2), shade(col, 0.75)))
+    p.solid(sil, col, lightdir=(2.0, -2.0), details=det)
+    return p
+
+
 PART_PICTURES = [
     ("head", head_picture),
     ("body", body_picture),
@@ -1090,14 +1115,19 @@ def ragdoll_layout():
             "about %.3f below the elbow. Head centre is %.2f above the neck in the head's frame."
             % (UPPER_ARM_LEN, FOREARM_LEN, THIGH_LEN, SHIN_LEN, ANKLE_HEIGHT,
                (WRIST[1] + 0.6 + 4.2 + LW / 2 - ELBOW_L[1]) / U, (NECK[1] - HC[1]) / U))
-    return {"note": note, "parts": parts}
+    shawl = {"name": "shawls", "parent": "body", "sprite": "shawl",
+             "pos": [r6(0.0 - J_BODY[0]), r6(J_NECK[1] - 0.01 - J_BODY[1])], "rot": 0, "order": 9,
+             "size": [r6(SHAWL_W / U), r6(SHAWL_H / U)], "pivot": pivot(SHAWL_TOP, SHAWL_W, SHAWL_H)}
+    return {"note": note, "parts": parts, "shawl": shawl}
 
 
-def skins_json():
+def skins_json(table):
     skins = {}
     for s in SKIN_ORDER:
         skins[s] = {"folder": "characters/" + s, "frozen": "characters/" + s + "_frozen",
                     "scale": 1.15 if s in BOSSES else 1.0}
+        if table[s].get("cape"):
+            skins[s]["shawl"] = True
     return {"skins": skins}
 
 
@@ -1160,6 +1190,26 @@ def compose(layout, pictures, extra_rot=None, dx=0.0):
         out.append('<g transform="matrix(%s)"%s><svg x="0" y="0" width="%s" height="%s" viewBox="%s">%s</svg></g>'
                    % (",".join("%.6f" % v for v in m), filt, w, h, vb, inner_svg(text)))
     return "\n".join(out)
+
+
+def portrait(layout, pictures, P):
+    """The standing figure in one SVG of plain groups (the game's rasteriser takes no nested
+    <svg> or filters): 1.0 x 1.6 world units, feet at the bottom."""
+    parts = list(layout["parts"])
+    if P.get("cape"):
+        parts.append(dict(layout["shawl"], name="shawls"))
+    lay = {"parts": parts}
+    mats = world_mats(lay)
+    out = []
+    for _, p in sorted(enumerate(parts), key=lambda ip: (ip[1]["order"], ip[0])):
+        w, h = p["size"]
+        px, py = p["pivot"]
+        m = mat_mul(mats[p["name"]], (1, 0, 0, -1, -px * w, (1 - py) * h))
+        m = mat_mul(m, (1 / U, 0, 0, 1 / U, 0, 0))
+        out.append('<g transform="matrix(%s)">%s</g>' % (",".join("%.6f" % v for v in m),
+                                                          inner_svg(pictures[p["sprite"]])))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="160" viewBox="0 0 100 160">'
+            '<g transform="matrix(100,0,0,-100,50,82)">%s</g></svg>\n' % "\n".join(out))
 
 
 BENT = {"rightArm": -70, "rightHand": 95, "leftArm": 60, "leftHand": 100,
@@ -1227,18 +1277,24 @@ def main():
             d = os.path.join(SPRITES, folder)
             os.makedirs(d, exist_ok=True)
             texts = {}
-            for i, (name, fn) in enumerate(PART_PICTURES):
+            pictures = PART_PICTURES + ([("shawl", shawl_picture)] if P.get("cape") else [])
+            for i, (name, fn) in enumerate(pictures):
                 text = fn(P).svg(frozen=frozen, seed=hash_seed(skin, name))
                 texts[name] = text
                 with open(os.path.join(d, name + ".svg"), "w") as f:
                     f.write(text)
+            if not P.get("cape") and os.path.exists(os.path.join(d, "shawl.svg")):
+                os.remove(os.path.join(d, "shawl.svg"))
             all_pics[folder] = texts
     layout = ragdoll_layout()
+    for skin in SKIN_ORDER[:6]:
+        with open(os.path.join(SPRITES, skin, "portrait.svg"), "w") as f:
+            f.write(portrait(layout, all_pics[skin], table[skin]))
     os.makedirs(PREFABS, exist_ok=True)
     with open(os.path.join(PREFABS, "ragdoll.json"), "w") as f:
         f.write(dump_layout(layout))
     with open(os.path.join(PREFABS, "skins.json"), "w") as f:
-        json.dump(skins_json(), f, indent=2)
+        json.dump(skins_json(table), f, indent=2)
         f.write("\n")
     report(layout)
     if args.preview:
@@ -1256,7 +1312,8 @@ def dump_layout(layout):
     lines = ["{", '  "note": %s,' % json.dumps(layout["note"]), '  "parts": [']
     rows = [json.dumps(p) for p in layout["parts"]]
     lines.append(",\n".join("    " + r for r in rows))
-    lines.append("  ]")
+    lines.append("  ],")
+    lines.append('  "shawl": %s' % json.dumps(layout["shawl"]))
     lines.append("}")
     return "\n".join(lines) + "\n"
 

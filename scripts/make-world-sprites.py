@@ -1796,6 +1796,43 @@ def write_promo():
     print(f"wrote {len(PROMO_PICTURES) * 2} promotion pictures to {os.path.relpath(PROMO_DIR, ROOT)}")
 
 
+# --------------------------------------------------------------------------
+# shop slots: the backgrounds of an item by its state (locked, owned, equipped) and their
+# pressed looks. Drawn tall, as the items are; the interface stretches them to each item.
+
+SHOP_SLOTS = {
+    # state: (fill, border, inner line)
+    "lock": ("#2b2d48", "#6b6f99", None),
+    "ready": ("#1f4a52", "#04ffea", None),
+    "active": ("#4a3c17", "#ffd54a", "#fff1b8"),
+}
+
+
+def shop_slot(fill, border, inner, pressed):
+    if pressed:
+        fill = mix_hex(fill, "#ffffff", 0.18)
+    out = [rect(4, 4, 162, 292, fill=fill, stroke=border, sw=6, rx=16)]
+    if inner:
+        out.append(rect(14, 14, 142, 272, fill="none", stroke=inner, sw=2, rx=10, stroke_opacity=0.7))
+    # a soft light band across the top, the flat style's only shading
+    out.append(path("M12,60 L12,26 Q12,12 26,12 L144,12 Q158,12 158,26 L158,60 Z",
+                    fill="#ffffff", fill_opacity=0.08))
+    return out
+
+
+def mix_hex(a, b, t):
+    A = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    B = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02x" % round(A[i] + (B[i] - A[i]) * t) for i in range(3))
+
+
+for _state, (_fill, _border, _inner) in SHOP_SLOTS.items():
+    for _pressed in (False, True):
+        _name = f"ui/shop_slot_{_state}" + ("_pressed" if _pressed else "")
+        sprite(_name, 170, 300, [0.5, 0.5], ui=True)(
+            lambda defs, f=_fill, b=_border, i=_inner, pr=_pressed: shop_slot(f, b, i, pr))
+
+
 # ==========================================================================
 # output
 

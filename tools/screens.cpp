@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/HouseAds.h"
 #include "platform/ImageFile.h"
 #include "platform/Input.h"
@@ -20,6 +22,7 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"
 #include "services/Promotion.h"
@@ -99,6 +102,59 @@ struct Tour {
         }
     }
 };
+
+// Every shop tab, a buy, and the thrower dressed in what was bought.
+void ShopTour(Tour& tour) {
+    GameManager* gm = GameManager::Instance();
+    gm->AddCoin(3000);
+    tour.Tap("BtnShop");
+    tour.Step(60);
+    tour.Shot("shop-skins");
+    tour.Tap("Skin_Char4Buy");  // buy
+    tour.Tap("Skin_Char4Buy");  // put on
+    tour.Step(60);
+    tour.Shot("shop-skins-bought");
+    tour.Tap("BtnTabBow");
+    tour.Step(60);
+    tour.Shot("shop-bows");
+    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
+    tour.Shot("shop-bow-description");
+    gm->highScore = 40;
+    tour.Tap("Bow_Fire_BowBuy");
+    tour.Shot("shop-bow-confirm");
+    tour.Tap("BtnQuestOk");
+    tour.Tap("Bow_Fire_BowBuy");  // put on: every throw a fire spear
+    tour.Step(60);
+    tour.Shot("shop-bows-bought");
+    tour.Tap("BtnTabArmor");
+    tour.Step(60);
+    tour.Tap("Armor_ArmorHead6Buy");
+    tour.Tap("Armor_ArmorHead6Buy");
+    tour.Step(60);
+    tour.Shot("shop-helmets");
+    tour.Tap("BtnTabArrow");
+    tour.Tap("Pack_FireBuy");
+    tour.Shot("shop-spears");
+    tour.Tap("BtnShopBack");
+    tour.Step(30);
+    tour.Shot("menu-after-shop");
+    // A run in what was bought: the bot throws, and the spear in flight is a fire spear.
+    tour.Tap("BtnPlay");
+    AutoPlayer bot;
+    bot.spreadDegrees = 0;
+    Ref<GameObject> thrown;  // the spear in the hand, then in the air
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+        if (gm->spear->mIsHaveArrow && gm->spear->mArrow) thrown = gm->spear->mArrow;
+        bot.BeforeStep();
+        tour.Step(1);
+        GameObject* spear = thrown.get();
+        const bool flying = spear && spear != gm->spear->mArrow && spear->activeInHierarchy();
+        // Shot half-way, where it shows clear of the thrower.
+        if (flying && spear->transform().position().x > gm->spear->transform().position().x + 2)
+            break;
+    }
+    tour.Shot("in-game-dressed");
+}
 
 // The duel: the title's choice, a match in full swing (both players dragging, a star, the
 // boxes, a notice) and its result.
@@ -241,6 +297,9 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("PanelReward");
         tour.Step(150);
         shot("reward-open");
+        gm->MainMenuState();
+        tour.Step(60);
+        ShopTour(tour);
         DuelTour(tour);
         failures = tour.failures;
     }

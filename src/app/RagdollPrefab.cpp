@@ -23,8 +23,8 @@ const AssetJson& Skins() {
 const RagdollLayout& RagdollLayout::Get() {
     static const RagdollLayout layout = [] {
         RagdollLayout l;
-        // Every part is named: the game finds the body, the head and the limbs by name.
-        for (const AssetJson& p : AssetJson::Load("prefabs/ragdoll.json")["parts"]) {
+        const AssetJson doc = AssetJson::Load("prefabs/ragdoll.json");
+        auto read = [](const AssetJson& p) {
             RagdollPartLayout part;
             part.name = p["name"].get<std::string>();
             part.parent = p.value("parent", "");
@@ -35,7 +35,14 @@ const RagdollLayout& RagdollLayout::Get() {
             part.size = JsonVec2(p.value("size", AssetJson()), {1, 1});
             part.pivot = JsonVec2(p.value("pivot", AssetJson()), {0.5f, 0.5f});
             part.tint = p.value("tint", 1.f);
-            l.parts.push_back(std::move(part));
+            return part;
+        };
+        // Every part is named: the game finds the body, the head and the limbs by name.
+        for (const AssetJson& p : doc["parts"]) l.parts.push_back(read(p));
+        // A thrower's cape, outside the shared parts.
+        if (doc.contains("shawl")) {
+            l.shawl = read(doc["shawl"]);
+            l.shawl.name = "shawls";
         }
         return l;
     }();
@@ -52,6 +59,11 @@ std::string SkinFolder(const std::string& skin, bool frozen) {
 float SkinScale(const std::string& skin) {
     const auto& skins = Skins();
     return skins.contains(skin) ? skins[skin].value("scale", 1.f) : 1.f;
+}
+
+bool SkinHasShawl(const std::string& skin) {
+    const auto& skins = Skins();
+    return skins.contains(skin) && skins[skin].value("shawl", false);
 }
 
 void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder) {

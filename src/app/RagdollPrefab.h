@@ -23,12 +23,15 @@ struct RagdollPartLayout {
 
 struct RagdollLayout {
     std::vector<RagdollPartLayout> parts;
+    RagdollPartLayout shawl;  // the cape a thrower's skin may add, hung from the torso
     static const RagdollLayout& Get();
 };
 
 // Skin names map to picture folders under assets/sprites (e.g. "char1", "archer_frozen").
 std::string SkinFolder(const std::string& skin, bool frozen = false);
 float SkinScale(const std::string& skin);
+// Whether the skin's picture set has a shawl.
+bool SkinHasShawl(const std::string& skin);
 
 class CharacterBase;
 

@@ -30,6 +30,7 @@
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
+#include "shop/ShopCatalogue.h"
 #include "ui/UIManager.h"
 #include "world/HealthBar.h"
 
@@ -68,9 +69,21 @@ void FillPlayerSkins(RunView& gm) {
         for (auto [i, b] : map) s.arrSprite[i] = normal[size_t(b)];
         s.arrSprite[3] = s.arrSprite[7] =
             Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
-        gm.arrSkin.push_back(s);
         Skin frozen;
         frozen.arrSprite = SkinSprites(skin, true);
+        // A skin without a shawl keeps 17 pictures, and the thrower's shawl is hidden.
+        if (SkinHasShawl(skin)) {
+            const RagdollPartLayout& shawl = RagdollLayout::Get().shawl;
+            s.arrSprite.push_back(
+                Sprites::Make(SkinFolder(skin) + "/" + shawl.sprite, shawl.size, shawl.pivot));
+            frozen.arrSprite.resize(12);
+            frozen.arrSprite.push_back(Sprites::Make(SkinFolder(skin, true) + "/" + shawl.sprite,
+                                                     shawl.size, shawl.pivot));
+        }
+        if (const ShopItemData* item =
+                ShopCatalogue::Find(ShopCatalogue::Get().skins, int(gm.arrSkin.size())))
+            s.helmetType = item->helmetType;
+        gm.arrSkin.push_back(s);
         gm.arrSkinFreeze.push_back(frozen);
     }
 }
@@ -87,6 +100,8 @@ Lancor& BuildThrower(World& world) {
     lancor.body1 = figure.aim;
     lancor.positionArmor = figure.armor;
     lancor.effectRecovery = figure.recovery;
+    lancor.shawls = figure.shawl;
+    lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", AssetJson()), {0.3f, 0.2f});
     lancor.health = &AddHealthBar(o, tuning.value("healthBar", AssetJson::object()));
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "app/ShopUi.h"
 #include "app/UiLayout.h"
 #include "platform/Animation.h"
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
+#include "shop/ShopCatalogue.h"
 #include "ui/BackKey.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
@@ -49,6 +51,11 @@ PanelInGame& WireInGame(Wiring& w) {
         w.click(name, [&button] { button.OnClick(); });
     }
     w.click("BtnPause", [&panel] { panel.Pause(); });
+    panel.btnShield = &w.part("BtnShield");
+    w.click("BtnShield", [&panel] { panel.ShieldOffer(); });
+    // The first button's kind is the catalogue's.
+    ArrowSelect& first = *panel.arrArrowButton[0];
+    first.type = ShopCatalogue::Get().spearButton0;
     return panel;
 }
 
@@ -60,6 +67,7 @@ SingleMainMenu& WireMenu(Wiring& w, UIManager& ui) {
     menu.txtReward = w.text(o, "txtReward");
     w.click("BtnPlay", [&ui] { ui.Play(); });
     w.click("BtnBack", [&ui] { ui.BackToMainMenu(); });
+    w.click("BtnShop", [&ui] { ui.Shop(); });
     return menu;
 }
 
@@ -142,6 +150,11 @@ UIManager* BuildSinglePlayerUi(World& world) {
     ui.panelQuest = &WireMessageBox(*canvas);
     ui.panelReward = &WireReward(w);
     WireSetting(w);
+    ui.panelShop = BuildShopUi(*canvas);
+    // The message box answers the shop too, so it is drawn over it.
+    Transform& messageBox = w.part("PanelQuest").transform();
+    messageBox.SetParent(nullptr);
+    messageBox.SetParent(&canvas->transform());
 
     GameObject& tutorial = w.part("PanelTutorial");
     tutorial.AddComponent<Tutorial>();

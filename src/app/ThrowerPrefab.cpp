@@ -7,6 +7,7 @@
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/World.h"
 
 const AssetJson& ThrowerData() {
@@ -47,6 +48,12 @@ ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const 
     const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", AssetJson()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     figure.armor = &armor;
+    const RagdollPartLayout& cape = RagdollLayout::Get().shawl;
+    GameObject& shawl = world.CreateObject(cape.name, &character.body->transform());
+    shawl.transform().SetLocalPosition({cape.pos.x, cape.pos.y, 0});
+    figure.shawl = &shawl.AddComponent<SpriteRenderer>();
+    figure.shawl->sortingOrder = baseOrder + cape.order;
+    shawl.SetActive(false);
     character.effectFire = AddEffect(o, "Fire", "fire");
     character.effectPosion = AddEffect(o, "Poison", "poison");
     character.effectExplosion = AddEffect(o, "Explosion", "explosion");

@@ -9,13 +9,15 @@
 
 class CharacterBase;
 class GameObject;
+class SpriteRenderer;
 class Transform;
 
 struct ThrowerFigure {
-    Transform* hold = nullptr;       // the spear's place in the hand, level
-    GameObject* aim = nullptr;       // turns the throwing arm towards the aim
-    GameObject* armor = nullptr;     // a helmet's place on the head
-    GameObject* recovery = nullptr;  // the healing effect
+    Transform* hold = nullptr;        // the spear's place in the hand, level
+    GameObject* aim = nullptr;        // turns the throwing arm towards the aim
+    GameObject* armor = nullptr;      // a helmet's place on the head
+    GameObject* recovery = nullptr;   // the healing effect
+    SpriteRenderer* shawl = nullptr;  // a skin's cape, behind the torso; hidden until one has it
 };
 
 const AssetJson& ThrowerData();

@@ -155,6 +155,13 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
     return &part;
 }
 
+GameObject& BuildUiPart(GameObject& parent, const AssetJson& part) {
+    std::vector<PendingMove> moves;
+    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent.transform());
+    return o;
+}
+
 PanelQuestControl& WireMessageBox(GameObject& canvas) {
     auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
     MessageBoxPort::Plug(&quest);  // the scene's message box, for whoever has news

@@ -12,6 +12,7 @@
 //    "text": {"text": "PLAY", "size": 40, "color": "#..", "align": "left|center|right",
 //             "valign": "top|middle|bottom", "shadow": false},
 //    "button": true, "toggle": {"graphic": "CheckName"}, "group": {"alpha": 1},
+//    "scroll": {"content": "ChildName", "horizontal": true, "vertical": false},
 //    "move": {"from": [dx, dy], "in": s, "out": s, "alpha": true,
 //             "hidden": "#RRGGBBAA", "shown": "#RRGGBBAA"},
 //    "glow": {"rotation": true, "scale": true, "alpha": true, "speed": 1},
@@ -22,6 +23,7 @@
 // panel's first child.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -37,8 +39,13 @@ class World;
 // file is missing or broken.
 GameObject* BuildUi(World& world, std::string_view file);
 
+// One part (and its children) from a layout entry, built under parent.
+GameObject& BuildUiPart(GameObject& parent, const nlohmann::json& part);
 // A part built from the file's "templates" object (rows of a list, one per entry), under
 // parent; null (and an error in the log) when there is no such template.
+// One part (and its children) from a layout entry, built under parent.
+GameObject& BuildUiPart(GameObject& parent, const class AssetJson& part);
+
 GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
                             Transform& parent);
 

@@ -487,7 +487,11 @@ void UISystem::PressButton(UIButton& button) {
     press_.graphic = graphic;
     if (graphic) {
         button.restColor_ = graphic->color;
-        graphic->color = Tinted(graphic->color, button.pressedTint);
+        button.restSprite_ = graphic->sprite;
+        if (button.pressedSprite)
+            graphic->sprite = button.pressedSprite;
+        else
+            graphic->color = Tinted(graphic->color, button.pressedTint);
     }
 }
 
@@ -496,7 +500,10 @@ void UISystem::ReleaseButton() {
     if (!button) return;
     button->pressed_ = false;
     button->transform().SetLocalScale(button->restScale_);
-    if (UIImage* graphic = press_.graphic.get()) graphic->color = button->restColor_;
+    if (UIImage* graphic = press_.graphic.get()) {
+        graphic->color = button->restColor_;
+        if (button->pressedSprite) graphic->sprite = button->restSprite_;
+    }
     press_.button = nullptr;
     press_.graphic = nullptr;
 }

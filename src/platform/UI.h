@@ -164,13 +164,15 @@ class UIEvent {
 };
 
 // A press and release over the same button is a click. While pressed the button shows its
-// pressed look (targetGraphic tinted by pressedTint and the object scaled by pressedScale).
+// pressed look (targetGraphic tinted by pressedTint, or showing pressedSprite when one is set,
+// and the object scaled by pressedScale).
 class UIButton : public Component {
   public:
     UIEvent<> onClick;
     bool interactable = true;
     UIImage* targetGraphic = nullptr;  // the image on the same object when not set
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+    const Sprite* pressedSprite = nullptr;
     float pressedScale = 0.94f;
 
     bool pressed() const { return pressed_; }
@@ -180,6 +182,7 @@ class UIButton : public Component {
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};
     Color restColor_{};
+    const Sprite* restSprite_ = nullptr;
 };
 
 // A switch: a click flips isOn, shows or hides graphic and tells the listeners.

@@ -80,6 +80,9 @@ void Lancor::GetOrgValue() {
 }
 
 void Lancor::Init(CHAR_TYPE type) {
+    // A thrower that has not died since it last got its tile still stands on it; a dead one's
+    // tile has gone back to the pool and may already carry someone else.
+    const bool standing = mOnOwnLand && land && land->gameObject().activeSelf();
     Show(particleBlood, false);
     for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg,
                            rigLeftLeg, rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
@@ -89,11 +92,16 @@ void Lancor::Init(CHAR_TYPE type) {
                     &hingeLeftLegBot, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(false);
     if (hingeRightHand) hingeRightHand->SetEnabled(true);
-    if (ObjectPool* pool = MainPool(world()))
+    ObjectPool* pool = MainPool(world());
+    // Set up again while standing (the shop's equip, a run left from the pause), the thrower
+    // gives back the tile it stands on before it takes a new one.
+    if (pool && standing) pool->Despawn(land->gameObject());
+    if (pool)
         if (GameObject* o = pool->Spawn(GameConfig::TextLand)) {
             land = o->GetComponent<LandControl>();
             Vec3 p = transform().position();
             if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
+            mOnOwnLand = land != nullptr;
         }
     mIsCanShot = true;
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
@@ -202,6 +210,31 @@ void Lancor::AddItem(ItemType type) {
     lstItem.push_back(item);
 }
 
+bool Lancor::HasShield() const {
+    return std::any_of(lstItem.begin(), lstItem.end(), [](const Item* item) {
+        return item && item->type == ItemType::Shield && item->gameObject().activeInHierarchy();
+    });
+}
+
+void Lancor::AddShield() {
+    ObjectPool* pool = MainPool(world());
+    if (!pool || HasShield() || !IsAlive()) return;
+    GameObject* o = pool->Spawn(EnumName(ItemType::Shield));
+    Item* shield = o ? o->GetComponent<Item>() : nullptr;
+    if (!shield) return;
+    Transform& holder = body ? body->transform() : transform();
+    shield->SetOwner(this);
+    shield->Init(holder.TransformPoint({shieldOffset.x, shieldOffset.y, 0}));
+    o->transform().SetParent(&holder);
+    if (shield->spriteRender) {
+        shield->spriteRender->flipX = false;
+        // Over the torso, under the throwing arm.
+        if (auto* torso = body ? body->GetComponent<SpriteRenderer>() : nullptr)
+            shield->spriteRender->sortingOrder = torso->sortingOrder + 2;
+    }
+    lstItem.push_back(shield);
+}
+
 void Lancor::SetSkin() {
     Run* run = Run::Current();
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
@@ -218,10 +251,9 @@ void Lancor::SetSkin() {
         apply(leftLegBot, 14), apply(leftFoot, 15);
         if (helmet && s.size() > 16) helmet->sprite = s[16];
         if (shawls) {
-            if (s.size() > 17)
-                shawls->sprite = s[17];
-            else
-                shawls->gameObject().SetActive(false);
+            // Shown again when a skin with a shawl follows one without.
+            shawls->gameObject().SetActive(s.size() > 17);
+            if (s.size() > 17) shawls->sprite = s[17];
         }
         const int equipped = Prefs::GetInt(GameConfig::TextArmorUse);
         AddItem(equipped < int(skin.helmetType) ? skin.helmetType : ItemType(equipped));
@@ -474,6 +506,7 @@ void Lancor::Dead() {
                     &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(true);
     if (land) land->HideLand();
+    mOnOwnLand = false;  // the tile goes back to the pool a second later
     for (Item* item : lstItem)
         if (item) item->Release();
     for (ArrowControl* a : lstArrow)

@@ -25,6 +25,7 @@ class Lancor : public CharacterBase {
     GameObject* effectRecovery = nullptr;
     GameObject* positionArmor = nullptr;
     GameObject* particleBlood = nullptr;
+    Vec2 shieldOffset{0.3f, 0.2f};  // where a shield is held, from the torso's centre
     LineRenderer* lineRender = nullptr;
     std::vector<GameObject*> lineObjectList;  // the 60 preview points
 
@@ -45,6 +46,10 @@ class Lancor : public CharacterBase {
     void ReInitAnimationDefault();
     void ResetListArrowItem();
     void SetSkin();
+    // A shield held before the chest: it stops the hits its numberAttack allows, then breaks.
+    // One at a time; it falls with the thrower.
+    void AddShield();
+    bool HasShield() const;
     int GetNumBeHit() const { return mNumBeHit; }
 
     void CreateSpear();
@@ -79,5 +84,6 @@ class Lancor : public CharacterBase {
     Quat mRotInitSpear{1, 0, 0, 0};
     Quat mTmpRot{1, 0, 0, 0};
     Rigidbody2D* mRigArrow = nullptr;
+    bool mOnOwnLand = false;  // land is the tile this thrower took and still stands on
     Animator *mAnimator = nullptr, *mAnimatorLeftLeg = nullptr, *mAnimatorRightLeg = nullptr;
 };

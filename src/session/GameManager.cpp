@@ -21,6 +21,7 @@
 #include "progress/Profile.h"
 #include "session/AchievementFeed.h"
 #include "session/Tutorial.h"
+#include "shop/ShopControl.h"
 #include "world/LandControl.h"
 
 namespace {
@@ -127,6 +128,7 @@ void GameManager::MainMenuState() {
 
 void GameManager::Play() {
     coinInRound = 0;
+    mIsShieldOffered = false;
     gameState = GAME_STATE::PLAYING;
     mIsRunOn = true;
     if (Screens* screens = Screens::Current()) screens->InGame();
@@ -256,6 +258,7 @@ void GameManager::AddCoin(int add) {
     coinInRound = Counters::Add(coinInRound, add);
     if (Screens* screens = Screens::Current()) screens->ShowCoins(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
+    if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();
 }
 
 void GameManager::InitBoss() {
@@ -330,6 +333,23 @@ void GameManager::ShowPanelRevive() {
     }
     PauseRun();
     if (Screens* screens = Screens::Current()) screens->SetActivePanelRivie();
+}
+
+bool GameManager::CanOfferShield() const {
+    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && spear && spear->IsAlive() &&
+           !spear->HasShield();
+}
+
+bool GameManager::OfferShield() {
+    if (!CanOfferShield()) return false;
+    mIsShieldOffered = true;
+    gameState = GAME_STATE::PAUSE;
+    return true;
+}
+
+void GameManager::GiveShield() {
+    if (spear) spear->AddShield();
+    gameState = GAME_STATE::PLAYING;
 }
 
 void GameManager::Rivive() {

@@ -55,6 +55,11 @@ class GameManager : public Component, public Run {
     void SetArrowType(TYPE_ARROW type);
     void ShowPanelRevive();
     void Rivive();
+    // The shield offer of the in-game panel: once per run, while playing; opening it pauses.
+    bool CanOfferShield() const;
+    bool OfferShield();
+    // The offer's video was watched: the thrower holds a shield and the run goes on.
+    void GiveShield();
     void GameOver();
     // A run is on from Play() to its game over or the menu, paused or not.
     bool IsRunOn() const { return mIsRunOn; }
@@ -91,6 +96,7 @@ class GameManager : public Component, public Run {
     bool mIsHaveBoss = false;
 
   private:
+    bool mIsShieldOffered = false;  // this run's shield offer was opened
     void SpawnArcher(bool isBoss);
     void MoveEnemiesInside();
     void SpawnRunner(bool isBoss);

@@ -57,7 +57,7 @@ void DuelComputer::OnUpdate() {
     Press();
 }
 
-// A box or a star pays when one is up and the computer feels like it; a star is led by
+// A box or a star that is up, if any; a star is led by
 // where it will be when the spear gets there.
 bool DuelComputer::BonusTarget(Vec3& at) {
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
@@ -83,8 +83,10 @@ bool DuelComputer::BonusTarget(Vec3& at) {
 }
 
 Vec3 DuelComputer::ChooseTarget() {
+    // A box or a star pays while the spear is plain: it brings a special kind or an item.
     Vec3 bonus;
-    if (Random::Value() < skill.bonus && BonusTarget(bonus)) return bonus;
+    const bool plain = player->mSpearType == TYPE_ARROW::Default;
+    if (plain && Random::Value() < skill.bonus && BonusTarget(bonus)) return bonus;
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
     DuelThrower* target = tm ? tm->player1 : nullptr;
     if (!target || !target->IsAlive()) return BonusTarget(bonus) ? bonus : Vec3(0);

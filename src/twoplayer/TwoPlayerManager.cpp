@@ -1,6 +1,7 @@
 #include "twoplayer/TwoPlayerManager.h"
 
 #include "config/GameConfig.h"
+#include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Pool.h"
@@ -25,6 +26,12 @@ void TwoPlayerManager::OnCreate() {
 
 void TwoPlayerManager::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;
+}
+
+void TwoPlayerManager::OnStart() {
+    StopMusic();
+    PlayMusic(SoundType::bg, true);  // the battle tune, as in single player
+    Init();
 }
 
 void TwoPlayerManager::Init() {

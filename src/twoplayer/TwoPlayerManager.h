@@ -49,7 +49,7 @@ class TwoPlayerManager : public Component, public Duel {
 
     void OnCreate() override;
     void OnDestroy() override;
-    void OnStart() override { Init(); }
+    void OnStart() override;
     void OnUpdate() override;
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
 

@@ -28,7 +28,16 @@ void PanelInGame::Init() {
         arrArrowButton[2]->Init(TYPE_ARROW(Prefs::GetInt(GameConfig::ArrowSelect2)));
     updateLevel();
     if (txtNotification) txtNotification->gameObject().SetActive(false);
+    if (btnShield) btnShield->SetActive(true);
     gameObject().SetActive(true);
+}
+
+void PanelInGame::ShieldOffer() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->OfferShield()) return;
+    PlaySound(SoundType::Click);
+    if (btnShield) btnShield->SetActive(false);
+    if (UIManager* ui = UIManager::Instance()) ui->SetActivePanelGetShield();
 }
 
 void PanelInGame::updateLevel() {

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 class ArrowSelect;
+class GameObject;
 class UIText;
 
 class PanelInGame : public Component {
@@ -17,12 +18,14 @@ class PanelInGame : public Component {
     UIText* txtMission = nullptr;
     UIText* txtNotification = nullptr;
     std::array<ArrowSelect*, 3> arrArrowButton{};
+    GameObject* btnShield = nullptr;  // opens the shield offer, once per run
 
     void Init();
     void updateLevel();
     void SetCoin(int coin);
     void SetScore(int score);
     void Pause();
+    void ShieldOffer();
     void ShowNoti(const std::string& content);
     void CallBackShow();
     void CallBackFadeOut();

@@ -5,6 +5,7 @@
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
+#include "shop/ShopControl.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -31,6 +32,7 @@ void UIManager::ResetAll() {
     panelInGame->gameObject().SetActive(false);
     panelMainMenu->Hide();
     panelReward->gameObject().SetActive(false);
+    if (panelShop) panelShop->gameObject().SetActive(false);
 }
 
 void UIManager::MainMenu() {
@@ -67,6 +69,11 @@ void UIManager::Result() {
 
 void UIManager::showReward() {
     panelReward->init();
+}
+
+void UIManager::Shop() {
+    ResetAll();
+    if (panelShop) panelShop->Init();
 }
 
 void UIManager::BackToMainMenu() {
@@ -140,7 +147,8 @@ void UIManager::VideoOutcome(VideoReward reward, bool watched) {
         case VideoReward::Shield:
             if (!watched || !panelGetShield) return;
             panelGetShield->FadeOut();
-            if (gm) gm->gameState = GAME_STATE::PLAYING;
+            // Watched, the video pays: the thrower holds a shield for the rest of the run.
+            if (gm) gm->GiveShield();
             return;
         case VideoReward::DoubleCoins:
             if (!watched || !gm || !panelResult) return;

@@ -14,6 +14,7 @@ class PanelResult;
 class PanelReward;
 class RateUsManager;
 class RivivePanel;
+class ShopControl;
 class SingleMainMenu;
 
 class UIManager : public Component, public Screens {
@@ -30,6 +31,7 @@ class UIManager : public Component, public Screens {
     RivivePanel* riviePanel = nullptr;
     PanelGetShield* panelGetShield = nullptr;
     PanelReward* panelReward = nullptr;
+    ShopControl* panelShop = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -42,6 +44,7 @@ class UIManager : public Component, public Screens {
     void Result() override;
     void showReward() override;
     void BackToMainMenu();
+    void Shop();
     void RateUsCheck() override;
     void Tutorial() override;
     void ButtonSkip();

@@ -79,7 +79,11 @@ void Item::OnTriggerEnter(GameObject& other) {
         PlaySound(SoundType::Recovery);
         return;
     }
-    if (type == ItemType::Shield || IsHelmet(type)) TakeHit(*arrow);
+    if (type != ItemType::Shield && !IsHelmet(type)) return;
+    // Worn things do not stop their wearer's own throws, which leave from under them.
+    CharacterBase* wearer = mCharacter.get();
+    if (wearer && arrow->bow && arrow->bow->transform().IsChildOf(&wearer->transform())) return;
+    TakeHit(*arrow);
 }
 
 void Item::TakeHit(ArrowControl& arrow) {

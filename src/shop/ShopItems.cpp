@@ -1,0 +1,166 @@
+#include "shop/ShopItems.h"
+
+#include <string>
+
+#include "config/GameConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Store.h"
+#include "platform/UI.h"
+#include "shop/ShopControl.h"
+#include "shop/ShopPanels.h"
+
+namespace {
+std::string Key(auto value) {
+    return std::string(EnumName(value));
+}
+
+void Sound(ShopControl* shop, SoundType type) {
+    if (shop) shop->Sound(type);
+}
+
+bool CanPay(ShopControl* shop, int price) {
+    return shop && shop->Coin() >= price;
+}
+
+void NotEnoughCoin(ShopControl* shop) {
+    if (shop) shop->Message(GameConfig::TextNotEnoughCoin);
+}
+
+// A bought kind goes on a spear button of the run, so it can be thrown: the button that
+// already has it, else the first one that is empty or whose kind has run out, else the last.
+void PutOnSpearButton(TYPE_ARROW kind) {
+    const char* slots[] = {GameConfig::ArrowSelect1, GameConfig::ArrowSelect2};
+    for (const char* slot : slots)
+        if (Prefs::GetInt(slot) == int(kind)) return;
+    for (const char* slot : slots) {
+        const auto held = TYPE_ARROW(Prefs::GetInt(slot));
+        if (held == TYPE_ARROW::Null || held == TYPE_ARROW::Default ||
+            Prefs::GetInt(Key(held)) <= 0) {
+            Prefs::SetInt(slot, int(kind));
+            return;
+        }
+    }
+    Prefs::SetInt(slots[1], int(kind));
+}
+
+// Pays and stores the owned flag: false, and nothing stored, when the balance is short.
+bool PayAndOwn(ShopControl* shop, int price, const std::string& key) {
+    if (!shop || !shop->Spend(price)) return false;
+    Prefs::SetInt(key, 1);
+    return true;
+}
+// Skins and helmets: an owned one is put on; too few coins say so; otherwise the price is
+// paid, the flag stored, and the item shows it is owned (put on by a second press).
+template <class Element>
+void BuyOrEquip(Element& e, const std::string& key, const char* event, const Color& ready,
+                const Color& active) {
+    Sound(e.shop, SoundType::Click);
+    if (e.mIsUnLock) {
+        e.Equip();
+        return;
+    }
+    if (!CanPay(e.shop, e.price)) {
+        NotEnoughCoin(e.shop);
+        return;
+    }
+    if (!PayAndOwn(e.shop, e.price, key)) return;
+    e.ShowOwned(ready, active);
+    e.shop->ItemBought(event, key);
+}
+
+}  // namespace
+
+void SkinElement::Init(int index) {
+    Entrance(index);
+    btnBG = OwnButton();
+    ShowState(Owned(Key(type)), Prefs::GetInt(GameConfig::TextSkinUse) == int(type), colorReady,
+              colorActive);
+}
+
+void SkinElement::Buy() {
+    BuyOrEquip(*this, Key(type), "BuySkin", colorReady, colorActive);
+}
+
+void SkinElement::Equip() {
+    Prefs::SetInt(GameConfig::TextSkinUse, int(type));
+    if (!shop) return;
+    shop->ApplySkin();
+    if (shop->panelSkin) shop->panelSkin->Init();
+}
+
+void BowElement::Init(int index) {
+    Entrance(index);
+    ShowState(Owned(Key(type)), Prefs::GetInt(GameConfig::TextBowUse) == int(type), mColorReady,
+              mColorActivate);
+}
+
+void BowElement::Buy() {
+    Sound(shop, SoundType::Click);
+    if (mIsUnLock)
+        Equip();
+    else if (CanPay(shop, price) && shop->BestScore() >= scoreUnlock)
+        shop->Message(GameConfig::TextBuy, [this] { Unlock(); });
+    SetDescription();
+}
+
+void BowElement::Unlock() {
+    // The balance is looked at again: the answer may come after other spending.
+    if (mIsUnLock || !PayAndOwn(shop, price, Key(type))) return;
+    ShowOwned(mColorReady, mColorActivate);
+    shop->ItemBought("BuyBow", Key(type));
+}
+
+void BowElement::Equip() {
+    Prefs::SetInt(GameConfig::TextBowUse, int(type));
+    if (!shop) return;
+    shop->ReInitThrower();
+    if (shop->panelBow) shop->panelBow->Init();
+}
+
+void ArmorElement::Init(int index) {
+    Entrance(index);
+    mBtnBG = OwnButton();
+    ShowState(Owned(Key(type)), Prefs::GetInt(GameConfig::TextArmorUse) == int(type), mColorReady,
+              mColorActivate);
+}
+
+void ArmorElement::Buy() {
+    BuyOrEquip(*this, Key(type), "BuyArmor", mColorReady, mColorActivate);
+}
+
+void ArmorElement::Equip() {
+    Prefs::SetInt(GameConfig::TextArmorUse, int(type));
+    if (!shop) return;
+    shop->ReInitThrower();
+    if (shop->panelArmor) shop->panelArmor->Init();
+}
+
+void ShopArrowElement::Init() {
+    mBtnBG = GetComponent<UIButton>();
+    if (mBtnBG) mBtnBG->pressedSprite = spriteBGPress;
+    if (txtNumber) txtNumber->text = std::to_string(Prefs::GetInt(Key(type)));
+    if (txtPrice) txtPrice->text = std::to_string(price);
+}
+
+void ShopArrowElement::Buy() {
+    Sound(shop, SoundType::Click);
+    if (!CanPay(shop, price)) {
+        NotEnoughCoin(shop);
+        return;
+    }
+    if (!shop->Spend(price)) return;
+    const int count = Prefs::GetInt(Key(type)) + kPackSize;
+    Prefs::SetInt(Key(type), count);
+    if (txtNumber) txtNumber->text = std::to_string(count);
+    PutOnSpearButton(type);
+    shop->ItemBought("BuyArrow", Key(type));
+}
+
+void ShopArrowElement::Equip() {
+    Sound(shop, SoundType::Click);
+    SetDescription();
+}
+
+void ShopArrowElement::SetDescription() {
+    if (shop) shop->SetDescrip(txtDesc);
+}

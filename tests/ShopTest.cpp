@@ -1,0 +1,319 @@
+// The shop as a player uses it, by taps: skins, bows, helmets and spear packs bought with
+// coins and worn in play, the messages of a buy that cannot be made, and the drop of items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "SceneFixture.h"
+#include "app/AutoPlayer.h"
+#include "config/GameConfig.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Pool.h"
+#include "player/ArrowControl.h"
+#include "player/Lancor.h"
+#include "shop/ArrowSelect.h"
+#include "shop/ShopCatalogue.h"
+#include "shop/ShopControl.h"
+#include "shop/ShopItems.h"
+#include "ui/PanelInGame.h"
+#include "ui/PanelQuestControl.h"
+#include "world/Item.h"
+#include "world/LandControl.h"
+
+namespace {
+
+struct Shop : SceneFixture {
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Load("SinglePlayer");
+        Seconds(1);
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        ASSERT_TRUE(IsShown("BtnShop"));
+    }
+    // Opens the shop with this many coins and lets the skins drop in.
+    void OpenWith(int coins) {
+        gm().AddCoin(coins - gm().coin);
+        TapAndSettle("BtnShop");
+        ASSERT_TRUE(IsShown("PanelShop"));
+    }
+    template <class T>
+    T& Find(const std::string& name) {
+        GameObject* o = world->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->GetComponent<T>();
+    }
+    std::string Caption(const std::string& item) {
+        GameObject* o = Shown(item);
+        GameObject* caption = o ? o->FindChild("txtActivated") : nullptr;
+        return caption && caption->activeInHierarchy() ? caption->GetComponent<UIText>()->text : "";
+    }
+    std::string Gold() { return Shown("txtGold")->GetComponent<UIText>()->text; }
+    bool MessageShows(const std::string& text) {
+        GameObject* box = Shown("PanelQuest");
+        return box && Shown("txtDescription")->GetComponent<UIText>()->text == text;
+    }
+    const Sprite* HeadPicture() { return gm().spear->head->GetComponent<SpriteRenderer>()->sprite; }
+};
+
+TEST_F(Shop, FirstStartShowsTheFirstSkinOnAndTheOthersPriced) {
+    OpenWith(0);
+    EXPECT_EQ(Gold(), "0");
+    EXPECT_EQ(Find<SkinElement>("Skin_Char1").shownState(), ElementShopState::Activated);
+    EXPECT_EQ(Caption("Skin_Char1"), "ACTIVATED");
+    for (const ShopItemData& skin : ShopCatalogue::Get().skins) {
+        if (skin.type == "Char1") continue;
+        auto& e = Find<SkinElement>("Skin_" + skin.type);
+        EXPECT_EQ(e.shownState(), ElementShopState::Lock) << skin.type;
+        EXPECT_EQ(e.txtPrice->text, std::to_string(skin.price)) << skin.type;
+        EXPECT_GT(skin.price, 0);
+    }
+}
+
+TEST_F(Shop, ASkinBoughtWithExactlyItsPriceLeavesNothingAndAPressPutsItOn) {
+    const int price = ShopCatalogue::Find(ShopCatalogue::Get().skins, 1)->price;
+    OpenWith(price);
+    Tap("Skin_Char2Buy");
+    EXPECT_EQ(gm().coin, 0);
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextCoin), 0);
+    EXPECT_EQ(Gold(), "0");  // at once, not at the next opening
+    EXPECT_EQ(Prefs::GetInt("Char2"), 1);
+    EXPECT_EQ(Caption("Skin_Char2"), "READY");
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextSkinUse), 0);  // bought, not yet worn
+
+    Tap("Skin_Char2Buy");
+    Seconds(2);
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextSkinUse), int(SkinType::Char2));
+    EXPECT_EQ(HeadPicture(), gm().arrSkin[1].arrSprite[0]);
+    EXPECT_EQ(Caption("Skin_Char2"), "ACTIVATED");
+    EXPECT_EQ(Caption("Skin_Char1"), "READY");
+    EXPECT_EQ(gm().coin, 0);
+}
+
+TEST_F(Shop, TooFewCoinsSayNotEnoughAndStoreNothing) {
+    // Skins and helmets and packs say so; a bow stays silent (next test).
+    for (const char* button : {"Skin_Char2Buy", "Armor_ArmorHead1Buy", "Pack_FireBuy"}) {
+        SCOPED_TRACE(button);
+        OpenWith(1);
+        if (std::string(button).rfind("Armor", 0) == 0) TapAndSettle("BtnTabArmor");
+        if (std::string(button).rfind("Pack", 0) == 0) TapAndSettle("BtnTabArrow");
+        Tap(button);
+        EXPECT_TRUE(MessageShows(GameConfig::TextNotEnoughCoin));
+        EXPECT_EQ(gm().coin, 1);
+        EXPECT_EQ(Prefs::GetInt("Char2") + Prefs::GetInt("ArmorHead1") + Prefs::GetInt("Fire"), 0);
+        TapAndSettle("BtnQuestClose");
+        TapAndSettle("BtnShopBack");
+    }
+}
+
+TEST_F(Shop, ABowAboveTheBestScoreCannotBeBoughtAndSaysNothing) {
+    OpenWith(5000);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_EQ(gm().coin, 5000);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
+    EXPECT_TRUE(IsShown("ShopDescription"));  // the press still tells what it would take
+}
+
+TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
+    gm().highScore = 100;
+    OpenWith(5000);
+    TapAndSettle("BtnTabBow");
+    const int price = Find<BowElement>("Bow_Fire_Bow").price;
+    Tap("Bow_Fire_BowBuy");
+    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    TapAndSettle("BtnQuestClose");
+    EXPECT_EQ(gm().coin, 5000);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
+
+    Tap("Bow_Fire_BowBuy");
+    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    TapAndSettle("BtnQuestOk");
+    EXPECT_EQ(gm().coin, 5000 - price);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
+
+    TapAndSettle("Bow_Fire_BowBuy");
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextBowUse), 2);
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(Caption("Bow_Fire_Bow"), "ACTIVATED");
+    EXPECT_EQ(Caption("Bow_Default"), "READY");
+    // The next run throws fire spears too.
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+}
+
+TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
+    OpenWith(1000);
+    TapAndSettle("BtnTabArrow");
+    const int price = Find<ShopArrowElement>("Pack_Fire").price;
+    Tap("Pack_FireBuy");
+    Tap("Pack_FireBuy");
+    EXPECT_EQ(Prefs::GetInt("Fire"), 10);
+    EXPECT_EQ(gm().coin, 1000 - 2 * price);
+    EXPECT_EQ(Find<ShopArrowElement>("Pack_Fire").txtNumber->text, "10");
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    ArrowSelect& button = *ui().panelInGame->arrArrowButton[1];
+    EXPECT_EQ(button.type, TYPE_ARROW::Fire);
+    EXPECT_EQ(button.txtCount->text, "10");
+    Tap("ArrowSelect1");
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+}
+
+TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
+    OpenWith(5000);
+    TapAndSettle("BtnTabArmor");
+    for (const char* helmet : {"Armor_ArmorHead1", "Armor_ArmorHead3"}) {
+        Tap(std::string(helmet) + "Buy");           // buy
+        TapAndSettle(std::string(helmet) + "Buy");  // put on
+    }
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextArmorUse), int(ItemType::ArmorHead3));
+    EXPECT_EQ(Caption("Armor_ArmorHead3"), "ACTIVATED");
+    EXPECT_EQ(Caption("Armor_ArmorHead1"), "READY");
+    int worn = 0;
+    for (Item* item : gm().spear->lstItem)
+        if (item && item->gameObject().activeInHierarchy())
+            worn += item->type == ItemType::ArmorHead3;
+    EXPECT_EQ(worn, 1);
+}
+
+TEST_F(Shop, ReopeningATabWhileItsItemsDropStartsTheDropOverFromTheTop) {
+    OpenWith(0);
+    TapAndSettle("BtnTabArmor");
+    auto& last = Find<ArmorElement>("Armor_ArmorHead6");
+    Tap("BtnTabArmor");  // the drop has begun (two steps of the tap)
+    Step(12);
+    // Falling over the tab buttons, the items leave their presses to them.
+    const float midDrop = last.transform().localPosition().y;
+    Tap("BtnTabArmor");
+    Step(10);  // the tab's fade is over: the drop starts again
+    for (const ShopItemData& helmet : ShopCatalogue::Get().helmets) {
+        auto& e = Find<ArmorElement>("Armor_" + helmet.type);
+        EXPECT_GT(e.transform().localPosition().y, e.lastPosY + 50) << helmet.type;
+    }
+    EXPECT_GT(last.transform().localPosition().y, std::max(midDrop, last.lastPosY + 300));
+    Seconds(2);
+    for (const ShopItemData& helmet : ShopCatalogue::Get().helmets) {
+        auto& e = Find<ArmorElement>("Armor_" + helmet.type);
+        EXPECT_FLOAT_EQ(e.transform().localPosition().y, e.lastPosY) << helmet.type;
+    }
+}
+
+TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
+    ASSERT_EQ(gm().arrSkin[0].arrSprite.size(), 17u);
+    ASSERT_GT(gm().arrSkin[1].arrSprite.size(), 17u);
+    SpriteRenderer* shawl = gm().spear->shawls;
+    ASSERT_NE(shawl, nullptr);
+    EXPECT_FALSE(shawl->gameObject().activeSelf());
+    Prefs::SetInt("Char2", 1);
+    OpenWith(0);
+    TapAndSettle("Skin_Char2Buy");
+    EXPECT_TRUE(shawl->gameObject().activeSelf());
+    EXPECT_EQ(shawl->sprite, gm().arrSkin[1].arrSprite[17]);
+    TapAndSettle("Skin_Char1Buy");
+    EXPECT_FALSE(shawl->gameObject().activeSelf());
+}
+
+TEST_F(Shop, BuysAreReportedAndHeardAtOnePlace) {
+    std::vector<std::string> heard;
+    OpenWith(1000);
+    ShopControl::Instance()->onItemBought.AddListener(
+        [&](std::string event, std::string item) { heard.push_back(event + " " + item); });
+    Tap("Skin_Char2Buy");
+    TapAndSettle("BtnTabArrow");
+    Tap("Pack_FreezeBuy");
+    EXPECT_EQ(heard, (std::vector<std::string>{"BuySkin Char2", "BuyArrow Freeze"}));
+}
+
+}  // namespace
+
+namespace {
+// Runs in what the shop sold.
+struct DressedRun : Shop {};
+
+TEST_F(DressedRun, AThrowerDressedInTheShopStillHitsWhatItAimsAt) {
+    gm().highScore = 100;
+    OpenWith(5000);
+    Tap("Skin_Char4Buy");
+    TapAndSettle("Skin_Char4Buy");
+    TapAndSettle("BtnTabArmor");
+    Tap("Armor_ArmorHead3Buy");
+    TapAndSettle("Armor_ArmorHead3Buy");
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("BtnQuestOk");
+    TapAndSettle("Bow_Fire_BowBuy");
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    AutoPlayer bot;
+    for (int i = 0; i < 40 * 60 && bot.stats().kills == 0; ++i) {
+        bot.BeforeStep();
+        Step();
+    }
+    EXPECT_GT(bot.stats().kills, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
+    Prefs::SetInt("ArmorHead1", 1);  // takes one hit
+    OpenWith(0);
+    TapAndSettle("BtnTabArmor");
+    TapAndSettle("Armor_ArmorHead1Buy");
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    Lancor& thrower = *gm().spear;
+    auto helmetWorn = [&] {
+        for (Item* item : thrower.lstItem)
+            if (item && item->type == ItemType::ArmorHead1 &&
+                item->gameObject().activeInHierarchy() &&
+                item->transform().IsChildOf(&thrower.transform()))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(helmetWorn());
+    Vec3 press, pull;
+    // Nearly straight up: the spear leaves right past the helmet.
+    const Vec3 above = thrower.transform().position() + Vec3(1.2f, 4.5f, 0);
+    ASSERT_TRUE(AutoPlayer::PlanThrow(thrower, above, 0, 1, press, pull));
+    Camera* cam = Camera::main();
+    Input::PointerDown(cam->WorldToScreenPoint(press));
+    Step();
+    for (int i = 0; i < 12; ++i) {
+        Input::PointerMove(cam->WorldToScreenPoint(pull) + Vec2(i % 2, 0));
+        Step();
+    }
+    Input::PointerUp(cam->WorldToScreenPoint(pull));
+    Seconds(1.5f);
+    EXPECT_TRUE(helmetWorn());
+}
+}  // namespace
+
+namespace {
+TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
+    Prefs::SetInt("ArmorHead1", 1);
+    Prefs::SetInt("ArmorHead2", 1);
+    OpenWith(0);
+    TapAndSettle("BtnTabArmor");
+    for (const char* helmet : {"Armor_ArmorHead1Buy", "Armor_ArmorHead2Buy", "Armor_ArmorHead1Buy"})
+        TapAndSettle(helmet);
+    EXPECT_EQ(world->FindAllActive<LandControl>().size(), 1u);
+    // After a death the thrower's old tile is the pool's again: setting the thrower up takes a
+    // new one and leaves whoever got the old one standing.
+    TapAndSettle("BtnShopBack");
+    TapAndSettle("BtnPlay");
+    LandControl* old = gm().spear->land;
+    gm().spear->Dead();
+    Seconds(1.5f);
+    ObjectPool* pool = world->FindPool(GameConfig::TextPool);
+    GameObject* reused = pool->Spawn(GameConfig::TextLand);
+    ASSERT_EQ(reused, &old->gameObject());
+    reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
+    gm().MainMenuState();
+    EXPECT_TRUE(reused->activeSelf());
+    EXPECT_NE(gm().spear->land, old);
+}
+}  // namespace
