@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
+#include "platform/EngineContext.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -17,21 +19,18 @@
 
 struct EnemyField : testing::Test {
     MemoryStore store;
-    KeyValueStore* previous = nullptr;
+    std::optional<EngineContext> engine;
     World world;
 
     void PrepareField(uint32_t seed) {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
+        engine.emplace(EngineContext::Setup{.store = &store, .seed = seed});
         Prefs::SetInt(GameConfig::TextFirstTime, 1);
         Prefs::SetInt(GameConfig::TextLevel, 1);
-        Random::Seed(seed);
         RegisterWorldPrefabs();
         RegisterEnemyPrefabs();
-        Physics2D::ResetLayerCollisions();
         Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
         Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
         RunView::screenSzie = {8.889f, 5, 0};
     }
-    void TearDown() override { Prefs::Install(previous); }
+    void TearDown() override { engine.reset(); }
 };

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Scenes.h"
 #include "platform/Ads.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -23,28 +25,20 @@
 
 struct SceneFixture : testing::Test {
     MemoryStore store;
-    KeyValueStore* previousStore = nullptr;
     ScriptedAds ads{true};
     uint32_t seed = 5;  // a fixture may pick its own in its constructor
-    AdsProvider* previousAds = nullptr;
+    std::optional<EngineContext> engine;
     std::unique_ptr<World> world;
 
     void SetUp() override {
-        previousStore = &Prefs::Get();
-        Prefs::Install(&store);
-        previousAds = Ads::Install(&ads);
+        engine.emplace(EngineContext::Setup{.store = &store, .ads = &ads, .seed = seed});
         Singleton<Profile>::ResetForNewGame();
-        Random::Seed(seed);
-        Input::Reset();
-        Screen::width = 1280;
-        Screen::height = 720;
         RegisterGameContent();
     }
     void TearDown() override {
         world.reset();
         Singleton<Profile>::ResetForNewGame();
-        Ads::Install(previousAds);
-        Prefs::Install(previousStore);
+        engine.reset();
     }
     void Load(const char* scene) {
         world = std::make_unique<World>();

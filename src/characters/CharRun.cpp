@@ -67,16 +67,11 @@ void CharRun::Init() {
     PlayAnimation(GameConfig::TextAnimRun);
 
     const Vec3 at = transform().position();
-    land = nullptr;
-    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
-        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
-            land = tile->GetComponent<LandControl>();
-            if (land) {
-                land->Init({at.x + kLandAhead, at.y - kLandBelow, 0}, true);
-                land->speed = speed;  // the tile carries the runner: they keep together
-                land->Move();
-            }
-        }
+    StandOnNewTile({at.x + kLandAhead, at.y - kLandBelow, 0});
+    if (land) {
+        land->speed = speed;  // the tile carries the runner: they keep together
+        land->Move();
+    }
     lifeCur = life = GameConfig::HPEnemy;
 }
 

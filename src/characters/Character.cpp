@@ -93,12 +93,7 @@ void Character::Init(CHAR_TYPE charType) {
     Switch(hingeRightLegBot, false);
 
     const Vec3 at = transform().position();
-    land = nullptr;
-    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
-        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
-            land = tile->GetComponent<LandControl>();
-            if (land) land->Init({at.x, at.y - kLandBelow, 0}, true);
-        }
+    StandOnNewTile({at.x, at.y - kLandBelow, 0});
     if (bowControl) bowControl->Init(charType);
     lifeCur = life = GameConfig::HPEnemy;
     if (health) {

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "world/HealthBar.h"
+#include "world/LandControl.h"
 #include "world/TextDamage.h"
 
 namespace {
@@ -261,6 +262,15 @@ void CharacterBase::Posion(bool isSubState) {
         state = CHAR_STATE::POSION;
         mTimeEffect = GameConfig::timeEffect;
     }
+}
+
+void CharacterBase::StandOnNewTile(const Vec3& at) {
+    land = nullptr;
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
+        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
+            land = tile->GetComponent<LandControl>();
+            if (land) land->Init(at, true);
+        }
 }
 
 void CharacterBase::TakeProjectile(TYPE_COLLISION part, ArrowControl* arrow) {

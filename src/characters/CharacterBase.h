@@ -126,6 +126,8 @@ class CharacterBase : public Component {
     // The main slot's freeze is over and the character lives on.
     virtual void Thawed() {}
 
+    // A ground tile from the pool, placed here, to stand on (none without a pool).
+    void StandOnNewTile(const Vec3& at);
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
     void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,

@@ -107,12 +107,7 @@ void MagicControl::StandAt(GameObject* spawnPoint) {
     mTimeDelay = Random::Range(2.f, 4.f);
     SetdefaultSkin();
     const Vec3 at = transform().position();
-    land = nullptr;
-    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
-        if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
-            land = tile->GetComponent<LandControl>();
-            if (land) land->Init({at.x, at.y - kLandBelow, 0}, true);
-        }
+    StandOnNewTile({at.x, at.y - kLandBelow, 0});
     if (health) {
         health->SetCurrentPercent(1);
         health->gameObject().SetActive(true);

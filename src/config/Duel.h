@@ -7,7 +7,7 @@
 #include "config/Port.h"
 #include "platform/Graphics.h"
 
-class Duel {
+class Duel : public Pluggable<Duel> {
   public:
     virtual ~Duel() = default;
 
@@ -15,13 +15,4 @@ class Duel {
     virtual bool Playing() const = 0;
     // Crate pictures by kind; empty until the duel has them.
     std::vector<const Sprite*> arrSpriteTrap;
-
-    static Duel* Current() { return slot.get(); }
-    template <class Impl>
-    static void Plug(Impl* impl) {
-        slot.Plug(impl);
-    }
-
-  private:
-    static inline PortSlot<Duel> slot;
 };

@@ -10,19 +10,10 @@
 inline constexpr const char* kCouldNotOpenPage = "Could not open the page";
 
 // The scene's message box, as folders below the interface reach it.
-class MessageBoxPort {
+class MessageBoxPort : public Pluggable<MessageBoxPort> {
   public:
     virtual ~MessageBoxPort() = default;
     virtual void ShowMessage(const std::string& text) = 0;
-
-    static MessageBoxPort* Current() { return slot.get(); }
-    template <class Impl>
-    static void Plug(Impl* impl) {
-        slot.Plug(impl);
-    }
-
-  private:
-    static inline PortSlot<MessageBoxPort> slot;
 };
 
 // True when the page was handed to the browser.

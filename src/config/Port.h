@@ -1,5 +1,6 @@
 // The slot a port is plugged into: the implementation that plugged itself in, read as empty
 // from the moment its object is destroyed (a scene that goes takes its services with it).
+// A port derives from Pluggable<itself> to have one such slot.
 #pragma once
 
 #include "platform/Object.h"
@@ -17,4 +18,18 @@ class PortSlot {
   private:
     Port* port_ = nullptr;
     Ref<Object> owner_;
+};
+
+template <class Port>
+class Pluggable {
+  public:
+    // What is plugged in, or null.
+    static Port* Current() { return slot.get(); }
+    template <class Impl>
+    static void Plug(Impl* impl) {
+        slot.Plug(impl);
+    }
+
+  private:
+    static inline PortSlot<Port> slot;
 };

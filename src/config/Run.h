@@ -57,7 +57,7 @@ struct Kill {
     const CharacterBase* enemy = nullptr;
 };
 
-class Run : public RunView {
+class Run : public RunView, public Pluggable<Run> {
   public:
     virtual ~Run() = default;
 
@@ -79,13 +79,4 @@ class Run : public RunView {
     // boss phase; then the next level starts with this number.
     virtual void OnLevelUnlocked(LevelBonusType bonus, int amount) = 0;
     virtual void OnLevelStarted(int number) = 0;
-
-    static Run* Current() { return slot.get(); }
-    template <class Impl>
-    static void Plug(Impl* impl) {
-        slot.Plug(impl);
-    }
-
-  private:
-    static inline PortSlot<Run> slot;
 };

@@ -9,7 +9,7 @@
 // The rewarded videos whose outcome a screen shows.
 enum class VideoReward { Revive, Shield, DoubleCoins };
 
-class Screens {
+class Screens : public Pluggable<Screens> {
   public:
     virtual ~Screens() = default;
 
@@ -29,13 +29,4 @@ class Screens {
     virtual void VideoOutcome(VideoReward reward, bool watched) = 0;
     // A spear button was chosen: the others let go of their highlight.
     virtual void DeselectSpearButtons() = 0;
-
-    static Screens* Current() { return slot.get(); }
-    template <class Impl>
-    static void Plug(Impl* impl) {
-        slot.Plug(impl);
-    }
-
-  private:
-    static inline PortSlot<Screens> slot;
 };

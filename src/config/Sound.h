@@ -5,22 +5,13 @@
 #include "config/Enums.h"
 #include "config/Port.h"
 
-class SoundPort {
+class SoundPort : public Pluggable<SoundPort> {
   public:
     virtual ~SoundPort() = default;
 
     virtual void PlaySfx(SoundType type) = 0;
     virtual void PlayMusic(SoundType type, bool loop) = 0;
     virtual void StopMusic() = 0;
-
-    static SoundPort* Current() { return slot.get(); }
-    template <class Impl>
-    static void Plug(Impl* impl) {
-        slot.Plug(impl);
-    }
-
-  private:
-    static inline PortSlot<SoundPort> slot;
 };
 
 // Each plays through the plugged service; with none (tests, tools) nothing sounds.

@@ -1,0 +1,47 @@
+// A run's engine state comes and goes with its context: what a test changes (the screen, the
+// layer table, the save, the videos) is gone when it drops the context, and the next run
+// starts from the same defaults and the same random draws.
+#include <gtest/gtest.h>
+
+#include "platform/Ads.h"
+#include "platform/EngineContext.h"
+#include "platform/Graphics.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Store.h"
+
+namespace {
+
+TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
+    MemoryStore outer, inner;
+    ScriptedAds outerAds{true}, innerAds{false};
+    KeyValueStore* before = &Prefs::Get();
+    Prefs::Install(&outer);
+    AdsProvider* adsBefore = Ads::Install(&outerAds);
+    Screen::width = 800;
+    Screen::height = 600;
+    std::vector<int> draws[2];
+    for (auto& run : draws) {
+        EngineContext engine({.store = &inner, .ads = &innerAds, .seed = 7});
+        EXPECT_EQ(&Prefs::Get(), &inner);
+        EXPECT_EQ(&Ads::Get(), &innerAds);
+        EXPECT_EQ(Screen::width, 1280);
+        EXPECT_EQ(Screen::height, 720);
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
+        for (int i = 0; i < 5; ++i) run.push_back(Random::Range(0, 1000));
+        Physics2D::IgnoreLayerCollision(8, 10);  // what a scene sets up for itself
+        Screen::width = 960;
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
+    EXPECT_EQ(Screen::width, 800);
+    EXPECT_EQ(Screen::height, 600);
+    EXPECT_EQ(&Prefs::Get(), &outer);
+    EXPECT_EQ(&Ads::Get(), &outerAds);
+    Screen::width = 1280;
+    Screen::height = 720;
+    Ads::Install(adsBefore);
+    Prefs::Install(before);
+}
+
+}  // namespace
