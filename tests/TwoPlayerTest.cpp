@@ -19,6 +19,7 @@
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
 #include "world/Item.h"
+#include "world/StarControl.h"
 #include "world/TrapControl.h"
 
 namespace {
@@ -187,8 +188,12 @@ TEST_F(DuelTest, TheWinnerIsNamedAtEveryPointFromTheTenthOn) {
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Winner(), "Player1 Win");
     EXPECT_FALSE(display().gameObject().activeSelf());
+    EXPECT_EQ(ads.interstitialsShown(), 1);
+    const int rateCount = store.GetInt("NUMOFLEVELPLAYED");
     tm().AddScore(2);  // 10 : 10 after the win: set up again, equal scores name player 2
     EXPECT_EQ(Winner(), "Player2 Win");
+    EXPECT_EQ(ads.interstitialsShown(), 2);  // each such point is another end of the match
+    EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), rateCount + 1);
     Seconds(1);
     TapAndSettle("BtnResultReplay");
     EXPECT_FALSE(ResultShown());
@@ -318,6 +323,25 @@ TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
     EXPECT_EQ(p1().lifeCur, 4);
     EXPECT_EQ(display().sliderPlayer1->value(), 4);
     EXPECT_EQ(p2().lifeCur, 4);
+}
+
+// A star every 20 seconds, paused or not; a paused match holds the star where it is.
+TEST_F(DuelTest, AStarComesEveryTwentySecondsAndStandsStillWhileThePauseIsUp) {
+    LoadDuel();
+    Seconds(19.5f);
+    EXPECT_EQ(tm().mStar, nullptr);
+    TapAndSettle("BtnDuelPause");
+    ASSERT_EQ(tm().gameState, GAME_STATE::PAUSE);
+    ASSERT_NE(tm().mStar, nullptr);
+    EXPECT_TRUE(tm().mHaveStar);
+    const Vec3 at = tm().mStar->transform().position();
+    const float timer = tm().timePlay;
+    Seconds(1);
+    EXPECT_EQ(tm().mStar->transform().position(), at);
+    EXPECT_NEAR(tm().timePlay, timer + 1, 0.02f);  // the pause does not hold the timer back
+    TapAndSettle("BtnDuelResume");
+    // On its way again, from its edge towards the middle.
+    EXPECT_LT(std::fabs(tm().mStar->transform().position().x), std::fabs(at.x) - 1);
 }
 
 TEST_F(DuelTest, PlayerOneLosesItsSpecialKindAtEverySetUpPlayerTwoKeepsIt) {

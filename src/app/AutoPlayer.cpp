@@ -20,12 +20,6 @@
 #include "session/GameManager.h"
 
 namespace {
-TYPE_ENEMY KindOf(CharacterBase& e) {
-    if (dynamic_cast<CharRun*>(&e)) return TYPE_ENEMY::TANKER;
-    if (dynamic_cast<MagicControl*>(&e)) return TYPE_ENEMY::MAGIC;
-    return TYPE_ENEMY::ARCHER;
-}
-
 Vec2 ToScreen(const Vec3& world) {
     Camera* cam = Camera::main();
     return cam ? cam->WorldToScreenPoint(world) : Vec2{};
@@ -257,29 +251,20 @@ void AutoPlayer::Count() {
     const bool dead = gm->spear && !gm->spear->IsAlive();
     if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
     mPlayerWasDead = dead;
-    for (auto& e : gm->lstEnemy)
-        if (e &&
-            std::none_of(mWatched.begin(), mWatched.end(), [&](auto& w) { return w.first == e; }))
-            mWatched.push_back({e, int(KindOf(*e))});
+    // The game tells each paid kill: one spawned and struck within a single step counts too.
+    if (!gm->onKillPaid) gm->onKillPaid = [this](const Kill& kill) { CountKill(kill); };
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;
     if (scoreGain > 0) mStats.score += scoreGain;
-    for (auto it = mWatched.begin(); it != mWatched.end();) {
-        CharacterBase* e = it->first.get();
-        if (e && e->IsAlive()) {
-            ++it;
-            continue;
-        }
-        if (e && scoreGain > 0) {
-            ++mStats.kills;
-            mLastKillAt = World::Current().time.time;
-            if (scoreGain >= 2) ++mStats.headshots;
-            if (it->second == int(TYPE_ENEMY::ARCHER)) ++mStats.killsArcher;
-            if (it->second == int(TYPE_ENEMY::TANKER)) ++mStats.killsRunner;
-            if (it->second == int(TYPE_ENEMY::MAGIC)) ++mStats.killsMagic;
-        }
-        it = mWatched.erase(it);
-    }
+}
+
+void AutoPlayer::CountKill(const Kill& kill) {
+    ++mStats.kills;
+    mLastKillAt = World::Current().time.time;
+    if (kill.headshot) ++mStats.headshots;
+    if (kill.kind == PropertyType::NumberKillArcher) ++mStats.killsArcher;
+    if (kill.kind == PropertyType::NumberKillRunner) ++mStats.killsRunner;
+    if (kill.kind == PropertyType::NumberKillMagic) ++mStats.killsMagic;
 }
 
 std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Run.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -68,6 +69,7 @@ class AutoPlayer {
     bool PressPanelButton();
     void Throw();
     void Count();
+    void CountKill(const Kill& kill);
     void WatchProgress();
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
@@ -85,7 +87,6 @@ class AutoPlayer {
     Vec2 mTrackedVelocity{};
     bool mPlayerWasDead = false;
     int mLastScore = 0;
-    std::vector<std::pair<Ref<CharacterBase>, int>> mWatched;  // enemy, its kind
     AutoPlayStats mStats;
     float mLastKillAt = 0;
     // The stall watch: what the screen showed, and when it last changed or the bot acted.

@@ -40,6 +40,7 @@ PanelInGame& WireInGame(Wiring& w) {
     panel.txtCoin = w.text(o, "txtCoin");
     panel.txtScore = w.text(o, "txtScore");
     panel.txtMission = w.text(o, "txtMission");
+    panel.txtLevel = w.text(o, "txtLevelInGame");
     panel.txtNotification = w.text(o, "txtNotification");
     for (int i = 0; i < 3; ++i) {
         const std::string name = "ArrowSelect" + std::to_string(i);

@@ -91,6 +91,7 @@ void GameManager::PutThrowerBack() {
 // REPLAY, MENU, a fall during the boss announcement), the next one starts spawning afresh.
 void GameManager::EndBossPhase() {
     mIsHeldByNotice = false;
+    mIsLevelToAnnounce = false;
     canInitBoss = false;
     mIsHaveBoss = false;
     mIsFinishLevel = false;
@@ -146,6 +147,17 @@ void GameManager::SetListEnemyRandom() {
 void GameManager::OnUpdate() {
     if (screenSzie != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
+    if (mIsLevelToAnnounce) {
+        // After the reward, before the new level's first enemy: the player sees it begin.
+        mIsLevelToAnnounce = false;
+        if (Screens* screens = Screens::Current()) {
+            screens->UpdateLevelInGame();
+            screens->ShowNotice("LEVEL " + std::to_string(level));
+        }
+        gameState = GAME_STATE::PAUSE;
+        mIsHeldByNotice = true;
+        return;
+    }
     std::erase_if(lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
     if (mIsFinishLevel && lstEnemy.empty()) {
         if (LevelManager* lm = LevelManager::Instance()) lm->UnLockLevel();
@@ -391,6 +403,7 @@ void GameManager::OnKill(const Kill& kill) {
         lm->CheckLevel();
     }
     AchievementFeed::OnKill(kill.kind);  // bosses count towards achievements too
+    if (onKillPaid) onKillPaid(kill);
     RemoveEnemy(kill.enemy);
 }
 
@@ -437,6 +450,7 @@ void GameManager::OnLevelUnlocked(LevelBonusType bonus, int amount) {
 
 void GameManager::OnLevelStarted(int number) {
     level = number;
+    mIsLevelToAnnounce = true;
     SetListEnemyRandom();
     mIsFinishLevel = false;
 }

@@ -22,6 +22,8 @@ class GameManager : public Component, public Run {
     std::vector<Ref<CharacterBase>> lstEnemy;
     // Told the final score of every run that ends; the scene connects it to analytics.
     std::function<void(int score)> onGameOver;
+    // Told of every kill the run pays for (the bot's tally).
+    std::function<void(const Kill& kill)> onKillPaid;
     int score = 0;
     int highScore = 0;
     int coin = 0;
@@ -112,7 +114,8 @@ class GameManager : public Component, public Run {
     float mPerentTarget = 10;
     bool mIsRivive = false;
     bool mIsRunOn = false;
-    bool mIsHeldByNotice = false;  // paused until the "BOSS" announcement arrives
+    bool mIsHeldByNotice = false;     // paused until the "BOSS" announcement arrives
+    bool mIsLevelToAnnounce = false;  // a new level began: "LEVEL n" when play goes on
     Vec3 mPosOrgPlayer{};
     Vec3 mPosHomePlayer{};  // where the thrower stands when the screen is wide enough
     Vec3 mFittedTo{};       // the screen bounds the field was last fitted to

@@ -41,6 +41,7 @@ void PanelInGame::ShieldOffer() {
 }
 
 void PanelInGame::updateLevel() {
+    if (txtLevel) txtLevel->text = "LEVEL " + std::to_string(Prefs::GetInt(GameConfig::TextLevel));
     if (!txtMission) return;
     if (LevelManager* lm = LevelManager::Instance()) txtMission->text = lm->getCurrentLevelDesc();
 }

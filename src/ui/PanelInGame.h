@@ -16,6 +16,7 @@ class PanelInGame : public Component {
     UIText* txtCoin = nullptr;
     UIText* txtScore = nullptr;
     UIText* txtMission = nullptr;
+    UIText* txtLevel = nullptr;  // "LEVEL n" over the goals
     UIText* txtNotification = nullptr;
     std::array<ArrowSelect*, 3> arrArrowButton{};
     GameObject* btnShield = nullptr;  // opens the shield offer, once per run
