@@ -163,6 +163,19 @@ TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
 }
 
+TEST_F(Shop, ASpecialSpearPackBoughtUnlocksItsAchievementWithANote) {
+    OpenWith(1000);
+    TapAndSettle("BtnTabArrow");
+    EXPECT_FALSE(IsShown("AchievementToast"));
+    Tap("Pack_FreezeBuy");
+    Step();
+    EXPECT_EQ(Prefs::GetInt("achievement_HaveSpearFreeze"), 1);
+    EXPECT_EQ(Prefs::GetInt("property_OwnedSpearFreeze"), 5);
+    EXPECT_EQ(Prefs::GetInt("achievement_HaveSpearFire"), 0);
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    EXPECT_EQ(Shown("txtToastName")->GetComponent<UIText>()->text, "Cold Steel");
+}
+
 TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     OpenWith(5000);
     TapAndSettle("BtnTabArmor");

@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "player/Lancor.h"
 #include "services/AnalyticsEvents.h"
+#include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "shop/ShopCatalogue.h"
 #include "shop/ShopControl.h"
@@ -174,6 +175,9 @@ ShopControl* BuildShopUi(GameObject& canvas) {
     GameObject& o = BuildUiPart(canvas, Checked(ObjectAt(*layout, "panel")));
     auto& shop = o.AddComponent<ShopControl>();
     shop.session = &o.AddComponent<SessionShop>();
+    // Every buy: the special spears held now count, and an achievement reached unlocks.
+    shop.onItemBought.AddListener(
+        [](const std::string&, const std::string&) { AchievementFeed::OnItemBought(); });
     shop.txtGold = &UiPart<UIText>(o, "txtGold");
     shop.txtDescription = &UiPart<UIText>(o, "txtShopDescription");
     auto& life = UiPart(o, "ShopDescription").AddComponent<TimeToLive>();
