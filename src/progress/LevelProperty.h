@@ -3,26 +3,14 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
-#include "config/Enums.h"
+#include "progress/StoredCount.h"
 
-class LevelProperty {
+class LevelProperty : public StoredCount {
   public:
-    PropertyType type = PropertyType::NumberKillArcher;
-    int value = 0;
-    std::string description;  // a note for whoever sets up the scene; the game never reads it
-    bool autoSave = true;     // write through to the store on every change
+    LevelProperty() : LevelProperty(PropertyType::NumberKillArcher) {}
+    explicit LevelProperty(PropertyType kind, std::string note = {});
 
-    LevelProperty() = default;
-    explicit LevelProperty(PropertyType kind, std::string note = {})
-        : type(kind), description(std::move(note)) {}
-
-    std::string GetSaveString() const;
-    // The value in the store (not the one in memory).
-    int GetValue() const;
-    void SetValue(int newValue);
-    void AddValue(int add);
-    void SaveValue() const;
-    void LoadValue();
+    void SetValue(int newValue) { Keep(newValue); }
+    void LoadValue() { SetValue(GetValue()); }
 };

@@ -3,27 +3,17 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
-#include "config/Enums.h"
+#include "progress/StoredCount.h"
 
-class Property {
+class Property : public StoredCount {
   public:
-    PropertyType type = PropertyType::NumberKillArcher;
-    int value = 0;
-    std::string description;  // a note for whoever sets up the list; the game never reads it
-    bool autoSave = true;     // write through to the store on every change
+    Property() : Property(PropertyType::NumberKillArcher) {}
+    explicit Property(PropertyType kind, std::string note = {});
 
-    Property() = default;
-    explicit Property(PropertyType kind, std::string note = {})
-        : type(kind), description(std::move(note)) {}
-
-    std::string GetSaveString() const;
-    // The value in the store (not the one in memory).
-    int GetValue() const;
     // A value below the current one is ignored.
-    void SetValue(int newValue);
-    void AddValue(int add);
-    void SaveValue() const;
-    void LoadValue();
+    void SetValue(int newValue) {
+        if (newValue >= value) Keep(newValue);
+    }
+    void LoadValue() { SetValue(GetValue()); }
 };
