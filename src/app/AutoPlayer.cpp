@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "characters/CharRun.h"
 #include "characters/Character.h"
-#include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -58,6 +56,7 @@ GameObject* AutoPlayer::ButtonToPress() const {
     if (GameObject* b = shown("PanelReward")) return b;
     if (GameObject* b = shown("BtnResultPlay")) return b;
     if (GameObject* b = shown("BtnResume")) return b;
+    if (GameObject* b = SpearButtonToPress()) return b;
     // Bonuses waiting on the achievements list are claimed before the next run; the waiting
     // ones head the list.
     if (shown("PanelAchievements")) {
@@ -102,7 +101,9 @@ bool AutoPlayer::TapPointOn(GameObject& button, Vec2& at) {
 
 bool AutoPlayer::PressPanelButton() {
     if (!World::Current().FindObject("RivivePanel")) mAskedRevive = false;
-    GameObject* button = ButtonToPress();
+    HearPurchases();
+    GameObject* button = ShopButtonToPress();
+    if (!button) button = ButtonToPress();
     Vec2 at;
     // What cannot be seen or reached is not there for a finger.
     if (button && !TapPointOn(*button, at)) button = nullptr;
@@ -253,6 +254,9 @@ void AutoPlayer::Count() {
     mPlayerWasDead = dead;
     // The game tells each paid kill: one spawned and struck within a single step counts too.
     if (!gm->onKillPaid) gm->onKillPaid = [this](const Kill& kill) { CountKill(kill); };
+    if (mLastCoin >= 0 && gm->coin > mLastCoin) mStats.coinsEarned += gm->coin - mLastCoin;
+    if (mLastCoin >= 0 && gm->coin < mLastCoin) mStats.coinsSpent += mLastCoin - gm->coin;
+    mLastCoin = gm->coin;
     const int scoreGain = gm->score - mLastScore;
     mLastScore = gm->score;
     if (scoreGain > 0) mStats.score += scoreGain;
@@ -269,14 +273,15 @@ void AutoPlayer::CountKill(const Kill& kill) {
 
 std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
     GameManager* gm = GameManager::Instance();
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "autoplay: levels completed %d, kills %d (archers %d, runners %d, casters %d), "
                   "headshots %d, player deaths %d, score %d (best %d), coins %d, last kill at "
-                  "%.1f s, frames %lld, wall seconds %.2f",
+                  "%.1f s, bought %d (coins earned %d, spent %d), frames %lld, wall seconds %.2f",
                   mStats.levelsCompleted, mStats.kills, mStats.killsArcher, mStats.killsRunner,
                   mStats.killsMagic, mStats.headshots, mStats.playerDeaths, mStats.score,
-                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, mLastKillAt, frames, wallSeconds);
+                  Prefs::GetInt("BestScore"), gm ? gm->coin : 0, mLastKillAt, mStats.bought,
+                  mStats.coinsEarned, mStats.coinsSpent, frames, wallSeconds);
     return line;
 }
 

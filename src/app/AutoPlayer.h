@@ -16,13 +16,17 @@
 
 class CharacterBase;
 class GameObject;
+class GameManager;
 class Lancor;
+class ShopControl;
 class Transform;
 
 struct AutoPlayStats {
     int levelsCompleted = 0, kills = 0, headshots = 0, playerDeaths = 0;
     int killsArcher = 0, killsRunner = 0, killsMagic = 0;
-    int score = 0;  // summed over every run
+    int score = 0;                        // summed over every run
+    int bought = 0;                       // things bought in the shop
+    int coinsEarned = 0, coinsSpent = 0;  // every rise and fall of the balance
 };
 
 // Like a finger, it acts between frames: call BeforeStep() before every world step.
@@ -66,6 +70,16 @@ class AutoPlayer {
   private:
     enum class Phase { Idle, Pressed, Dragging };
     GameObject* ButtonToPress() const;
+    // Shopping after a game over, by the shop's own buttons (AutoPlayerShop.cpp).
+    struct ShopTarget {
+        std::string tab, button, key;  // tab button, item button, owned flag ("" for a pack)
+        int value = 0;                 // the item, as stored when it is put on
+        const char* equippedKey = nullptr;
+    };
+    GameObject* ShopButtonToPress();
+    bool NextBuy(ShopTarget& target) const;
+    void HearPurchases();
+    GameObject* SpearButtonToPress() const;
     bool PressPanelButton();
     void Throw();
     void Count();
@@ -92,4 +106,11 @@ class AutoPlayer {
     // The stall watch: what the screen showed, and when it last changed or the bot acted.
     std::string mLastLook;
     float mLastChangeAt = 0;
+    // Shopping: due after each game over; one spear pack and one thing to wear per visit.
+    bool mShopDue = false;
+    bool mPackBought = false;
+    int mShopStuckFrames = 0;
+    ShopTarget mEquip;            // bought, to be put on next
+    Ref<ShopControl> mShopHeard;  // the shop whose purchases are counted
+    int mLastCoin = -1;
 };

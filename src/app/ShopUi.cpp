@@ -125,7 +125,7 @@ GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const s
         }
     part["pos"] = {tab.spacing * (float(index) + 0.5f), 0};
     GameObject& o = BuildUiPart(*tab.content, Checked(part));
-    UiPart(o, "Bg").name = name + "Buy";
+    UiPart(o, "Frame").name = name + "Buy";
     UiPart(o, "BtnInfo").name = name + "Info";
     return o;
 }
@@ -133,7 +133,8 @@ GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const s
 void Wire(ShopElement& e, GameObject& o, ShopControl& shop, const ShopItemData& data) {
     e.shop = &shop;
     e.arrSpriteBG = SlotLooks();
-    e.imgBG = &UiPart<UIImage>(o, o.name + "Buy");
+    e.imgBG = &UiPart<UIImage>(o, "Bg");
+    e.itemButton = &UiPart<UIButton>(o, o.name + "Buy");
     e.imgButton = &UiPart<UIImage>(o, "BtnBuy");
     e.coin = &UiPart(o, "Coin");
     e.txtPrice = &UiPart<UIText>(o, "txtPrice");
@@ -229,6 +230,7 @@ ShopControl* BuildShopUi(GameObject& canvas) {
         e.imgAvatar = &UiPart<UIImage>(p, "Picture");
         e.imgAvatar->sprite = Sprites::Get("ui/icon_spear_" + KindFile(data.value));
         e.spriteBGPress = Sprites::Get("ui/shop_slot_ready_pressed");
+        e.mBtnBG = &UiPart<UIButton>(p, p.name + "Buy");
         UiPart<UIText>(p, "Caption").text = data.name;
         OnClick(p, p.name + "Buy", [&e] { e.Buy(); });
         OnClick(p, p.name + "Info", [&e] { e.Equip(); });

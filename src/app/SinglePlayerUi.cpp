@@ -175,8 +175,8 @@ UIManager* BuildSinglePlayerUi(World& world) {
     // The back key answers the topmost panel first; in play it pauses, on the level menu it
     // goes back to the title.
     canvas->AddComponent<BackKey>().buttons = {
-        "BtnQuestClose",  "BtnRateLater", "BtnSkip",     "BtnAchievementsClose",
-        "BtnSettingBack", "BtnReviveNo",  "BtnShieldNo", "BtnResume",
-        "BtnResultPlay",  "BtnPause",     "BtnBack"};
+        "BtnQuestClose",  "BtnRateLater",  "BtnSkip",     "BtnAchievementsClose",
+        "BtnSettingBack", "BtnShopBack",   "BtnReviveNo", "BtnShieldNo",
+        "BtnResume",      "BtnResultPlay", "BtnPause",    "BtnBack"};
     return &ui;
 }

@@ -68,7 +68,7 @@ bool ShopElement::Owned(const std::string& key) const {
 }
 
 UIButton* ShopElement::OwnButton() const {
-    return imgBG ? imgBG->GetComponent<UIButton>() : GetComponent<UIButton>();
+    return itemButton;
 }
 
 void ShopElement::ShowCaption(const std::string& text, const Color& color) {

@@ -32,6 +32,7 @@ class ShopElement : public Component {
     CanvasGroup* canvasGroup = nullptr;
     std::string txtDesc;
     ShopControl* shop = nullptr;
+    UIButton* itemButton = nullptr;  // the card: a press buys or puts on
 
     bool mIsUnLock = false;
     const std::string mTextActive = "ACTIVATED";

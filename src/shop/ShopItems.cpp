@@ -136,7 +136,6 @@ void ArmorElement::Equip() {
 }
 
 void ShopArrowElement::Init() {
-    mBtnBG = GetComponent<UIButton>();
     if (mBtnBG) mBtnBG->pressedSprite = spriteBGPress;
     if (txtNumber) txtNumber->text = std::to_string(Prefs::GetInt(Key(type)));
     if (txtPrice) txtPrice->text = std::to_string(price);
