@@ -8,6 +8,7 @@
 #include "app/Scenes.h"
 #include "config/Counters.h"
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -118,6 +119,7 @@ TEST_F(SessionTest, SpendingCoinsLowersTheRoundsCoinsToo) {
 
 TEST_F(SessionTest, GameOversShowThreeInterstitialsThenAVideo) {
     ads.SetReady(true);
+    Interstitials::SetPacing({0, 0});  // the cadence alone, unpaced
     Start();
     // Two whole cycles, read after every game over: a video every third, fifth or second
     // game over gives another sequence, not only another total.
@@ -130,6 +132,7 @@ TEST_F(SessionTest, GameOversShowThreeInterstitialsThenAVideo) {
         EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
     }
     EXPECT_EQ(shown, "I|I|I|V|I|I|I|V|");
+    Interstitials::SetPacing(Interstitials::Pacing{});
 }
 
 TEST_F(SessionTest, TheRatingPromptComesEveryThirdLostRunUntilAnswered) {

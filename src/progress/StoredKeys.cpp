@@ -31,12 +31,21 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 namespace StoredKeys {
 const std::vector<std::string>& Known() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {
-            GameConfig::TextFirstTime,      GameConfig::TextLevel,         GameConfig::TextCoin,
-            Profile::KEY_BEST_SCORE,        GameConfig::TextSound,         GameConfig::TextMusic,
-            GameConfig::ArrowSelect1,       GameConfig::ArrowSelect2,      GameConfig::TextSkinUse,
-            GameConfig::TextArmorUse,       GameConfig::TextBowUse,        "NUMOFLEVELPLAYED",
-            GameConfig::TextDuelVsComputer, GameConfig::TextDuelDifficulty};
+        std::vector<std::string> k = {GameConfig::TextFirstTime,
+                                      GameConfig::TextLevel,
+                                      GameConfig::TextCoin,
+                                      Profile::KEY_BEST_SCORE,
+                                      GameConfig::TextSound,
+                                      GameConfig::TextMusic,
+                                      GameConfig::ArrowSelect1,
+                                      GameConfig::ArrowSelect2,
+                                      GameConfig::TextSkinUse,
+                                      GameConfig::TextArmorUse,
+                                      GameConfig::TextBowUse,
+                                      "NUMOFLEVELPLAYED",
+                                      "RunsStarted",
+                                      GameConfig::TextDuelVsComputer,
+                                      GameConfig::TextDuelDifficulty};
         auto add = [&](std::string_view name) {
             if (!name.empty() && std::find(k.begin(), k.end(), name) == k.end())
                 k.emplace_back(name);

@@ -7,6 +7,7 @@
 #include "characters/MagicControl.h"
 #include "config/Counters.h"
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "config/Screens.h"
 #include "config/Sound.h"
 #include "platform/Ads.h"
@@ -132,6 +133,7 @@ void GameManager::Play() {
     mIsShieldOffered = false;
     gameState = GAME_STATE::PLAYING;
     mIsRunOn = true;
+    Interstitials::NoteRunStarted();
     if (Screens* screens = Screens::Current()) screens->InGame();
     mTimeShoot = 2.0f;
     mPerentTarget = 10.0f;
@@ -147,6 +149,7 @@ void GameManager::SetListEnemyRandom() {
 void GameManager::OnUpdate() {
     if (screenSzie != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
+    Interstitials::NotePlay(world().time.deltaTime);
     if (mIsLevelToAnnounce) {
         // After the reward, before the new level's first enemy: the player sees it begin.
         mIsLevelToAnnounce = false;
@@ -383,9 +386,9 @@ void GameManager::GameOver() {
     if (Screens* screens = Screens::Current()) screens->Result();
     if (countGameOver < 3) {
         ++countGameOver;
-        Ads::Get().ShowInterstitial();
+        Interstitials::Request();
     } else {
-        if (Ads::Get().IsReady()) Ads::Get().Show();
+        Interstitials::Request(true);
         countGameOver = 0;
     }
     if (onGameOver) onGameOver(score);

@@ -1,6 +1,7 @@
 #include "ui/PanelSetting.h"
 
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -22,7 +23,7 @@ float FlipStored(const char* key) {
 }  // namespace
 
 void PanelSetting::Init() {
-    if (Ads::Get().IsReady()) Ads::Get().ShowInterstitial();
+    if (Ads::Get().IsReady()) Interstitials::Request();
     if (toggleSound) toggleSound->SetIsOn(Prefs::GetInt(GameConfig::TextSound) > 0, false);
     if (toggleMusic) toggleMusic->SetIsOn(Prefs::GetInt(GameConfig::TextMusic) > 0, false);
     gameObject().SetActive(true);

@@ -1,0 +1,66 @@
+#include "config/Interstitials.h"
+
+#include <optional>
+
+#include "config/Settings.h"
+#include "platform/Ads.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+
+namespace {
+constexpr const char* kRunsKey = "RunsStarted";
+
+std::optional<Interstitials::Pacing>& Override() {
+    static std::optional<Interstitials::Pacing> pacing;
+    return pacing;
+}
+
+float& PlaySinceLast() {
+    static float seconds = 0;
+    return seconds;
+}
+}  // namespace
+
+namespace Interstitials {
+
+void SetPacing(const Pacing& pacing) {
+    Override() = pacing;
+}
+
+Pacing CurrentPacing() {
+    if (Override()) return *Override();
+    Pacing p;
+    p.freeRuns = int(Settings::GetNumber("interstitialFreeRuns", p.freeRuns));
+    p.minPlaySeconds = float(Settings::GetNumber("interstitialMinPlaySeconds", p.minPlaySeconds));
+    return p;
+}
+
+bool Request(bool video) {
+    const Pacing p = CurrentPacing();
+    if (Prefs::GetInt(kRunsKey) <= p.freeRuns || PlaySinceLast() < p.minPlaySeconds) {
+        Log::Info("Interstitial skipped: too soon for another");
+        return false;
+    }
+    PlaySinceLast() = 0;
+    if (video) {
+        if (!Ads::Get().IsReady()) return false;
+        Ads::Get().Show();
+    } else {
+        Ads::Get().ShowInterstitial();
+    }
+    return true;
+}
+
+void NoteRunStarted() {
+    Prefs::SetInt(kRunsKey, Prefs::GetInt(kRunsKey) + 1);
+}
+
+void NotePlay(float seconds) {
+    PlaySinceLast() += seconds;
+}
+
+void ResetClock() {
+    PlaySinceLast() = 0;
+}
+
+}  // namespace Interstitials
