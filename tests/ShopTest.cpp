@@ -330,3 +330,28 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     EXPECT_NE(gm().spear->land, old);
 }
 }  // namespace
+
+namespace {
+TEST_F(Shop, TheSkinRowScrollsUnderAFingerToTheLastSkin) {
+    OpenWith(5000);
+    Seconds(1);
+    GameObject* last = Shown("Skin_Char6Buy");
+    ASSERT_NE(last, nullptr);
+    Vec2 at;
+    EXPECT_FALSE(AutoPlayer::TapPointOn(*last, at));  // beyond the row's right edge
+    // A drag to the left, then a fling: the row glides on and stops at its end.
+    const Vec2 from = Shown("SkinScroll")->GetComponent<UIRect>()->ScreenCenter();
+    Input::PointerDown(from);
+    Step();
+    for (int i = 1; i <= 8; ++i) {
+        Input::PointerMove(from - Vec2(30.f * i, 0));
+        Step();
+    }
+    Input::PointerUp(from - Vec2(240, 0));
+    Seconds(1);
+    EXPECT_TRUE(AutoPlayer::TapPointOn(*last, at));
+    EXPECT_EQ(Prefs::GetInt("Char6"), 0);  // a drag is not a press on what lies under it
+    Tap("Skin_Char6Buy");
+    EXPECT_EQ(Prefs::GetInt("Char6"), 1);
+}
+}  // namespace

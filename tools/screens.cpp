@@ -138,8 +138,13 @@ void ShopTour(Tour& tour) {
     tour.Tap("BtnShopBack");
     tour.Step(30);
     tour.Shot("menu-after-shop");
-    // A run in what was bought: the bot throws, and the spear in flight is a fire spear.
+    // A run in what was bought, with the shield of the run's offer: the bot throws, and the
+    // spear in flight is a fire spear.
     tour.Tap("BtnPlay");
+    tour.Tap("BtnShield");
+    tour.Shot("shield-offer");
+    tour.Tap("BtnShieldYes");
+    tour.Step(5 * 60);  // the house video plays out
     AutoPlayer bot;
     bot.spreadDegrees = 0;
     Ref<GameObject> thrown;  // the spear in the hand, then in the air
