@@ -116,6 +116,43 @@ TEST_P(BlitDrawing, EveryKindOfScreenLooksAsItDidThroughTriangles) {
     ExpectSamePicture("pause");
 }
 
+// The spear kind in hand is marked on its button: the highlight must change the button's
+// pixels, not just be switched on.
+TEST_P(BlitDrawing, TheChosenSpearButtonIsVisiblyMarked) {
+    Load("MainMenu");
+    Seconds(1.5f);
+    TapAndWait("BtnSinglePlayer");
+    if (IsShown("BtnSkip")) TapAndWait("BtnSkip");
+    TapAndWait("BtnPlay");
+    TapAndWait("ArrowSelect0");
+    GameObject* highlight = Shown("ArrowSelect0Highlight");
+    ASSERT_NE(highlight, nullptr) << "the plain spear's button is not marked as chosen";
+    auto frame = [&] {
+        std::vector<uint32_t> pixels;
+        engine.Render(*world);
+        EXPECT_TRUE(engine.ReadFrame(pixels));
+        return pixels;
+    };
+    const std::vector<uint32_t> marked = frame();
+    highlight->SetActive(false);
+    const std::vector<uint32_t> plain = frame();
+    highlight->SetActive(true);
+
+    const Vec2 center = Shown("ArrowSelect0")->GetComponent<UIRect>()->ScreenCenter();
+    const int half = int(56 * Canvas::scale());  // the button's own box
+    const int w = Screen::width, h = Screen::height;
+    int inside = 0, changed = 0;
+    for (int y = int(center.y) - half; y < int(center.y) + half; ++y)
+        for (int x = int(center.x) - half; x < int(center.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            ++inside;
+            const size_t i = size_t(y) * w + x;
+            changed += (marked[i] & 0xffffff) != (plain[i] & 0xffffff);
+        }
+    ASSERT_GT(inside, 0);
+    EXPECT_GT(changed, inside / 4) << changed << " of " << inside << " pixels change";
+}
+
 // Every way a picture reaches the screen, large enough to count: mirrored by its flag and by
 // its scale, grown, turned, a world text; panels with corners and borders faded by their
 // group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
