@@ -6,11 +6,11 @@
 #include "app/AchievementsUi.h"
 #include "app/CasterPrefabs.h"
 #include "app/EnemyPrefabs.h"
+#include "app/PlayField.h"
 #include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
 #include "app/RunnerPrefabs.h"
 #include "app/SinglePlayerUi.h"
-#include "app/SoundPrefab.h"
 #include "app/ThrowerPrefab.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
@@ -109,15 +109,7 @@ Lancor& BuildThrower(World& world) {
 }
 
 void BuildSinglePlayer(World& world) {
-    Physics2D::ResetLayerCollisions();
-    Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-    Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-
-    AddScenery(world);
-    world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
-    world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
-    AddSoundManager(world);
-    world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+    AddPlayField(world);
     const AchievementManager& achievements = AddAchievementManager(world);
     world.CreateObject("AchievementFeed").AddComponent<AchievementFeed>();
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/PlayField.h"
 #include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
-#include "app/SoundPrefab.h"
 #include "app/ThrowerPrefab.h"
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
@@ -20,7 +20,6 @@
 #include "platform/Pool.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "services/AnalyticsEvents.h"
 #include "twoplayer/DuelComputer.h"
 #include "twoplayer/DuelTouchArea.h"
 #include "twoplayer/InGameTwoPlayer.h"
@@ -218,15 +217,7 @@ UIManagerTwoPlayer* BuildDuelUi(World& world) {
 }
 
 void BuildTwoPlayer(World& world) {
-    Physics2D::ResetLayerCollisions();
-    Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
-    Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-
-    AddScenery(world);
-    world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
-    world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
-    AddSoundManager(world);
-    world.CreateObject("AnalyticsEvents").AddComponent<AnalyticsEvents>();
+    AddPlayField(world);
     // Fingers are read before the throwers take their step.
     auto& area = world.CreateObject("DuelTouchArea").AddComponent<DuelTouchArea>();
     BuildDuelUi(world);
