@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <unordered_map>
 
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -45,7 +46,7 @@ struct AnimationClipSet {
 };
 
 namespace {
-using nlohmann::json;
+using json = AssetJson;
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> names;
@@ -60,8 +61,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 }
 
 Vec2 ReadVec2(const json& j) {
-    if (!j.is_array() || j.size() != 2)
-        throw std::runtime_error("expected [x, y], got " + j.dump());
+    if (!j.is_array() || j.size() != 2) j.Fail("[x, y]");
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -81,16 +81,16 @@ void SortChannel(AnimationChannel<V>& c) {
 
 AnimationClip ParseClip(const json& j) {
     AnimationClip clip;
-    clip.name = j.at("name").get<std::string>();
+    clip.name = j["name"].get<std::string>();
     clip.loop = j.value("loop", false);
     float lastKey = 0;
     if (j.contains("tracks")) {
-        for (const json& jt : j.at("tracks")) {
+        for (const json& jt : j["tracks"]) {
             AnimationTrack track;
             track.path = jt.value("path", std::string());
             track.names = SplitPath(track.path);
-            for (const json& k : jt.at("keys")) {
-                float t = k.at("t").get<float>();
+            for (const json& k : jt["keys"]) {
+                float t = k["t"].get<float>();
                 lastKey = std::max(lastKey, t);
                 if (k.contains("pos")) {
                     track.position.times.push_back(t);
@@ -112,10 +112,10 @@ AnimationClip ParseClip(const json& j) {
         }
     }
     if (j.contains("events")) {
-        for (const json& je : j.at("events")) {
+        for (const json& je : j["events"]) {
             AnimationEventKey e;
-            e.t = je.at("t").get<float>();
-            e.name = je.at("name").get<std::string>();
+            e.t = je["t"].get<float>();
+            e.name = je["name"].get<std::string>();
             e.target = je.value("target", std::string());
             e.names = SplitPath(e.target);
             clip.events.push_back(std::move(e));
@@ -125,14 +125,14 @@ AnimationClip ParseClip(const json& j) {
             [](const AnimationEventKey& a, const AnimationEventKey& b) { return a.t < b.t; });
     }
     clip.length = j.contains("length") ? j["length"].get<float>() : lastKey;
-    if (clip.length < 0) throw std::runtime_error("clip '" + clip.name + "' has a negative length");
+    if (clip.length < 0) j["length"].Fail("a length of 0 or more");
     return clip;
 }
 
 std::shared_ptr<const AnimationClipSet> ParseClipSet(const json& j) {
     auto set = std::make_shared<AnimationClipSet>();
     set->defaultState = j.value("default", std::string());
-    for (const json& jc : j.at("clips")) set->clips.push_back(ParseClip(jc));
+    for (const json& jc : j["clips"]) set->clips.push_back(ParseClip(jc));
     return set;
 }
 
@@ -143,11 +143,13 @@ std::unordered_map<std::string, std::shared_ptr<const AnimationClipSet>>& ClipCa
     return cache;
 }
 
-std::shared_ptr<const AnimationClipSet> ParseOrLog(const json& j, const std::string& where) {
+// A clip set that cannot be read is reported (file, place, what was expected) and left out:
+// its animators stand still and the game plays on.
+std::shared_ptr<const AnimationClipSet> ParseOrLog(const std::function<json()>& read) {
     try {
-        return ParseClipSet(j);
-    } catch (const std::exception& e) {
-        Log::Error("Malformed animation clips in " + where + ": " + e.what());
+        return ParseClipSet(read());
+    } catch (const AssetError& e) {
+        Log::Error(std::string("Malformed animation clips: ") + e.what());
         return nullptr;
     }
 }
@@ -158,7 +160,7 @@ std::shared_ptr<const AnimationClipSet> LoadClipSet(const std::string& name) {
     if (it != cache.end()) return it->second;
     std::string file = "animations/" + name + ".json";
     std::shared_ptr<const AnimationClipSet> set;
-    if (auto j = Assets::LoadJson(file)) set = ParseOrLog(*j, Assets::Path(file));
+    set = ParseOrLog([&] { return AssetJson::Load(file); });
     cache[name] = set;
     return set;
 }
@@ -218,12 +220,7 @@ void Animator::OnEnable() {
 
 bool Animator::DefineClipSet(std::string_view name, std::string_view text) {
     std::string where = "clip set '" + std::string(name) + "'";
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Malformed JSON in " + where);
-        return false;
-    }
-    auto set = ParseOrLog(j, where);
+    auto set = ParseOrLog([&] { return AssetJson::Parse(text, where); });
     if (!set) return false;
     ClipCache()[std::string(name)] = set;
     return true;
