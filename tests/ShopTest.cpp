@@ -355,3 +355,52 @@ TEST_F(Shop, TheSkinRowScrollsUnderAFingerToTheLastSkin) {
     EXPECT_EQ(Prefs::GetInt("Char6"), 1);
 }
 }  // namespace
+
+namespace {
+// A careless player at every screen shape: the shop opened twice, every tab twice, taps that
+// miss, and a buy on each tab still lands on the item pressed.
+TEST_F(Shop, EveryTabTwiceAndStrayTapsAtEveryShape) {
+    for (auto [w, h] : {std::pair{960, 720}, {1680, 720}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::width = w, Screen::height = h;
+        Relaunch("SinglePlayer");
+        Seconds(1);
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        for (int visit = 0; visit < 2; ++visit) {
+            OpenWith(2000);
+            for (const char* tab : {"BtnTabBow", "BtnTabArmor", "BtnTabArrow", "BtnTabSkin"}) {
+                TapAndSettle(tab);
+                Tap(tab);  // again, while its items drop
+                Seconds(2);
+                // Off every button: between the tabs and the items, and at the screen's edge.
+                for (Vec2 miss : {Vec2(float(w) / 2, 230.f), Vec2(4, float(h) - 4)}) {
+                    Input::PointerDown(miss);
+                    Step();
+                    Input::PointerUp(miss);
+                    Step();
+                }
+                EXPECT_TRUE(IsShown("PanelShop"));
+            }
+            TapAndSettle("BtnShopBack");
+            EXPECT_TRUE(IsShown("BtnPlay"));
+        }
+        OpenWith(2000);
+        const int before = gm().coin;
+        for (auto [tab, item] :
+             {std::pair{"BtnTabArmor", "Armor_ArmorHead2Buy"}, {"BtnTabArrow", "Pack_PosionBuy"}}) {
+            TapAndSettle(tab);
+            Seconds(1);
+            Tap(item);
+        }
+        EXPECT_EQ(Prefs::GetInt("ArmorHead2"), 1);
+        EXPECT_EQ(Prefs::GetInt("Posion"), 5);
+        const ShopCatalogue& c = ShopCatalogue::Get();
+        EXPECT_EQ(gm().coin, before -
+                                 ShopCatalogue::Find(c.helmets, int(ItemType::ArmorHead2))->price -
+                                 ShopCatalogue::Find(c.spearPacks, int(TYPE_ARROW::Posion))->price);
+        Prefs::SetInt("ArmorHead2", 0);
+        Prefs::SetInt("Posion", 0);
+        TapAndSettle("BtnShopBack");
+    }
+}
+}  // namespace
