@@ -419,6 +419,21 @@ TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenThePlainSpearComesBack)
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
 }
 
+// Whatever button puts the plain spear back in hand, no other kind stays marked as chosen.
+TEST_F(InterfaceFlow, AnEmptySpearButtonTakesTheMarkOffTheKindItPutsAway) {
+    ToSinglePlayerMenu();
+    store.SetInt("Arrow1", int(TYPE_ARROW::Fire));
+    store.SetInt("Fire", 2);
+    TapAndSettle("BtnPlay");
+    TapAndSettle("ArrowSelect1");
+    ASSERT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    ASSERT_TRUE(IsShown("ArrowSelect1Highlight"));
+    TapAndSettle("ArrowSelect2");  // empty: back to the plain spear
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    EXPECT_FALSE(IsShown("ArrowSelect1Highlight"));
+    EXPECT_FALSE(IsShown("ArrowSelect2Highlight"));
+}
+
 TEST_F(InterfaceFlow, LeavingTheGamePausesTheRunUntilThePlayerResumes) {
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");

@@ -50,6 +50,7 @@ TEST_F(PanelShowAgain, EveryPanelShownAgainLooksAsTheFirstTime) {
         const char* panel;
         bool inRun;  // shown during a run rather than on the level menu
         std::function<void(PanelShowAgain&)> show, hide;
+        const char* scene = "SinglePlayer";
     };
     const Case cases[] = {
         {"RateUs", false, [](PanelShowAgain& t) { t.ui().rateUs->PromptPopup(); },
@@ -59,6 +60,14 @@ TEST_F(PanelShowAgain, EveryPanelShownAgainLooksAsTheFirstTime) {
         {"PanelQuest", false,
          [](PanelShowAgain& t) { t.ui().panelQuest->Init("Could not reach the shop", {}); },
          [](PanelShowAgain& t) { t.TapAndSettle("BtnQuestOk"); }},
+        {"PanelAchievements", false, [](PanelShowAgain& t) { t.TapAndSettle("BtnAchievements"); },
+         [](PanelShowAgain& t) { t.TapAndSettle("BtnAchievementsClose"); }},
+        {"PanelShop", false, [](PanelShowAgain& t) { t.TapAndSettle("BtnShop"); },
+         [](PanelShowAgain& t) { t.TapAndSettle("BtnShopBack"); }},
+        {"PanelDuelChoice", false, [](PanelShowAgain& t) { t.TapAndSettle("BtnTwoPlayer"); },
+         [](PanelShowAgain& t) { t.TapAndSettle("BtnDuelChoiceClose"); }, "MainMenu"},
+        {"PanelPauseTwoPlayer", false, [](PanelShowAgain& t) { t.TapAndSettle("BtnDuelPause"); },
+         [](PanelShowAgain& t) { t.TapAndSettle("BtnDuelResume"); }, "TwoPlayer"},
         {"PanelPause", true, [](PanelShowAgain& t) { t.TapAndSettle("BtnPause"); },
          [](PanelShowAgain& t) { t.TapAndSettle("BtnResume"); }},
         {"PanelGetShield", true, [](PanelShowAgain& t) { t.ui().SetActivePanelGetShield(); },
@@ -81,7 +90,7 @@ TEST_F(PanelShowAgain, EveryPanelShownAgainLooksAsTheFirstTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
-        Load("SinglePlayer");
+        Load(c.scene);
         if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
         if (c.inRun) TapAndSettle("BtnPlay");
         c.show(*this);

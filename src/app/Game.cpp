@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/DuelAutoPlayer.h"
+#include "app/PageStatus.h"
 #include "app/Scenes.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
@@ -15,6 +16,7 @@
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/HouseAds.h"
 #include "platform/Http.h"
 #include "platform/Input.h"
@@ -165,47 +167,72 @@ void ShowSaveFailure() {
     if (box) box->Init("Progress could not be saved");
 }
 
-int RunGame(const Options& o) {
-    RunStats stats(o.stats);
+namespace {
+// What a running game holds, on the heap: a browser calls the frames after RunGame's own
+// stack is gone, and this lives as long as the page. Members go in reverse order, so every
+// service is uninstalled before it closes.
+struct RunningGame {
+    struct UninstallPrefs {
+        // Nothing may reach the save or the analytics file after they close, on any way out.
+        ~UninstallPrefs() {
+            Analytics::Install(nullptr);
+            Prefs::Install(nullptr);
+        }
+    };
+    struct UninstallHttp {
+        ~UninstallHttp() { Http::Install(nullptr); }
+    };
+    struct UninstallAds {
+        ~UninstallAds() { Ads::Install(nullptr); }
+    };
+
+    explicit RunningGame(const Options& options) : o(options), stats(options.stats) {}
+    // 0 when the game can run, else the exit status.
+    int Start();
+
+    const Options o;
+    RunStats stats;
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<JsonLinesAnalytics> analytics;
+    UninstallPrefs uninstallPrefs;
+    std::unique_ptr<SystemHttp> http;
+    UninstallHttp uninstallHttp;
+    std::unique_ptr<HouseAds> houseAds;
+    UninstallAds uninstallAds;
+    Engine engine;
+    std::unique_ptr<World> world;
+    std::unique_ptr<AutoPlayer> bot;
+    std::unique_ptr<DuelAutoPlayer> duelBot;
+    std::unique_ptr<GameLoop> loop;
+    double nextStatus = 0;
+};
+
+int RunningGame::Start() {
     const AssetJson settings = AssetJson::Load("config/settings.json");
     const std::string dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 
-    auto store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+    store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
     Prefs::Install(store.get());
     store->OnCommitFailed(ShowSaveFailure);
-    JsonLinesAnalytics analytics(dataDir + "/" +
-                                 settings.value("analyticsFile", "analytics.jsonl"));
-    Analytics::Install(&analytics);
-    // Nothing may reach the save or the analytics file after they close, on any way out.
-    struct Uninstall {
-        ~Uninstall() {
-            Analytics::Install(nullptr);
-            Prefs::Install(nullptr);
-        }
-    } uninstall;
+    analytics = std::make_unique<JsonLinesAnalytics>(
+        dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    Analytics::Install(analytics.get());
 
     // The promotion catalogue and pictures come over the network through this one.
-    CurlHttp http;
-    Http::Install(&http);
-    struct UninstallHttp {
-        ~UninstallHttp() { Http::Install(nullptr); }
-    } uninstallHttp;
+    http = std::make_unique<SystemHttp>();
+    Http::Install(http.get());
 
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;
     HouseAds::ParseMode(o.ads, adsMode);
-    HouseAds houseAds(adsMode, settings.value("houseVideoSeconds", 4.f));
-    Ads::Install(&houseAds);
-    struct UninstallAds {
-        ~UninstallAds() { Ads::Install(nullptr); }
-    } uninstallAds;
+    houseAds = std::make_unique<HouseAds>(adsMode, settings.value("houseVideoSeconds", 4.f));
+    Ads::Install(houseAds.get());
 
     Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
     RegisterGameContent();
 
     stats.Mark("save and settings");
-    Engine engine;
     engine.KeepPicturesIn(dataDir + "/pictures");
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     stats.Mark("engine");
@@ -245,12 +272,10 @@ int RunGame(const Options& o) {
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }
-    World world;
-    world.time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
+    world = std::make_unique<World>();
+    world->time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
     const int maxSteps = settings.value("maxStepsPerFrame", 5);
-    world.LoadScene(scene);
-    std::unique_ptr<AutoPlayer> bot;
-    std::unique_ptr<DuelAutoPlayer> duelBot;
+    world->LoadScene(scene);
     if (o.autoplay && scene == "TwoPlayer") {
         duelBot = std::make_unique<DuelAutoPlayer>();
         duelBot->spreadDegrees = o.spread;
@@ -260,19 +285,39 @@ int RunGame(const Options& o) {
         bot->spreadDegrees = o.spread;
     }
     stats.Mark("scene loaded");
-    GameLoop loop(o, engine, world, bot.get(), maxSteps, stats);
-    loop.SetDuelBot(duelBot.get());
-    while (loop.Frame())
-        if (!o.headless) engine.WaitForEvent(loop.SecondsToNextStep());
+    loop = std::make_unique<GameLoop>(o, engine, *world, bot.get(), maxSteps, stats);
+    loop->SetDuelBot(duelBot.get());
+    return 0;
+}
+}  // namespace
+
+int RunGame(const Options& o) {
+    auto game = std::make_unique<RunningGame>(o);
+    if (const int status = game->Start()) return status;
+    RunningGame& g = *game;
+    Host::RunFrames(
+        [&g] {
+            if (!g.loop->Frame()) return false;
+            // A page's scripts read what is shown, ten times a second.
+            if (Host::InBrowser() && Engine::Now() >= g.nextStatus) {
+                Host::PublishStatus(PageStatus(*g.world));
+                g.nextStatus = Engine::Now() + 0.1;
+            }
+            return true;
+        },
+        [&g] {
+            if (!g.o.headless) g.engine.WaitForEvent(g.loop->SecondsToNextStep());
+        });
     Prefs::Save();
-    if (bot)
-        std::printf("%s\n",
-                    bot->Summary((long long)world.time.frameCount, Engine::Now() - loop.wallStart())
-                        .c_str());
-    if (duelBot)
-        std::printf("%s\n", duelBot
-                                ->Summary(o.opponent, (long long)world.time.frameCount,
-                                          Engine::Now() - loop.wallStart())
+    if (g.bot)
+        std::printf(
+            "%s\n",
+            g.bot->Summary((long long)g.world->time.frameCount, Engine::Now() - g.loop->wallStart())
+                .c_str());
+    if (g.duelBot)
+        std::printf("%s\n", g.duelBot
+                                ->Summary(g.o.opponent, (long long)g.world->time.frameCount,
+                                          Engine::Now() - g.loop->wallStart())
                                 .c_str());
-    return loop.exitCode();
+    return g.loop->exitCode();
 }

@@ -43,4 +43,4 @@ void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder)
 void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
                   CharacterBase& character);
 // The twelve pictures of a skin by body index (the frozen twin when asked).
-std::vector<const class Sprite*> SkinSprites(const std::string& skin, bool frozen);
+std::vector<const struct Sprite*> SkinSprites(const std::string& skin, bool frozen);

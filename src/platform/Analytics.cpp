@@ -145,6 +145,11 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 }
 
 void JsonLinesAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the answer comes at once.
+    if (onDone) onDone(DependencyStatus::Available);
+    return;
+#endif
     std::lock_guard lock(threadsMutex_);
     checks_.emplace_back([done = std::move(onDone)] {
         if (done) done(DependencyStatus::Available);

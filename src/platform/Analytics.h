@@ -76,7 +76,7 @@ class JsonLinesAnalytics : public AnalyticsService {
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-    // Reports Available on a thread of its own.
+    // Reports Available on a thread of its own (at once in the browser, which has no threads).
     void CheckDependencies(std::function<void(DependencyStatus)> onDone) override;
     void SetCollectionEnabled(bool enabled) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;

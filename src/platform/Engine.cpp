@@ -204,8 +204,7 @@ struct Engine::Impl {
     std::vector<const TextTexture*> runTextures;
     std::vector<float> lineWidths;
     uint64_t frame = 0;
-    bool background = false;
-    bool focusChanged = false;
+    FocusState focus;
 
     void UpdateScreenSize() {
         int w = 0, h = 0;
@@ -1101,6 +1100,7 @@ bool Engine::PumpEvents() {
             scaleY = float(Screen::height) / wh;
         }
     }
+    m.focus.BeginPump();
     SDL_Event e;
     bool running = !Input::quitRequested();
     while (SDL_PollEvent(&e)) {
@@ -1142,22 +1142,22 @@ bool Engine::PumpEvents() {
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                m.background = m.focusChanged = true;
+                m.focus.Leave();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                m.background = false;
-                m.focusChanged = true;
+                m.focus.Return();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        m.background = m.focusChanged = true;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        m.focus.Leave();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        m.background = false;
-                        m.focusChanged = true;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        m.focus.Return();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateScreenSize();
@@ -1174,12 +1174,38 @@ bool Engine::PumpEvents() {
 }
 
 bool Engine::inBackground() const {
-    return impl_->background;
+    return impl_->focus.inBackground();
 }
 
 bool Engine::takeFocusChange() {
-    bool changed = impl_->focusChanged;
-    impl_->focusChanged = false;
+    return impl_->focus.takeChange();
+}
+
+void FocusState::BeginPump() {
+    leftThisPump_ = false;
+    if (returnDue_) {
+        returnDue_ = false;
+        Return();
+    }
+}
+
+void FocusState::Leave() {
+    background_ = changed_ = leftThisPump_ = true;
+    returnDue_ = false;
+}
+
+void FocusState::Return() {
+    if (leftThisPump_) {
+        returnDue_ = true;
+        return;
+    }
+    background_ = false;
+    changed_ = true;
+}
+
+bool FocusState::takeChange() {
+    const bool changed = changed_;
+    changed_ = false;
     return changed;
 }
 

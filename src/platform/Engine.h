@@ -17,6 +17,25 @@ struct EngineConfig {
     std::string title = "Spear Ragdoll";
 };
 
+// Whether the game is in front, from the window's leave and return events in the order they
+// come. A return in the same pump as a leave waits for the next pump, so the game hears of
+// every leave (a browser hands over a hidden tab's leave and return together).
+class FocusState {
+  public:
+    void BeginPump();
+    void Leave();
+    void Return();
+    bool inBackground() const { return background_; }
+    // True once after each leave and each return.
+    bool takeChange();
+
+  private:
+    bool background_ = false;
+    bool changed_ = false;
+    bool leftThisPump_ = false;
+    bool returnDue_ = false;
+};
+
 class Engine {
   public:
     Engine();

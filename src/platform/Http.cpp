@@ -1,7 +1,5 @@
 #include "platform/Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "platform/Log.h"
@@ -25,6 +23,24 @@ class NoHttp : public HttpClient {
 
 HttpClient* gInstalled = nullptr;
 
+}  // namespace
+
+HttpClient* Http::Install(HttpClient* client) {
+    HttpClient* before = gInstalled;
+    gInstalled = client;
+    return before;
+}
+
+HttpClient& Http::Get() {
+    static NoHttp none;
+    return gInstalled ? *gInstalled : none;
+}
+
+// The browser build fetches through the browser (HttpFetch.cpp) and has no curl.
+#ifndef __EMSCRIPTEN__
+#include <curl/curl.h>
+
+namespace {
 struct Transfer {
     std::string body;
     size_t maxBytes = 0;
@@ -47,17 +63,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 }  // namespace
-
-HttpClient* Http::Install(HttpClient* client) {
-    HttpClient* before = gInstalled;
-    gInstalled = client;
-    return before;
-}
-
-HttpClient& Http::Get() {
-    static NoHttp none;
-    return gInstalled ? *gInstalled : none;
-}
 
 CurlHttp::CurlHttp() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -136,3 +141,4 @@ HttpResult CurlHttp::Fetch(const std::string& url, const HttpLimits& limits) {
     if (code != CURLE_OK) return {false, "", url + ": " + curl_easy_strerror(code)};
     return {true, std::move(t.body), ""};
 }
+#endif

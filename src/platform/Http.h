@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,3 +73,28 @@ class CurlHttp : public HttpClient {
     std::atomic<bool> stopping_{false};
     std::thread worker_;
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser's own fetch: the page's requests go out at once, their answers wait for the
+// next Deliver(). The browser follows redirects; the size limit applies to what arrives.
+class FetchHttp : public HttpClient {
+  public:
+    FetchHttp();
+    // Answers still on their way are dropped when they come.
+    ~FetchHttp() override;
+    FetchHttp(const FetchHttp&) = delete;
+    FetchHttp& operator=(const FetchHttp&) = delete;
+
+    void Get(const std::string& url, const HttpLimits& limits, Callback onDone) override;
+    void Deliver() override;
+
+    struct Answers;
+
+  private:
+    std::shared_ptr<Answers> answers_;
+};
+// What the game fetches with where it runs.
+using SystemHttp = FetchHttp;
+#else
+using SystemHttp = CurlHttp;
+#endif

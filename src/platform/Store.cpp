@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -339,15 +340,18 @@ struct SqliteStore::Impl {
             cache = std::move(loaded);
         }
 
+        // A browser copies each changed file whole to its storage: one small file with a
+        // rollback journal copies far less than a growing write-ahead log.
+        const std::string wanted = Host::InBrowser() ? "delete" : "wal";
         std::string mode;
-        rc = RunRows("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
+        rc = RunRows(("PRAGMA journal_mode=" + wanted).c_str(), [&](sqlite3_stmt* row) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             mode = text ? text : "";
         });
         if (rc != SQLITE_OK) return Fail(rc, reason);
-        if (sqlite3_stricmp(mode.c_str(), "wal") != 0)
+        if (sqlite3_stricmp(mode.c_str(), wanted.c_str()) != 0)
             Log::Warning("Save file " + path + " stays in '" + mode +
-                         "' journal mode instead of write-ahead logging");
+                         "' journal mode instead of '" + wanted + "'");
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (!haveTable) {
@@ -630,6 +634,7 @@ void SqliteStore::SetInt(std::string_view key, int value) {
         impl_->cache.emplace(std::string(key), value);
     }
     impl_->Write(impl_->upsert, key, &value);
+    Host::SaveWritten();
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
@@ -637,6 +642,7 @@ void SqliteStore::DeleteKey(std::string_view key) {
     if (it == impl_->cache.end()) return;
     impl_->cache.erase(it);
     impl_->Write(impl_->remove, key, nullptr);
+    Host::SaveWritten();
 }
 
 void SqliteStore::DeleteAll() {
@@ -646,6 +652,7 @@ void SqliteStore::DeleteAll() {
     sqlite3_reset(impl_->clear);
     if (rc == SQLITE_DONE) {
         impl_->dirty = true;
+        Host::SaveWritten();
         return;
     }
     impl_->WriteFailed(impl_->ErrorText(rc));
@@ -657,4 +664,5 @@ void SqliteStore::OnCommitFailed(std::function<void()> notify) {
 
 void SqliteStore::Commit() {
     impl_->Commit();
+    Host::SaveWritten();
 }

@@ -47,12 +47,16 @@ void ArrowSelect::SpendOne() {
 void ArrowSelect::OnClick() {
     Run* run = Run::Current();
     if (!run) return;
+    Screens* screens = Screens::Current();
     if ((isSelected || StoredCount(type) <= 0) && type != TYPE_ARROW::Default) {
+        // The plain spear goes back in hand: no kind button may stay marked, this one or
+        // another one that was chosen before an empty one was tapped.
         run->OnSpearChosen(TYPE_ARROW::Default);
+        if (screens) screens->DeselectSpearButtons();
         Select(false);
         return;
     }
     run->OnSpearChosen(type);
-    if (Screens* screens = Screens::Current()) screens->DeselectSpearButtons();
+    if (screens) screens->DeselectSpearButtons();
     Select(true);
 }

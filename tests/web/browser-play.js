@@ -1,0 +1,283 @@
+// Plays the browser build in headless Chromium by touch, as a phone player would: waits for
+// the title, taps SINGLE PLAYER and PLAY, throws spears by dragging a finger until one kills,
+// switches the music off in the settings, reloads the page and finds the level and the
+// setting kept. Saves screenshots at a phone's 844x390 (pixel ratio 3) and at 1280x720.
+//
+//   node browser-play.js PAGE_URL OUT_DIR
+// Needs WEB_TOOLS (where puppeteer-core is installed); exits non-zero with the reason on any
+// failed check.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const os = require('os');
+const puppeteer = require(path.join(process.env.WEB_TOOLS, 'node_modules', 'puppeteer-core'));
+
+const [url, outDir] = process.argv.slice(2);
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
+const maxDownload = 6 * 1024 * 1024;
+
+function check(ok, what) {
+  if (!ok) throw new Error('check failed: ' + what);
+  console.log('ok: ' + what);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spear-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
+  });
+  try {
+    await play(browser);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function play(browser) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(process.env.WEB_VERBOSE ? String(e) + ' ' + e.stack : String(e)));
+  // The game's log goes to the console; WEB_VERBOSE=1 shows it.
+  page.on('console', (m) => {
+    if (process.env.WEB_VERBOSE) console.log('page: ' + m.text());
+    if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) problems.push(m.text());
+  });
+  await page.setViewport(phone);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let downloaded = 0;
+  cdp.on('Network.loadingFinished', (e) => (downloaded += e.encodedDataLength));
+
+  const status = () => page.evaluate(() => (window.Module && Module.gameStatus) || null);
+  async function waitFor(test, what, seconds = 30) {
+    const end = Date.now() + seconds * 1000;
+    let s = null;
+    while (Date.now() < end) {
+      s = await status();
+      if (s && test(s)) return s;
+      await sleep(50);
+    }
+    await page.screenshot({ path: path.join(outDir, 'timed-out.png') });
+    throw new Error('timed out waiting for ' + what + '; the page shows ' + JSON.stringify(s) +
+                    (problems.length ? '; page errors: ' + problems.join(' | ') : ''));
+  }
+  // Game points are pixels of the drawn frame; touches are in CSS pixels.
+  async function toCss([x, y]) {
+    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+    return { x: x * scale, y: y * scale };
+  }
+  async function touch(type, points) {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
+  // A panel slides in before it takes taps: wait until the button holds still.
+  async function tapWhenStill(place, what, seconds) {
+    let since = null;  // the frame it was first seen where it is
+    await waitFor((s) => {
+      const at = !s.video && place(s);
+      if (!at) return (since = null), false;
+      if (!since || since.at[0] !== at[0] || since.at[1] !== at[1]) since = { at, frames: s.frames };
+      return s.frames - since.frames >= 30;
+    }, what, seconds);
+    const p = await toCss(since.at);
+    await touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
+    await sleep(120);  // a finger's tap
+    await touch('touchEnd', []);
+  }
+  const tapButton = (name, seconds = 20) => tapWhenStill((s) => s.buttons[name], 'button ' + name, seconds);
+  const tapToggle = (name) => tapWhenStill((s) => s.toggles[name] && s.toggles[name].at, 'switch ' + name, 20);
+  async function drag(from, to) {
+    const a = await toCss(from), b = await toCss(to);
+    await touch('touchStart', [{ x: a.x, y: a.y, id: 7 }]);
+    for (let i = 1; i <= 12; i++) {
+      await sleep(16);
+      await touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / 12, y: a.y + ((b.y - a.y) * i) / 12, id: 7 }]);
+    }
+    await sleep(200);
+    await touch('touchEnd', []);
+  }
+  async function screenshot(name) {
+    const file = path.join(outDir, name);
+    const png = await page.screenshot({ path: file });
+    const colours = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let i = 0; i < px.length; i += 4) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+      return seen.size;
+    }, Buffer.from(png).toString('base64'));
+    console.log(`screenshot ${file}: ${colours} colours`);
+    return colours;
+  }
+
+  // The title.
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title', 60);
+  const titleMs = await page.evaluate(() => Module.firstStatusAt);
+  console.log(`start to title: ${Math.round(titleMs)} ms; downloaded ${(downloaded / 1048576).toFixed(2)} MB`);
+  check(downloaded > 0 && downloaded < maxDownload, `first load under 6 MB over the wire (${downloaded} bytes)`);
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3,
+        `the canvas is drawn at the device's pixels (${canvas.join('x')})`);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // A phone's browser holds sound back until the first touch; headless Chromium does not,
+  // so the page's sound is held back here as a phone would.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  check((await audio()) === 'suspended', 'no sound before the first touch');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none' &&
+                                  getComputedStyle(document.getElementById('rotate')).display === 'none'),
+        'the loading cover is gone and no turn-the-phone prompt in landscape');
+  await sleep(1500);  // the title's parts slide in
+  check((await screenshot('title-844x390.png')) > 50, 'the title shows more than 50 colours');
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(tick) : done(n));
+    requestAnimationFrame(tick);
+  }));
+  console.log(`${fps} frames a second on the title at ${canvas.join('x')}`);
+
+  // Into a run.
+  await tapButton('BtnSinglePlayer');
+  const menu = await waitFor((s) => s.scene === 'SinglePlayer' && (s.buttons.BtnPlay || s.buttons.BtnSkip), 'the level menu');
+  if (menu.buttons.BtnSkip) await tapButton('BtnSkip');  // how to throw, on a fresh save
+  await tapButton('BtnPlay');
+  const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
+  check((await audio()) === 'running', 'sound plays after the first touches');
+
+  // Throws where the page says a spear kills, and answers what comes up between runs, until
+  // done(status) or the time is up; gives the last status.
+  let throws = 0;
+  async function playUntil(done, seconds) {
+    let s = await status();
+    const end = Date.now() + seconds * 1000;
+    while (!done(s) && Date.now() < end) {
+      if (s.state === 'playing' && s.aim) {
+        await drag(s.aim.press, s.aim.pull);
+        throws++;
+        if (process.env.WEB_VERBOSE) console.log('throw ' + JSON.stringify(s.aim));
+        // The spear flies; the next is in hand when the page offers an aim again.
+        await sleep(500);
+        await waitFor((s) => s.state !== 'playing' || s.aim || done(s), 'the next spear').catch(() => {});
+      } else {
+        // A lost run starts again; its kills towards the level are kept.
+        const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
+        if (dialog) await tapButton(dialog, 3).catch(() => {});
+        await sleep(100);
+      }
+      s = await status();
+      if (process.env.WEB_VERBOSE) console.log(`${Date.now() % 100000}: ` + JSON.stringify(s));
+    }
+    return s;
+  }
+
+  let s = await playUntil((s) => s.score > 0, 120);
+  check(throws > 0 && s.score > 0, `a thrown spear killed (score ${s.score} after ${throws} throws)`);
+  const before = s.frames;
+  await sleep(2000);
+  s = await status();
+  check(s.frames > before + 10 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} steps in two seconds, ${s.state})`);
+  check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
+
+  // The rest of the level (its kills, then its boss) on the same phone drawn at one pixel per
+  // point, which software drawing keeps up with on a small machine.
+  // A page takes its pixel ratio when it starts: this goes on after a reload, from the save.
+  await page.setViewport({ ...phone, deviceScaleFactor: 1 });
+  await page.reload({ waitUntil: 'load' });
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title at pixel ratio 1', 60);
+  const plain = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(plain[0] === phone.width && plain[1] === phone.height, `the canvas is drawn at pixel ratio 1 (${plain.join('x')})`);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnPlay');
+  s = await playUntil((s) => s.level !== startLevel, 240);
+  console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
+  check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
+  s = await waitFor((s) => s.state === 'playing', 'the next level');
+  const level = s.level;
+
+  // Music off in the settings: back to the level menu (through the pause panel, or the
+  // result if an arrow ends the run first), settings, switch.
+  const menuEnd = Date.now() + 60000;
+  for (let s = await status(); !s.buttons.BtnSettings && Date.now() < menuEnd; s = await status()) {
+    const next = ['BtnPauseMenu', 'BtnReviveNo', 'BtnResultBack', 'BtnPause'].find((b) => s.buttons[b]);
+    if (next) await tapButton(next, 3).catch(() => {});
+    await sleep(100);
+  }
+  await tapButton('BtnSettings');
+  let settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel');
+  check(settings.toggles.ToggleMusic.on, 'music starts on');
+  await tapToggle('ToggleMusic');
+  await waitFor((s) => s.toggles.ToggleMusic && !s.toggles.ToggleMusic.on, 'music to switch off');
+  await page.waitForFunction(() => Module.saveSync && !Module.saveSync.pending && !Module.saveSync.running,
+                             { timeout: 10000 });
+
+  // A reload starts from the stored save.
+  await page.reload({ waitUntil: 'load' });
+  const again = await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title after a reload', 60);
+  check(again.level === level, `"Level" kept (${again.level})`);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnSettings');
+  settings = await waitFor((s) => s.toggles.ToggleMusic, 'the settings panel after a reload');
+  check(!settings.toggles.ToggleMusic.on, 'music stays off after a reload');
+  await tapButton('BtnSettingBack');
+  await waitFor((s) => !s.toggles.ToggleMusic && s.buttons.BtnPlay, 'the settings to close');
+
+  // The same page on a desktop-sized window (a new viewport kind reloads the page).
+  await page.setViewport(desktop);
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title at 1280x720', 60);
+  const wide = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(wide[0] === 1280 && wide[1] === 720, `the canvas follows the window (${wide.join('x')})`);
+  await sleep(1000);
+  check((await screenshot('title-1280x720.png')) > 50, 'the title at 1280x720 shows more than 50 colours');
+  // A link opens in a new tab and leaves the game where it was.
+  const opened = browser.waitForTarget((t) => /facebook\.com/.test(t.url()), { timeout: 15000 });
+  await tapButton('BtnFacebook');
+  const tab = await opened;
+  check(tab.type() === 'page', `the Facebook link opened in a new tab (${tab.url()})`);
+  await (await tab.page()).close();
+  check((await status()).scene === 'MainMenu', 'the game stays on its title');
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnPlay');
+  await waitFor((s) => s.state === 'playing' && s.aim, 'the run at 1280x720', 30);
+  await screenshot('play-1280x720.png');
+
+  // A hidden tab: the run pauses on its pause panel and the sound stops; shown again, the
+  // sound comes back and the run waits for the player.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await waitFor((s) => s.state === 'paused' && s.buttons.BtnResume, 'the run to pause in a hidden tab');
+  check((await audio()) === 'suspended', 'a hidden tab is silent');
+  await hide(false);
+  await sleep(500);
+  check((await audio()) === 'running', 'the sound comes back with the tab');
+  check((await status()).buttons.BtnResume !== undefined, 'the run stays paused until the player resumes');
+
+  // Held upright, the page asks to turn the phone.
+  await page.setViewport({ ...desktop, width: 390, height: 844 });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'),
+        'held upright, the page asks to turn the phone');
+  check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});

@@ -1,0 +1,29 @@
+// JavaScript the game calls from C++ in the browser build (linked with --js-library).
+mergeInto(LibraryManager.library, {
+  // Copies the data folder (IDBFS) to the browser's lasting storage after the current frame,
+  // once for every change made in it. One copy runs at a time; a change during a copy gets
+  // a copy of its own after it, so the last change always lands.
+  page_sync_files: function () {
+    var sync = Module.saveSync;
+    if (!sync) {
+      sync = Module.saveSync = { pending: false, running: false, stored: 0 };
+      sync.flush = function () {
+        sync.timer = null;
+        sync.pending = false;
+        sync.running = true;
+        FS.syncfs(false, function (err) {
+          sync.running = false;
+          if (err) console.error('The save could not be stored in the browser: ' + err);
+          else sync.stored++;
+          if (sync.pending) sync.timer = setTimeout(sync.flush, 0);
+        });
+      };
+    }
+    sync.pending = true;
+    if (!sync.running && !sync.timer) sync.timer = setTimeout(sync.flush, 0);
+  },
+  page_publish_status: function (json) {
+    Module.gameStatus = JSON.parse(UTF8ToString(json));
+    if (Module.onGameStatus) Module.onGameStatus(Module.gameStatus);
+  },
+});
