@@ -1272,6 +1272,8 @@ bool Engine::ReadPixel(int x, int y, Color& out) {
 bool Engine::SaveScreenshot(const std::string& path) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
+    // A window's renderer may have let go of a frame it presented: draw the shown one again.
+    if (m.window) m.Execute(m.shown, false);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot &&
