@@ -269,8 +269,8 @@ int TourAt(const std::string& dir, int width, int height) {
         shot("pause");
         tour.Tap("BtnResume");
         GameManager* gm = GameManager::Instance();
-        gm->AddScore(5);
-        gm->AddCoin(9);
+        gm->AddScore(125);  // three digits in the top bar
+        gm->AddCoin(240);
         gm->InitBoss();
         tour.Step(40);
         shot("boss");
