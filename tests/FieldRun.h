@@ -22,6 +22,7 @@ struct FieldRun : Component, Run {
         return false;
     }
     void OnSpearChosen(TYPE_ARROW) override {}
+    void OnSpearThrown(TYPE_ARROW) override {}
     void CheckLevelGoals() override { ++goalChecks; }
     void OnLevelGoalsMet() override {}
     void OnLevelUnlocked(LevelBonusType, int) override {}

@@ -380,6 +380,45 @@ TEST_F(InterfaceFlow, SpearButtonsShowTheStoredKindsAndFallBackToThePlainSpear) 
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
 }
 
+// Spears bought in packs are used up one a throw; the last one puts the plain spear back.
+TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenThePlainSpearComesBack) {
+    ToSinglePlayerMenu();
+    store.SetInt("Arrow1", int(TYPE_ARROW::Fire));
+    store.SetInt("Fire", 2);
+    store.SetInt("Bow", int(TYPE_ARROW::Freeze));  // the bow's own kind is never used up
+    store.SetInt("Freeze", 3);
+    TapAndSettle("BtnPlay");
+    auto& button = *ui().panelInGame->arrArrowButton[1];
+    TapAndSettle("ArrowSelect1");
+    ASSERT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    auto throwOnce = [&] {
+        const Vec2 from = Camera::main()->WorldToScreenPoint({0, 0, 0});
+        Input::PointerDown(from);
+        Step();
+        for (int i = 0; i < 45; ++i) {  // held long enough for the kind to go on
+            Input::PointerMove(from + Vec2(-120 - (i % 2), 60));
+            Step();
+        }
+        Input::PointerUp(from + Vec2(-120, 60));
+        Seconds(2);
+    };
+    throwOnce();
+    EXPECT_EQ(store.GetInt("Fire"), 1);
+    EXPECT_EQ(button.txtCount->text, "1");
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    throwOnce();
+    EXPECT_EQ(store.GetInt("Fire"), 0);
+    EXPECT_EQ(button.txtCount->text, "0");
+    EXPECT_FALSE(button.isSelected);
+    EXPECT_FALSE(IsShown("ArrowSelect1Highlight"));
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    throwOnce();  // plain spears cost nothing
+    EXPECT_EQ(store.GetInt("Fire"), 0);
+    EXPECT_EQ(store.GetInt("Freeze"), 3);
+    TapAndSettle("ArrowSelect1");  // an empty kind gives the plain spear
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+}
+
 // Whatever button puts the plain spear back in hand, no other kind stays marked as chosen.
 TEST_F(InterfaceFlow, AnEmptySpearButtonTakesTheMarkOffTheKindItPutsAway) {
     ToSinglePlayerMenu();

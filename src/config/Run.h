@@ -71,6 +71,8 @@ class Run : public RunView, public Pluggable<Run> {
     // The thrower fell off the screen. True when the run goes on to the revive offer.
     virtual bool OnThrowerFell() = 0;
     virtual void OnSpearChosen(TYPE_ARROW type) = 0;
+    // A spear left the thrower's hand carrying this kind (Default for a plain one).
+    virtual void OnSpearThrown(TYPE_ARROW kind) = 0;
     // Asks the level whether its goals are met now.
     virtual void CheckLevelGoals() = 0;
     // The level's goals are met (its counters are already back at zero): the boss comes.

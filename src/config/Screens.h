@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "config/Enums.h"
 #include "config/Port.h"
 
 // The rewarded videos whose outcome a screen shows.
@@ -29,4 +30,6 @@ class Screens : public Pluggable<Screens> {
     virtual void VideoOutcome(VideoReward reward, bool watched) = 0;
     // A spear button was chosen: the others let go of their highlight.
     virtual void DeselectSpearButtons() = 0;
+    // A spear of this kind was thrown: the chosen spear button gives up one of its spears.
+    virtual void SpearThrown(TYPE_ARROW kind) = 0;
 };

@@ -458,6 +458,7 @@ void Lancor::ShootSpear() {
         mRigArrow->SetVelocity({mVelocity.x, mVelocity.y});
     }
     mArrowControl->isReleaseBow = true;
+    if (Run* run = Run::Current()) run->OnSpearThrown(mArrowControl->GetSubType());
 }
 
 void Lancor::SetCanShoot() {

@@ -340,6 +340,10 @@ void GameManager::SetArrowType(TYPE_ARROW type) {
     if (spear) spear->SetArrowType(type);
 }
 
+void GameManager::OnSpearThrown(TYPE_ARROW kind) {
+    if (Screens* screens = Screens::Current()) screens->SpearThrown(kind);
+}
+
 void GameManager::ShowPanelRevive() {
     if (mIsRivive || !Ads::Get().IsReady()) {
         GameOver();

@@ -81,6 +81,7 @@ class GameManager : public Component, public Run {
     void OnBossDown(const Vec3& where) override;
     bool OnThrowerFell() override;
     void OnSpearChosen(TYPE_ARROW type) override { SetArrowType(type); }
+    void OnSpearThrown(TYPE_ARROW kind) override;
     void CheckLevelGoals() override;
     void OnLevelGoalsMet() override;
     void OnLevelUnlocked(LevelBonusType bonus, int amount) override;

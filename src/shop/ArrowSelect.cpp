@@ -1,5 +1,6 @@
 #include "shop/ArrowSelect.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/Run.h"
@@ -30,6 +31,17 @@ void ArrowSelect::Init(TYPE_ARROW kind) {
         txtCount->text = kind == TYPE_ARROW::Default || kind == TYPE_ARROW::Null
                              ? ""
                              : std::to_string(StoredCount(kind));
+}
+
+void ArrowSelect::SpendOne() {
+    if (type == TYPE_ARROW::Default || type == TYPE_ARROW::Null) return;
+    const int left = std::max(0, StoredCount(type) - 1);
+    Prefs::SetInt(EnumName(type), left);
+    if (txtCount) txtCount->text = std::to_string(left);
+    if (left > 0) return;
+    // The last one is gone: the next spear is a plain one again.
+    Select(false);
+    if (Run* run = Run::Current()) run->OnSpearChosen(TYPE_ARROW::Default);
 }
 
 void ArrowSelect::OnClick() {

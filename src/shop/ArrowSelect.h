@@ -20,4 +20,6 @@ class ArrowSelect : public Component {
     void Init(TYPE_ARROW kind);
     void OnClick();
     void Select(bool selected);  // shows or hides the highlight
+    // A spear of this button's kind was thrown: one fewer left, the plain spear when none is.
+    void SpendOne();
 };

@@ -158,6 +158,12 @@ void UIManager::VideoOutcome(VideoReward reward, bool watched) {
     }
 }
 
+void UIManager::SpearThrown(TYPE_ARROW kind) {
+    if (!panelInGame) return;
+    for (ArrowSelect* button : panelInGame->arrArrowButton)
+        if (button && button->isSelected && button->type == kind) button->SpendOne();
+}
+
 void UIManager::DeselectSpearButtons() {
     if (!panelInGame) return;
     for (ArrowSelect* button : panelInGame->arrArrowButton)

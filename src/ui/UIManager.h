@@ -57,6 +57,7 @@ class UIManager : public Component, public Screens {
     void ShowMessage(const std::string& text) override;
     void VideoOutcome(VideoReward reward, bool watched) override;
     void DeselectSpearButtons() override;
+    void SpearThrown(TYPE_ARROW kind) override;
 
   private:
     static inline Ref<UIManager> _instance;
