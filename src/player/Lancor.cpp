@@ -17,6 +17,7 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
+#include "player/PreviewDots.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -472,16 +473,11 @@ void Lancor::SetArrowType(TYPE_ARROW type) {
 
 void Lancor::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
-    float space = GameConfig::spacePoint;
-    for (GameObject* point : lineObjectList) {
-        point->transform().SetPosition(CalculatePoint(space));
-        if (!point->activeSelf()) point->SetActive(true);
-        space += GameConfig::spacePoint;
-    }
+    ShowPreviewDots(lineObjectList, [this](float space) { return CalculatePoint(space); });
 }
 
 void Lancor::HideProjectileMotion() {
-    for (GameObject* point : lineObjectList) point->SetActive(false);
+    HidePreviewDots(lineObjectList);
 }
 
 Vec3 Lancor::CalculatePoint(float space) const {

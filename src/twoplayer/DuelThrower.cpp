@@ -13,6 +13,7 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "player/PreviewDots.h"
 #include "twoplayer/InGameTwoPlayer.h"
 #include "twoplayer/SpearTwoPlayer.h"
 #include "twoplayer/TwoPlayerManager.h"
@@ -294,16 +295,11 @@ void DuelThrower::SetCanShoot() {
 
 void DuelThrower::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
-    float space = GameConfig::spacePoint;
-    for (GameObject* point : lineObjectList) {
-        point->transform().SetPosition(CalculatePoint(space));
-        if (!point->activeSelf()) point->SetActive(true);
-        space += GameConfig::spacePoint;
-    }
+    ShowPreviewDots(lineObjectList, [this](float space) { return CalculatePoint(space); });
 }
 
 void DuelThrower::HideProjectileMotion() {
-    for (GameObject* point : lineObjectList) point->SetActive(false);
+    HidePreviewDots(lineObjectList);
 }
 
 // Points every `space` units along the throw's direction, left for a throw to the left.
