@@ -3,8 +3,8 @@
 // them facing left) fall from staggered heights
 // onto a row of ground boxes (parts meet the ground, not each other, as in the game). The same
 // bodies, shapes, joints and starting poses are built once more straight in Box2D, and both worlds
-// are stepped in turns, so each size prints our full step (posing, step, sweep, contacts,
-// write-back) against the bare step:
+// are stepped in turns (each first every other step), so each size prints our full step (posing,
+// step, sweep, contacts, write-back) against the bare step:
 //   ragdolls N: ours X ms, raw Y ms, ratio R
 // Heap allocations during our steps once warm go to stderr.
 #include <box2d/box2d.h>
@@ -276,8 +276,11 @@ std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         mirrored.push_back(w[0][0] * w[1][1] - w[1][0] * w[0][1] < 0);
     }
     for (b2Body* ground : grounds) {
+        // Corners in the order our boxes give them, so contacts meet the same edges first.
+        const float hx = kGroundBox.x / 2, hy = kGroundBox.y / 2;
+        const b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
         b2PolygonShape box;
-        box.SetAsBox(kGroundBox.x / 2, kGroundBox.y / 2);
+        box.Set(corners, 4);
         AddRawFixture(ground, box, 0);
     }
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -285,9 +288,11 @@ std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         b2Body* body = bodies[i];
         const Mat4& w = worlds[i];
         const b2Transform frame = body->GetTransform();
-        auto local = [&](Vec2 q) {
-            glm::vec4 at = w * glm::vec4(q.x + p.offset.x, q.y + p.offset.y, 0, 1);
-            return b2MulT(frame, b2Vec2(at.x, at.y));
+        auto local = [&](Vec2 q) {  // turned, then moved by the offset from the body
+            q += p.offset;
+            const b2Vec2 turned(w[0][0] * q.x + w[1][0] * q.y, w[0][1] * q.x + w[1][1] * q.y);
+            const b2Vec2 offset(w[3][0] - frame.p.x, w[3][1] - frame.p.y);
+            return b2MulT(frame.q, turned + offset);
         };
         auto box = [&](Vec2 half) {
             b2Vec2 v[4] = {local({-half.x, -half.y}), local({half.x, -half.y}),
@@ -318,9 +323,9 @@ std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts) {
         // Mass 1 with the shapes' centre and spread, as our bodies have by default.
         b2MassData md;
         bodies[i]->GetMassData(&md);
-        float c2 = b2Dot(md.center, md.center);
-        md.I = (md.I - md.mass * c2) / md.mass + c2;
-        md.mass = 1;
+        const float mass = 1, c2 = b2Dot(md.center, md.center);
+        md.I = (md.I - md.mass * c2) * (mass / md.mass) + mass * c2;
+        md.mass = mass;
         bodies[i]->SetMassData(&md);
     }
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -361,17 +366,25 @@ int main() {
         using Clock = std::chrono::steady_clock;
         Clock::duration ours{}, bare{};
         long long allocations = 0;
-        for (int s = 0; s < steps; ++s) {
-            // In turns, so both see the same state of the machine.
+        auto stepOurs = [&] {
             auto t0 = Clock::now();
             long long before = gAllocations.load();
             world.Step();
             allocations += gAllocations.load() - before;
-            auto t1 = Clock::now();
+            ours += Clock::now() - t0;
+        };
+        auto stepRaw = [&] {
+            auto t0 = Clock::now();
             raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
-            auto t2 = Clock::now();
-            ours += t1 - t0;
-            bare += t2 - t1;
+            bare += Clock::now() - t0;
+        };
+        for (int s = 0; s < steps; ++s) {
+            // In turns, and each first every other step: whichever goes second finds its data
+            // still in the caches less often, which alone makes two bare worlds 5-9 % apart.
+            if (s % 2)
+                stepOurs(), stepRaw();
+            else
+                stepRaw(), stepOurs();
         }
         double x = Ms(ours) / steps, y = Ms(bare) / steps;
         std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f\n", n, x, y, x / y);

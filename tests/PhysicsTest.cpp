@@ -298,6 +298,56 @@ TEST(Bodies, DynamicBodyDrivesItsObjectAndChildrenAlsoMirrored) {
     }
 }
 
+TEST(Bodies, WhatComesToRestIsShownExactlyWhereItsBodiesStopped) {
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "facing left" : "facing right");
+        World world;
+        GameObject& ground = MakeBody(world, "ground", {0, 0}, BodyType::Static);
+        AddBox(ground, {8, 0.4f});
+        GameObject& root = world.CreateObject("character");
+        root.transform().SetPosition({0, 1.5f, 0});
+        root.transform().SetEulerAngles({0, mirrored ? 180.f : 0.f, 0});
+        // A torso with an upper and a lower leg hanging from it, tipped so it topples.
+        GameObject& torso = MakeBody(world, "torso", {0, 0}, BodyType::Dynamic, &root.transform());
+        torso.transform().SetLocalEulerAngles({0, 0, 20});
+        AddBox(torso, {0.3f, 0.5f});
+        GameObject* above = &torso;
+        std::vector<GameObject*> parts{&torso};
+        for (const char* name : {"leg", "shin"}) {
+            GameObject& part =
+                MakeBody(world, name, {0, -0.3f}, BodyType::Dynamic, &above->transform());
+            part.transform().SetLocalEulerAngles({0, 0, 15});
+            part.AddComponent<CapsuleCollider2D>().size = {0.12f, 0.3f};
+            part.AddComponent<HingeJoint2D>().connectedBody = above->GetComponent<Rigidbody2D>();
+            parts.push_back(&part);
+            above = &part;
+        }
+        // And a crate drifting in the air too slowly to stay awake: the step that puts it
+        // to sleep still moves it by a fraction of a millimetre.
+        GameObject& crate = MakeBody(world, "crate", {5, 3}, BodyType::Dynamic);
+        AddBox(crate, {0.2f, 0.2f});
+        RigOf(crate).SetGravityScale(0);
+        RigOf(crate).SetVelocity({0.009f, 0});
+        world.StepSeconds(8);  // long enough to fall, settle and sleep
+
+        const Vec3 at = crate.transform().position();
+        EXPECT_GT(at.x, 5.003f);  // it drifted for half a second
+        EXPECT_NEAR(at.x, RigOf(crate).position().x, 1e-6f);
+        std::vector<Vec3> rest;
+        for (GameObject* part : parts) {
+            Vec3 p = part->transform().position();
+            EXPECT_NEAR(p.x, RigOf(*part).position().x, 1e-6f) << part->name;
+            EXPECT_NEAR(p.y, RigOf(*part).position().y, 1e-6f) << part->name;
+            EXPECT_LT(p.y, 1) << part->name;  // it did fall
+            rest.push_back(p);
+        }
+        world.StepSeconds(1);
+        EXPECT_EQ(crate.transform().position(), at);  // asleep
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(parts[i]->transform().position(), rest[i]) << parts[i]->name;
+    }
+}
+
 // ---- Contacts ----
 
 TEST(Contacts, ArriveOncePerEntry) {

@@ -61,6 +61,11 @@ class Component : public Object {
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+  protected:
+    // Set in the constructor by components with neither OnStart nor OnUpdate (bodies, shapes,
+    // hinges): the step loop then never visits them, which matters with thousands of parts.
+    bool skipsSteps_ = false;
+
   private:
     friend class GameObject;
     friend class World;

@@ -66,10 +66,14 @@ float UnwrapNear(float a, float near) {
     return a + turn * std::round((near - a) / turn);
 }
 
-// A point of an object's own space, seen from a body's frame.
+// A point of an object's own space, seen from a body's frame. It is turned, then moved by
+// the object's offset from the body, never through world coordinates: a shape on the body's
+// own object keeps its exact size wherever the body stands.
 b2Vec2 ToBody(const b2Transform& body, const Mat4& object, const Vec2& p) {
-    glm::vec4 w = object * glm::vec4(p.x, p.y, 0, 1);
-    return b2MulT(body, b2Vec2(w.x, w.y));
+    const b2Vec2 turned(object[0][0] * p.x + object[1][0] * p.y,
+                        object[0][1] * p.x + object[1][1] * p.y);
+    const b2Vec2 offset(object[3][0] - body.p.x, object[3][1] - body.p.y);
+    return b2MulT(body.q, turned + offset);
 }
 
 // The parts of a world matrix a body depends on.
@@ -80,6 +84,22 @@ void Keep2D(const Mat4& m, float* seen) {
 bool Same2D(const Mat4& m, const float* seen) {
     return m[0][0] == seen[0] && m[0][1] == seen[1] && m[1][0] == seen[2] && m[1][1] == seen[3] &&
            m[3][0] == seen[4] && m[3][1] == seen[5];
+}
+
+// Whether this transform or one above it changed after change number `since`.
+bool MovedSince(const Transform* t, uint64_t since) {
+    for (; t; t = t->parent())
+        if (t->changed() > since) return true;
+    return false;
+}
+
+// A world point in the space of an object whose world matrix is m, in x and y alone: our
+// objects turn about z and face left by a turn about y, so x and y never mix with z.
+Vec2 LocalPoint2D(const Mat4& m, const b2Vec2& p) {
+    const float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+    const float det = a * d - b * c;
+    const float dx = p.x - m[3][0], dy = p.y - m[3][1];
+    return {(d * dx - c * dy) / det, (a * dy - b * dx) / det};
 }
 
 // The world rotation that shows a body's angle: a plain turn about z, or for a mirrored object
@@ -248,6 +268,8 @@ struct PhysicsWorld::Impl final : WorldSystem,
     unsigned stamp = 0;  // counts pre-step passes; a body's cached matrix is from this one
     uint64_t stepIndex = 0;
     unsigned structure = 1;  // changes when a body is made or destroyed
+    unsigned hierarchyStructure = 0;
+    uint64_t hierarchySeen = ~uint64_t(0);  // Transform::reparented() when parents were found
     unsigned layerVersion = 0;
     float invDt = 60;
 
@@ -365,9 +387,9 @@ struct PhysicsWorld::Impl final : WorldSystem,
         rb.worldRotation_ = t.rotation();
         rb.worldStamp_ = 0;
         Keep2D(w, rb.seen_);
+        Put(rb);
         rb.cycled_ = false;
         rb.depth_ = DepthOf(t);
-        rb.parentSeen_ = nullptr;
         if (rb.order_ == 0) rb.order_ = ++gBodyOrder;
         if (rb.pendingForce_ != Vec2(0)) b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
         rb.pendingForce_ = {};
@@ -398,6 +420,17 @@ struct PhysicsWorld::Impl final : WorldSystem,
         if (f.mirrored != rb.mirrored_) Remirror(rb, f.mirrored);
         b->SetTransform(f.p, UnwrapNear(f.angle, b->GetAngle()));
         Keep2D(w, rb.seen_);
+        rb.world_ = w;
+        rb.worldRotation_ = rb.transform().rotation();
+        Put(rb);
+    }
+
+    // Notes where the body and its object stand now: neither moved since.
+    static void Put(Rigidbody2D& rb) {
+        const b2Body* b = BodyOf(rb);
+        rb.putPosition_ = FromB2(b->GetPosition());
+        rb.putAngle_ = b->GetAngle();
+        rb.posed_ = Transform::changes();
     }
 
     void DestroyBody(Rigidbody2D& rb) {
@@ -498,7 +531,9 @@ struct PhysicsWorld::Impl final : WorldSystem,
         c.BuildShapes(polygons, circles);
         const Mat4 wc = c.transform().WorldMatrix();
         const b2Transform frame = XfOf(FrameOf(rb.transform().WorldMatrix()));
-        const float scale = std::sqrt(std::fabs(wc[0][0] * wc[1][1] - wc[1][0] * wc[0][1]));
+        // From the scales, not the matrix: a turned object's matrix is a hair off scale 1.
+        const Vec3 scales = c.transform().lossyScale();
+        const float scale = std::sqrt(std::fabs(scales.x * scales.y));
         b2Body* b = BodyOf(rb);
         b2FixtureDef def;
         def.friction = c.friction;
@@ -780,52 +815,18 @@ struct PhysicsWorld::Impl final : WorldSystem,
     void PoseBodies() {
         ++stamp;
         swept.clear();
-        bool sorted = true;
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            Rigidbody2D& rb = *bodies[i];
-            const Transform* parent = rb.transform().parent();
-            if (parent != rb.parentSeen_ || rb.parentVersion_ != structure) {
-                rb.parentSeen_ = parent;
-                rb.parentVersion_ = structure;
-                Rigidbody2D* pb =
-                    parent ? parent->gameObject().GetComponent<Rigidbody2D>() : nullptr;
-                rb.parentBody_ = pb && pb->body_ ? pb : nullptr;
-            }
-            rb.depth_ = DepthOf(rb.transform());
-            if (i > 0 && BodyBefore(&rb, bodies[i - 1])) sorted = false;
+        if (hierarchySeen != Transform::reparented() || hierarchyStructure != structure) {
+            hierarchySeen = Transform::reparented();
+            hierarchyStructure = structure;
+            Rehang();
         }
-        if (!sorted) std::sort(bodies.begin(), bodies.end(), BodyBefore);
-
         for (Rigidbody2D* rbp : bodies) {
             Rigidbody2D& rb = *rbp;
             b2Body* b = BodyOf(rb);
             if (!b->IsEnabled()) continue;
-            const Transform& t = rb.transform();
-            const Transform* parent = t.parent();
-            if (parent) {
-                Mat4 pm;
-                Quat pq;
-                ParentPose(rb, parent, pm, pq);
-                rb.world_ = pm * t.LocalMatrix();
-                rb.worldRotation_ = pq * t.localRotation();
-            } else {
-                rb.world_ = t.LocalMatrix();
-                rb.worldRotation_ = t.localRotation();
-            }
             rb.worldStamp_ = stamp;
             rb.worldChanged_ = false;
-            if (!Same2D(rb.world_, rb.seen_)) {
-                Frame f = FrameOf(rb.world_);
-                if (f.mirrored != rb.mirrored_) Remirror(rb, f.mirrored);
-                b->SetTransform(f.p, UnwrapNear(f.angle, b->GetAngle()));
-                Keep2D(rb.world_, rb.seen_);
-                b->SetAwake(true);  // a sleeping body moved by code must meet what is there
-                // Whatever rests on or hangs from a moved body must notice.
-                for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
-                    ce->other->SetAwake(true);
-                for (b2JointEdge* je = b->GetJointList(); je; je = je->next)
-                    je->other->SetAwake(true);
-            }
+            if (MovedSince(&rb.transform(), rb.posed_)) Pose(rb, *b);
             if (rb.swept_ && b->GetType() == b2_dynamicBody) {
                 swept.push_back(&rb);
                 rb.lastPosition_ = FromB2(b->GetPosition());
@@ -834,7 +835,57 @@ struct PhysicsWorld::Impl final : WorldSystem,
         }
     }
 
-    // Awake dynamic bodies move their objects, parents first.
+    // Parents and depths anew after objects were hung elsewhere, bodies made or destroyed.
+    void Rehang() {
+        bool sorted = true;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            Rigidbody2D& rb = *bodies[i];
+            const Transform* parent = rb.transform().parent();
+            Rigidbody2D* pb = parent ? parent->gameObject().GetComponent<Rigidbody2D>() : nullptr;
+            rb.parentBody_ = pb && pb->body_ ? pb : nullptr;
+            rb.depth_ = DepthOf(rb.transform());
+            if (i > 0 && BodyBefore(&rb, bodies[i - 1])) sorted = false;
+        }
+        if (!sorted) std::sort(bodies.begin(), bodies.end(), BodyBefore);
+    }
+
+    // A body whose object (or one above it) was moved since physics last saw it.
+    void Pose(Rigidbody2D& rb, b2Body& body) {
+        b2Body* b = &body;
+        const Transform& t = rb.transform();
+        if (const Transform* parent = t.parent()) {
+            Mat4 pm;
+            Quat pq;
+            ParentPose(rb, parent, pm, pq);
+            rb.world_ = pm * t.LocalMatrix();
+            rb.worldRotation_ = pq * t.localRotation();
+        } else {
+            rb.world_ = t.LocalMatrix();
+            rb.worldRotation_ = t.localRotation();
+        }
+        if (!Same2D(rb.world_, rb.seen_)) {
+            Frame f = FrameOf(rb.world_);
+            if (f.mirrored != rb.mirrored_) Remirror(rb, f.mirrored);
+            b->SetTransform(f.p, UnwrapNear(f.angle, b->GetAngle()));
+            Keep2D(rb.world_, rb.seen_);
+            b->SetAwake(true);  // a sleeping body moved by code must meet what is there
+            // Whatever rests on or hangs from a moved body must notice.
+            for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
+                ce->other->SetAwake(true);
+            for (b2JointEdge* je = b->GetJointList(); je; je = je->next) je->other->SetAwake(true);
+        }
+        Put(rb);
+    }
+
+    // A dynamic body moves its object when Box2D moved it (also in the step it fell asleep),
+    // or when its parent was just moved by its own body and would carry the object off.
+    static bool Drives(const Rigidbody2D& rb, const b2Body& b) {
+        if (b.GetType() != b2_dynamicBody) return false;
+        if (FromB2(b.GetPosition()) != rb.putPosition_ || b.GetAngle() != rb.putAngle_) return true;
+        return MovedSince(rb.transform().parent(), rb.posed_);
+    }
+
+    // Dynamic bodies move their objects, parents first.
     void WriteBack() {
         for (Rigidbody2D* rbp : bodies) {
             Rigidbody2D& rb = *rbp;
@@ -843,25 +894,26 @@ struct PhysicsWorld::Impl final : WorldSystem,
             Transform& t = rb.transform();
             const Transform* parent = t.parent();
             const Rigidbody2D* pb = rb.parentBody_;
-            if (b->GetType() == b2_dynamicBody && b->IsAwake()) {
+            if (Drives(rb, *b)) {
                 const b2Vec2 p = b->GetPosition();
                 const Quat q = WorldRotationFor(b->GetAngle(), rb.mirrored_);
-                const Vec3 position(p.x, p.y, rb.world_[3][2]);
                 if (parent) {
                     Mat4 pm;
                     Quat pq;
                     ParentPose(rb, parent, pm, pq);
-                    t.SetLocalPosition(Vec3(glm::affineInverse(pm) * glm::vec4(position, 1)));
+                    const Vec2 local = LocalPoint2D(pm, p);
+                    t.SetLocalPosition({local.x, local.y, t.localPosition().z});
                     t.SetLocalRotation(glm::inverse(pq) * q);
                     rb.world_ = pm * t.LocalMatrix();
                     rb.worldRotation_ = pq * t.localRotation();
                 } else {
-                    t.SetLocalPosition(position);
+                    t.SetLocalPosition({p.x, p.y, t.localPosition().z});
                     t.SetLocalRotation(q);
                     rb.world_ = t.LocalMatrix();
                     rb.worldRotation_ = t.localRotation();
                 }
                 Keep2D(rb.world_, rb.seen_);
+                Put(rb);
                 rb.worldChanged_ = true;
             } else if (pb && pb->worldStamp_ == stamp && pb->worldChanged_) {
                 // Carried along by a parent body: next step's posing moves this body too.

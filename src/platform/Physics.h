@@ -28,6 +28,7 @@ enum class BodyType { Static, Dynamic };
 
 class Rigidbody2D : public Component {
   public:
+    Rigidbody2D() { skipsSteps_ = true; }
     ~Rigidbody2D() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -87,14 +88,18 @@ class Rigidbody2D : public Component {
     unsigned worldStamp_ = 0;
     bool worldChanged_ = false;
     Rigidbody2D* parentBody_ = nullptr;
-    const void* parentSeen_ = nullptr;
-    unsigned parentVersion_ = 0;
+    // Where physics last put the body or read it, and Transform::changes() at that moment:
+    // a body whose pose and objects are as they were then needs no posing or write-back.
+    Vec2 putPosition_{};
+    float putAngle_ = 0;
+    uint64_t posed_ = 0;
 };
 
 // The shape of an object for contacts; it belongs to the Rigidbody2D on its own object or
 // the nearest parent. A trigger reports contacts but does not push.
 class Collider2D : public Component {
   public:
+    Collider2D() { skipsSteps_ = true; }
     ~Collider2D() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -168,6 +173,7 @@ class PolygonCollider2D : public Collider2D {
 // component is destroyed after the step, so every Ref to it reads empty.
 class HingeJoint2D : public Component {
   public:
+    HingeJoint2D() { skipsSteps_ = true; }
     ~HingeJoint2D() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -16,11 +16,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
+    reparented_ = changes_;
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = scale / parentScale;
+        SetLocalScale(scale / parentScale);
     }
     gameObject_->HierarchyActivityMayHaveChanged(wasActive);
 }
@@ -53,11 +55,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

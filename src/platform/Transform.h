@@ -2,6 +2,7 @@
 // that follows from the chain of parents.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -23,10 +24,14 @@ class Transform {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalPosition(const Vec3& p) {
+        if (p != localPosition_) localPosition_ = p, Touch();
+    }
+    void SetLocalRotation(const Quat& q) { SetRotationExactly(glm::normalize(q)); }
+    void SetLocalScale(const Vec3& s) {
+        if (s != localScale_) localScale_ = s, Touch();
+    }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetRotationExactly(QuatFromEuler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -44,8 +49,23 @@ class Transform {
     // The direction the object's x axis points in the world (its "right").
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
+    // Every change of a local pose or a parent is numbered, so physics can tell which bodies
+    // were moved since it last put them or read them: changes() is the newest number, and
+    // changed() the one of this transform's last change.
+    static uint64_t changes() { return changes_; }
+    uint64_t changed() const { return changed_; }
+    // The number of the last SetParent anywhere: depths and parents may be different since.
+    static uint64_t reparented() { return reparented_; }
+
   private:
     friend class GameObject;
+    void Touch() { changed_ = ++changes_; }
+    void SetRotationExactly(const Quat& q) {
+        if (q != localRotation_) localRotation_ = q, Touch();
+    }
+    static inline uint64_t changes_ = 0;
+    static inline uint64_t reparented_ = 0;
+    uint64_t changed_ = 0;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -26,6 +26,7 @@ const World::SceneBuilder* FindScene(std::string_view name) {
 World::World() {
     gCurrent = this;
     components_.reserve(1024);
+    stepping_.reserve(1024);
     delayed_.reserve(256);
 }
 
@@ -54,6 +55,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
     components_.push_back(&c);
+    if (!c.skipsSteps_) stepping_.push_back(&c);
     if (building_)
         pendingCreate_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -113,6 +115,7 @@ void World::FlushDestroyed() {
             const auto listed = std::find(components_.begin(), components_.end(), c);
             GAME_ASSERT(listed != components_.end());  // removed once, and only if added
             components_.erase(listed);
+            if (!c->skipsSteps_) std::erase(stepping_, c);
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
             c->gameObject().ForgetLookups();
@@ -136,6 +139,7 @@ void World::FlushDestroyed() {
         }
     }
     std::erase_if(components_, [](Component* c) { return !c->Exists(); });
+    std::erase_if(stepping_, [](Component* c) { return !c->Exists(); });
     std::erase_if(late_, [](Component* c) { return !c->Exists(); });
     std::erase_if(pendingCreate_, [](Component* c) { return !c->Exists(); });
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
@@ -254,16 +258,16 @@ void World::Step() {
     time.time += time.deltaTime;
     ++time.frameCount;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStep(*this);
-    size_t n = components_.size();
+    size_t n = stepping_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = stepping_[i];
         if (c->Exists() && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->OnStart();
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = stepping_[i];
         if (c->Exists() && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this);
