@@ -190,6 +190,10 @@ struct Engine::Impl {
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
     std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
+    // SDL shares one description of each pixel format among surfaces and frees it with the
+    // last one: the engine holds the two that rasterising makes, so that workers only count
+    // references to them and never make or free them against each other.
+    std::vector<SDL_PixelFormat*> rasterFormats;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextTexture> texts;
     std::string textKey;
@@ -1081,7 +1085,7 @@ bool Engine::Init(const EngineConfig& config) {
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     // Headless runs play no sound: opening a device would only cost time at start and exit.
-    if (!config.headless) Audio::Open();
+    if (!config.headless) Audio::OpenInBackground();
 
     if (config.headless) {
         m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
@@ -1106,6 +1110,8 @@ bool Engine::Init(const EngineConfig& config) {
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     m.UpdateScreenSize();
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
+        if (SDL_PixelFormat* held = SDL_AllocFormat(format)) m.rasterFormats.push_back(held);
 
     m.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     m.fontPath = AssetJson::Load("config/fonts.json").value("default", m.fontPath);
@@ -1141,6 +1147,8 @@ void Engine::Shutdown() {
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.window) SDL_DestroyWindow(m.window);
+    for (SDL_PixelFormat* held : m.rasterFormats) SDL_FreeFormat(held);
+    m.rasterFormats.clear();
     m.renderer = nullptr;
     m.surface = nullptr;
     m.window = nullptr;
@@ -1152,6 +1160,7 @@ void Engine::Shutdown() {
 
 bool Engine::PumpEvents() {
     Impl& m = *impl_;
+    Audio::FinishOpening(false);
     float scaleX = 1, scaleY = 1;
     if (m.window) {
         int ww = 0, wh = 0;
