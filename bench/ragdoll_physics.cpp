@@ -4,9 +4,10 @@
 // onto a row of ground boxes (parts meet the ground, not each other, as in the game). The same
 // bodies, shapes, joints and starting poses are built once more straight in Box2D, and both worlds
 // are stepped in turns (each first every other step), so each size prints our full step (posing,
-// step, sweep, contacts, write-back) against the bare step:
-//   ragdolls N: ours X ms, raw Y ms, ratio R
-// Heap allocations during our steps once warm go to stderr.
+// step, sweep, contacts, write-back) against the bare step, for the median of five rounds:
+//   ragdolls N: ours X ms, raw Y ms, ratio R (rounds lowest-highest)
+// Heap allocations during our steps once warm, and how far apart the two worlds end (they stay
+// bit for bit alike), go to stderr.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -348,58 +349,80 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// One round: both worlds built afresh and stepped `steps` times.
+struct Round {
+    double ours, raw;  // ms per step
+    long long allocations;
+    int bodies;
+    float drift;  // how far apart any part of the two worlds ends
+};
+
+Round RunRound(int n, int steps) {
+    World world;
+    std::vector<Part> parts;
+    parts.reserve(size_t(n) * (kPartCount + 1));
+    BuildOurs(world, n, parts);
+    b2World raw(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
+    const std::vector<b2Body*> rawBodies = BuildRaw(raw, parts);
+    const float dt = world.time.deltaTime;
+    world.Step();  // makes every body, fixture and hinge
+    raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, bare{};
+    long long allocations = 0;
+    auto stepOurs = [&] {
+        auto t0 = Clock::now();
+        long long before = gAllocations.load();
+        world.Step();
+        allocations += gAllocations.load() - before;
+        ours += Clock::now() - t0;
+    };
+    auto stepRaw = [&] {
+        auto t0 = Clock::now();
+        raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+        bare += Clock::now() - t0;
+    };
+    for (int s = 0; s < steps; ++s) {
+        // In turns, and each first every other step: whichever goes second finds its data
+        // still in the caches less often, which alone makes two bare worlds 5-9 % apart.
+        if (s % 2)
+            stepOurs(), stepRaw();
+        else
+            stepRaw(), stepOurs();
+    }
+    float drift = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Vec3 p = parts[i].object->transform().position();
+        const b2Vec2 q = rawBodies[i]->GetPosition();
+        drift = std::max(drift, std::hypot(p.x - q.x, p.y - q.y));
+    }
+    return {Ms(ours) / steps, Ms(bare) / steps, allocations, PhysicsWorld::Of(world).bodyCount(),
+            drift};
+}
+
 }  // namespace
 
+// A busy machine slows single rounds of either world: the median round is the figure.
 int main() {
-    const int steps = 300;
+    const int steps = 300, rounds = 5;
     for (int n : {10, 25, 50, 100, 200}) {
-        World world;
-        std::vector<Part> parts;
-        parts.reserve(size_t(n) * (kPartCount + 1));
-        BuildOurs(world, n, parts);
-        b2World raw(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
-        const std::vector<b2Body*> rawBodies = BuildRaw(raw, parts);
-        const float dt = world.time.deltaTime;
-        world.Step();  // makes every body, fixture and hinge
-        raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
-
-        using Clock = std::chrono::steady_clock;
-        Clock::duration ours{}, bare{};
-        long long allocations = 0;
-        auto stepOurs = [&] {
-            auto t0 = Clock::now();
-            long long before = gAllocations.load();
-            world.Step();
-            allocations += gAllocations.load() - before;
-            ours += Clock::now() - t0;
-        };
-        auto stepRaw = [&] {
-            auto t0 = Clock::now();
-            raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
-            bare += Clock::now() - t0;
-        };
-        for (int s = 0; s < steps; ++s) {
-            // In turns, and each first every other step: whichever goes second finds its data
-            // still in the caches less often, which alone makes two bare worlds 5-9 % apart.
-            if (s % 2)
-                stepOurs(), stepRaw();
-            else
-                stepRaw(), stepOurs();
-        }
-        double x = Ms(ours) / steps, y = Ms(bare) / steps;
-        std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f\n", n, x, y, x / y);
+        std::vector<Round> all;
+        for (int r = 0; r < rounds; ++r) all.push_back(RunRound(n, steps));
+        std::sort(all.begin(), all.end(),
+                  [](const Round& a, const Round& b) { return a.ours / a.raw < b.ours / b.raw; });
+        const Round& m = all[rounds / 2];
+        std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f (rounds %.2f-%.2f)\n", n,
+                    m.ours, m.raw, m.ours / m.raw, all.front().ours / all.front().raw,
+                    all.back().ours / all.back().raw);
         std::fflush(stdout);
-        // Identical worlds end identical: how far apart any part is after the steps.
         float drift = 0;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const Vec3 p = parts[i].object->transform().position();
-            const b2Vec2 q = rawBodies[i]->GetPosition();
-            drift = std::max(drift, std::hypot(p.x - q.x, p.y - q.y));
-        }
+        long long allocations = 0;
+        for (const Round& r : all) drift = std::max(drift, r.drift), allocations += r.allocations;
         std::fprintf(stderr,
                      "ragdolls %d: %lld heap allocations in %d steps of ours (%d bodies), "
                      "parts at most %.6f apart\n",
-                     n, allocations, steps, PhysicsWorld::Of(world).bodyCount(), drift);
+                     n, allocations, rounds * steps, m.bodies, drift);
     }
     Physics2D::ResetLayerCollisions();
     return 0;

@@ -27,9 +27,9 @@ struct CarelessTaps : SceneFixture, testing::WithParamInterface<Shape> {
     std::vector<std::string> path;  // what was tapped, for the failure message
 
     void SetUp() override {
+        SceneFixture::SetUp();  // the engine starts at 1280x720: the shape comes after it
         Screen::width = GetParam().w;
         Screen::height = GetParam().h;
-        SceneFixture::SetUp();
     }
     void TearDown() override {
         SceneFixture::TearDown();

@@ -104,10 +104,16 @@ Vec2 LocalPoint2D(const Mat4& m, const b2Vec2& p) {
 
 // The world rotation that shows a body's angle: a plain turn about z, or for a mirrored object
 // the turn of 180 degrees about y followed by the turn that puts its x axis at the angle.
-Quat WorldRotationFor(float angle, bool mirrored) {
-    if (!mirrored) return Quat(std::cos(angle / 2), 0, 0, std::sin(angle / 2));
-    float phi = b2_pi - angle;  // Ry(180) * Rz(180 - angle)
-    return Quat(0, std::sin(phi / 2), std::cos(phi / 2), 0);
+// The half angle comes from the body's cosine and sine, which Box2D keeps anyway.
+Quat WorldRotationFor(const b2Rot& turn, bool mirrored) {
+    float c, s;  // cosine and sine of half the angle, each from the better-conditioned side
+    if (turn.c >= 0) {
+        c = std::sqrt((1 + turn.c) / 2), s = turn.s / (2 * c);
+    } else {
+        s = std::copysign(std::sqrt((1 - turn.c) / 2), turn.s), c = turn.s / (2 * s);
+    }
+    if (!mirrored) return Quat(c, 0, 0, s);
+    return Quat(0, c, s, 0);  // Ry(180) * Rz(180 - angle)
 }
 
 float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
@@ -425,12 +431,12 @@ struct PhysicsWorld::Impl final : WorldSystem,
         Put(rb);
     }
 
-    // Notes where the body and its object stand now: neither moved since.
+    // Notes where the body and its object stand now, just put in place: neither moved since.
     static void Put(Rigidbody2D& rb) {
         const b2Body* b = BodyOf(rb);
         rb.putPosition_ = FromB2(b->GetPosition());
         rb.putAngle_ = b->GetAngle();
-        rb.posed_ = Transform::changes();
+        rb.posed_ = rb.movedAt_ = Transform::changes();
     }
 
     void DestroyBody(Rigidbody2D& rb) {
@@ -826,7 +832,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
             if (!b->IsEnabled()) continue;
             rb.worldStamp_ = stamp;
             rb.worldChanged_ = false;
-            if (MovedSince(&rb.transform(), rb.posed_)) Pose(rb, *b);
+            if (ObjectMoved(rb)) Pose(rb, *b);
             if (rb.swept_ && b->GetType() == b2_dynamicBody) {
                 swept.push_back(&rb);
                 rb.lastPosition_ = FromB2(b->GetPosition());
@@ -847,6 +853,16 @@ struct PhysicsWorld::Impl final : WorldSystem,
             if (i > 0 && BodyBefore(&rb, bodies[i - 1])) sorted = false;
         }
         if (!sorted) std::sort(bodies.begin(), bodies.end(), BodyBefore);
+    }
+
+    // Whether the object or one above it changed since physics last saw it. A parent body
+    // already seen in this pass knows when its own object last moved.
+    bool ObjectMoved(const Rigidbody2D& rb) const {
+        const Transform& t = rb.transform();
+        if (t.changed() > rb.posed_) return true;
+        if (const Rigidbody2D* pb = rb.parentBody_; pb && pb->worldStamp_ == stamp)
+            return pb->movedAt_ > rb.posed_;
+        return MovedSince(t.parent(), rb.posed_);
     }
 
     // A body whose object (or one above it) was moved since physics last saw it.
@@ -879,9 +895,11 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     // A dynamic body moves its object when Box2D moved it (also in the step it fell asleep),
     // or when its parent was just moved by its own body and would carry the object off.
-    static bool Drives(const Rigidbody2D& rb, const b2Body& b) {
+    bool Drives(const Rigidbody2D& rb, const b2Body& b) const {
         if (b.GetType() != b2_dynamicBody) return false;
         if (FromB2(b.GetPosition()) != rb.putPosition_ || b.GetAngle() != rb.putAngle_) return true;
+        if (const Rigidbody2D* pb = rb.parentBody_; pb && pb->worldStamp_ == stamp)
+            return pb->worldChanged_;
         return MovedSince(rb.transform().parent(), rb.posed_);
     }
 
@@ -896,7 +914,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
             const Rigidbody2D* pb = rb.parentBody_;
             if (Drives(rb, *b)) {
                 const b2Vec2 p = b->GetPosition();
-                const Quat q = WorldRotationFor(b->GetAngle(), rb.mirrored_);
+                const Quat q = WorldRotationFor(b->GetTransform().q, rb.mirrored_);
                 if (parent) {
                     Mat4 pm;
                     Quat pq;
@@ -919,6 +937,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
                 // Carried along by a parent body: next step's posing moves this body too.
                 rb.world_ = pb->world_ * t.LocalMatrix();
                 rb.worldRotation_ = pb->worldRotation_ * t.localRotation();
+                rb.movedAt_ = Transform::changes();
                 rb.worldChanged_ = true;
             } else if (parent && !pb) {
                 rb.worldStamp_ =

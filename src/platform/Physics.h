@@ -93,6 +93,7 @@ class Rigidbody2D : public Component {
     Vec2 putPosition_{};
     float putAngle_ = 0;
     uint64_t posed_ = 0;
+    uint64_t movedAt_ = 0;  // Transform::changes() when the object last moved in the world
 };
 
 // The shape of an object for contacts; it belongs to the Rigidbody2D on its own object or

@@ -33,9 +33,15 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
+// Translation times rotation times scale, written out: the rotation's columns scaled, the
+// position as the last column.
 Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPosition_, 1);
+    return m;
 }
 
 Mat4 Transform::WorldMatrix() const {
