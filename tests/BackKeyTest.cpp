@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SceneFixture.h"
+#include "twoplayer/TwoPlayerManager.h"
 #include "ui/PanelQuestControl.h"
 
 namespace {
@@ -81,6 +82,28 @@ TEST_F(BackKeyTest, OnTheTitleBackAsksBeforeQuitting) {
     TapAndSettle("BtnQuestOk");
     EXPECT_TRUE(Input::quitRequested());
     Input::Reset();
+}
+
+TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
+    auto duel = [] { return TwoPlayerManager::Instance(); };
+    for (int visit = 0; visit < 2; ++visit) {  // the second duel, after a rematch
+        SCOPED_TRACE(visit == 0 ? "first duel" : "after the rematch");
+        if (visit == 0) Load("TwoPlayer");
+        Seconds(1);
+        Back();
+        ASSERT_EQ(duel()->gameState, GAME_STATE::PAUSE);
+        EXPECT_TRUE(IsShown("BtnDuelResume"));
+        Back();
+        EXPECT_EQ(duel()->gameState, GAME_STATE::PLAYING);
+        EXPECT_FALSE(IsShown("BtnDuelResume"));
+        while (duel()->scorePlayer1 < 10) duel()->AddScore(1);
+        Seconds(6);  // past the interstitial
+        ASSERT_TRUE(IsShown("BtnResultReplay"));
+        if (visit == 0) TapAndSettle("BtnResultReplay");
+    }
+    Back();
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+    EXPECT_TRUE(IsShown("BtnTwoPlayer"));
 }
 
 }  // namespace

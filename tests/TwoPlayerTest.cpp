@@ -93,6 +93,39 @@ TEST_F(DuelTest, BothPlayersThrowInTheSameFrameEachWithItsOwnDrag) {
     EXPECT_NE(s1, s2);
 }
 
+TEST_F(DuelTest, TheDottedArcLeadsTheWayEachPlayerThrows) {
+    LoadDuel();
+    struct Case {
+        DuelThrower* thrower;
+        Finger finger;
+        float towards;  // +1 for a throw to the right, -1 to the left
+    };
+    const Case cases[] = {
+        {&p1(), {7, p1().transform().position() + Vec3(1.5f, 0.5f, 0), {-1.2f, -0.6f, 0}}, 1},
+        {&p2(), {3, p2().transform().position() + Vec3(-1.5f, 0.5f, 0), {2.f, -1.f, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        Input::TouchDown(c.finger.id, Screen(c.finger.press));
+        Step();
+        Input::TouchMove(c.finger.id, Screen(c.finger.press + c.finger.pull));
+        Step(3);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.towards > 0 ? "player 1" : "player 2");
+        const DuelThrower& t = *c.thrower;
+        ASSERT_EQ(t.lineObjectList.size(), size_t(GameConfig::NumberObjectLine));
+        auto at = [&](size_t k) { return t.lineObjectList[k]->transform().position(); };
+        // Dot k stands k spaces further out along the throw than the first, and the arc bends
+        // down under gravity whichever way it leads.
+        for (size_t k = 1; k + 1 < t.lineObjectList.size(); k += 19) {
+            EXPECT_TRUE(t.lineObjectList[k]->activeSelf());
+            const float out = (at(k).x - at(0).x) * c.towards;
+            EXPECT_NEAR(out, GameConfig::spacePoint * float(k), 1e-3f) << "dot " << k;
+            EXPECT_LT(at(k + 1).y - at(k).y, at(k).y - at(k - 1).y) << "dot " << k;
+        }
+    }
+}
+
 TEST_F(DuelTest, AFingerThatSlidesAcrossTheMiddleStaysWithItsSide) {
     LoadDuel();
     const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);

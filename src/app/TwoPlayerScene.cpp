@@ -29,6 +29,7 @@
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
+#include "ui/BackKey.h"
 #include "ui/PanelFade.h"
 #include "ui/RateUsManager.h"
 #include "ui/SoundManager.h"
@@ -213,6 +214,11 @@ UIManagerTwoPlayer* BuildDuelUi(World& world) {
     rate.btnLater = &UiPart<UIButton>(*canvas, "BtnRateLater");
     rate.btnNever = &UiPart<UIButton>(*canvas, "BtnRateNever");
     ui.ratePrompt = [&rate] { rate.CheckIfPromptRateDialogue(); };
+
+    // The back key answers the topmost panel first: in play it pauses, paused it resumes,
+    // on the result it goes back to the title.
+    canvas->AddComponent<BackKey>().buttons = {"BtnRateLater", "BtnDuelResume", "BtnResultBack",
+                                               "BtnDuelPause"};
     return &ui;
 }
 

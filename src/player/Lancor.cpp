@@ -1,23 +1,18 @@
 #include "player/Lancor.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
-#include "platform/Animation.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Physics.h"
 #include "platform/Pool.h"
-#include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "player/PreviewDots.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -38,10 +33,6 @@ Vec3 PointerWorld() {
     p.z = 0;
     return p;
 }
-
-bool IsHelmet(ItemType t) {
-    return int(t) >= 2 && int(t) <= 7;
-}
 }  // namespace
 
 Lancor::Lancor() {
@@ -55,20 +46,12 @@ void Lancor::OnCreate() {
 }
 
 void Lancor::GetOrgValue() {
-    if (ObjectPool* pool = MainPool(world())) {
-        lineObjectList.clear();
-        for (int i = 0; i < GameConfig::NumberObjectLine; ++i)
-            if (GameObject* p = pool->Spawn(GameConfig::TextPoint)) lineObjectList.push_back(p);
-    }
-    HideProjectileMotion();
+    GatherAimParts();
     if (posInitArrow) {
         mRotInitSpear = posInitArrow->localRotation();
         Vec3 p = posInitArrow->localPosition();
         mPosInitSpear = {p.x, p.y};
     }
-    if (body) mAnimator = body->GetComponent<Animator>();
-    if (leftLeg) mAnimatorLeftLeg = leftLeg->GetComponent<Animator>();
-    if (rightLeg) mAnimatorRightLeg = rightLeg->GetComponent<Animator>();
     CharacterBase::GetOrgValue();
     // The feet's pose is the thrower's own to keep.
     if (leftFoot)
@@ -85,14 +68,8 @@ void Lancor::Init(CHAR_TYPE type) {
     // tile has gone back to the pool and may already carry someone else.
     const bool standing = mOnOwnLand && land && land->gameObject().activeSelf();
     Show(particleBlood, false);
-    for (Rigidbody2D* r : {rig, rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg,
-                           rigLeftLeg, rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
-        if (r) r->SetBodyType(BodyType::Static);
-    Reset();
-    for (auto* h : {&hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg, &hingeRightLeg,
-                    &hingeLeftLegBot, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(false);
-    if (hingeRightHand) hingeRightHand->SetEnabled(true);
+    Reset();  // every part held still again, in its standing pose
+    StandReady();
     ObjectPool* pool = MainPool(world());
     // Set up again while standing (the shop's equip, a run left from the pause), the thrower
     // gives back the tile it stands on before it takes a new one.
@@ -104,9 +81,6 @@ void Lancor::Init(CHAR_TYPE type) {
             if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
             mOnOwnLand = land != nullptr;
         }
-    mIsCanShot = true;
-    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
-        if (a) a->SetEnabled(true);
     mCharType = type;
     if (type == CHAR_TYPE::PLAYER)
         SetSkin();
@@ -124,12 +98,6 @@ void Lancor::Init(CHAR_TYPE type) {
         health->SetCurrentPercent(1);
     }
     ResetTouch();
-}
-
-void Lancor::Reset() {
-    CharacterBase::Reset();
-    ReInitAnimationDefault();
-    ResetListArrowItem();
 }
 
 void Lancor::ReInitAnimationDefault() {
@@ -154,59 +122,33 @@ void Lancor::ReInitAnimationDefault() {
     // same parts, bodies, limits and anchors; nothing is left missing here.
 }
 
-void Lancor::ResetListArrowItem() {
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    for (Item* item : lstItem)
-        if (item && item->gameObject().activeSelf()) item->Reset();
-    lstArrow.clear();
-    lstItem.clear();
-}
-
-void Lancor::AddHealth() {
-    mNumBeHit = 0;
-    lifeCur = life = GameConfig::health;
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    lstArrow.clear();
-    if (health) health->SetCurrentPercent(1);
-    Show(effectRecovery, true);
-}
-
 void Lancor::AddItem(ItemType type) {
     ObjectPool* pool = MainPool(world());
     if (!pool) return;
     const Vec3 p = transform().position();
     if (type == ItemType::Apple) {
-        if (GameObject* o = pool->Spawn(GameConfig::TextApple))
-            if (Item* apple = o->GetComponent<Item>()) {
-                apple->Init({p.x, p.y + 1.2f, p.z});
-                lstItem.push_back(apple);
-            }
+        AddApple(*pool);
         return;
     }
     if (!IsHelmet(type)) return;
+    // One helmet at a time: the one worn comes off first.
     for (auto it = lstItem.begin(); it != lstItem.end(); ++it)
         if (*it && IsHelmet((*it)->type)) {
             (*it)->Reset();
             lstItem.erase(it);
             break;
         }
+    if (mCharType != CHAR_TYPE::ENEMY) {
+        if (Item* item = PutOnHelmet(*pool, type))
+            if (item->spriteRender) item->spriteRender->flipX = false;
+        return;
+    }
     GameObject* o = pool->Spawn(EnumName(type));
     Item* item = o ? o->GetComponent<Item>() : nullptr;
     if (!item) return;
     item->SetOwner(this);
-    if (mCharType == CHAR_TYPE::ENEMY) {
-        item->Init({p.x, p.y + 0.65f, p.z});
-        if (item->spriteRender) item->spriteRender->flipX = true;
-    } else {
-        item->Init({p.x, p.y + 1.5f, p.z});
-        if (positionArmor) {
-            o->transform().SetPosition(positionArmor->transform().position());
-            o->transform().SetRotation(positionArmor->transform().rotation());
-        }
-        if (item->spriteRender) item->spriteRender->flipX = false;
-    }
+    item->Init({p.x, p.y + 0.65f, p.z});
+    if (item->spriteRender) item->spriteRender->flipX = true;
     if (head) o->transform().SetParent(&head->transform());
     lstItem.push_back(item);
 }
@@ -292,27 +234,6 @@ void Lancor::Freeze(bool isSubState) {
     if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
 }
 
-void Lancor::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
-    const float dt = world().time.deltaTime;
-    switch (slot) {
-        case CHAR_STATE::POSION:
-        case CHAR_STATE::FIRE:
-            timer -= dt;
-            EffectRunsOut(timer, slot == CHAR_STATE::FIRE ? effectFire : effectPosion);
-            break;
-        case CHAR_STATE::FREEZE:
-            timer -= dt;
-            if (timer < 0) {
-                state = CHAR_STATE::IDLE;
-                if (isSub) subState = CHAR_STATE::IDLE;
-                SetSkin();
-            }
-            break;
-        default:
-            break;
-    }
-}
-
 void Lancor::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the character is.
     const Transform& falling = body ? body->transform() : transform();
@@ -329,17 +250,7 @@ void Lancor::CheckFall() {
     }
 }
 
-void Lancor::OnUpdate() {
-    TickEffect(state, mTimeEffect, false);
-    TickEffect(subState, mTimeSubEffect, true);
-    if (mIsHaveArrow) mTimeHold += world().time.deltaTime;
-    CheckFall();
-    if (!gameObject().activeInHierarchy()) return;
-    HandleTouch();
-}
-
-void Lancor::HandleTouch() {
-    if (state == CHAR_STATE::DEAD || state == CHAR_STATE::FREEZE) return;
+void Lancor::Aim() {
     Run* run = Run::Current();
     if (!run) return;
     const GAME_STATE s = run->gameState;
@@ -354,111 +265,63 @@ void Lancor::HandleTouch() {
 }
 
 void Lancor::CreateSpear() {
-    if (mIsHaveArrow || !posInitArrow) return;
-    ObjectPool* pool = MainPool(world());
-    GameObject* o = pool ? pool->Spawn(GameConfig::TextSpear) : nullptr;
+    GameObject* o = TakeSpearInHand(GameConfig::TextSpear);
     if (!o) return;
-    o->transform().SetParent(posInitArrow, false);
-    o->transform().SetLocalPosition({0, 0, 0});
-    o->transform().SetLocalEulerAngles({0, 0, 0});
-    mArrow = o;
     mArrowControl = o->GetComponent<ArrowControl>();
-    mRigArrow = o->GetComponent<Rigidbody2D>();
-    if (mRigArrow) mRigArrow->SetBodyType(BodyType::Static);
     if (mArrowControl) mArrowControl->Init(&gameObject(), mCharType, TYPE_ARROW::Default, nullptr);
     mIsHaveArrow = true;
 }
 
 void Lancor::ResetTouch() {
     stateTouch = TouchState::TouchUp;
-    if (Run* run = Run::Current())
-        for (GameObject* m : run->arrPosOfLine) Show(m, false);
-    if (lineRender) lineRender->SetEnabled(false);
+    ShowDragMarkers(false);
+}
+
+std::array<GameObject*, 2> Lancor::DragMarkers() const {
+    Run* run = Run::Current();
+    if (!run) return {};
+    return {run->arrPosOfLine[0], run->arrPosOfLine[1]};
 }
 
 void Lancor::TouchDown() {
     if (!Input::GetMouseButtonDown() || !mIsHaveArrow || Input::IsPointerOverUI()) return;
-    mStartPos = mTouchPos = PointerWorld();
-    stateTouch = TouchState::TouchMove;
-    if (lineRender) {
-        lineRender->SetPositionCount(2);
-        lineRender->SetPosition(0, mTouchPos);
-        lineRender->SetPosition(1, mTouchPos);
-        lineRender->SetEnabled(true);
-    }
-    if (Run* run = Run::Current()) {
-        if (run->arrPosOfLine[0]) run->arrPosOfLine[0]->transform().SetPosition(mStartPos);
-        if (run->arrPosOfLine[1]) run->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
-        for (GameObject* m : run->arrPosOfLine) Show(m, true);
-    }
+    BeginDrag(PointerWorld());
     mIsCanUp = true;
     DrawProjectileMotion();
 }
 
 void Lancor::TouchMove() {
     if (!Input::GetMouseButton() || !mIsCanShot || Input::IsPointerOverUI()) return;
-    if (mTimeHold >= GameConfig::timeHold && !mIsSetSpearType && mArrowControl) {
-        mArrowControl->SetSubType(mSpearType);
-        mIsSetSpearType = true;
-    }
+    HoldForSpecialSpear();
     mTouchPos = PointerWorld();
     mFingerVector = mStartPos - mTouchPos;
-    if (lineRender) lineRender->SetPosition(1, mTouchPos);
-    if (Run* run = Run::Current(); run && run->arrPosOfLine[1])
-        run->arrPosOfLine[1]->transform().SetPosition(mTouchPos);
+    FollowFinger(1);
     if (glm::length(mFingerVector) <= 0.2f) return;
-    if (mFingerVector != mPrevFingerVector) {
-        // A turn about z by the slope of the drag: the thrower always faces right.
-        const float slope = mFingerVector.x != 0 ? std::atan(mFingerVector.y / mFingerVector.x)
-                                                 : (mFingerVector.y > 0 ? 1.5707964f : -1.5707964f);
-        mTmpRot = glm::angleAxis(slope, Vec3(0, 0, 1));
-    }
+    // A turn about z by the slope of the drag: the thrower always faces right.
+    if (mFingerVector != mPrevFingerVector)
+        mTmpRot = glm::angleAxis(DragSlope(mFingerVector), Vec3(0, 0, 1));
     // The arm keeps turning to the aim while the finger rests, and the arc and the throw
     // are taken from where the arm points once it has turned: what the dots show is thrown.
-    if (body1) {
-        const float t = std::min(speedRot * world().time.deltaTime, 1.f);
-        body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
-    }
-    const float d = glm::length(Vec2(mStartPos) - Vec2(mTouchPos));
+    EaseUpperBody(speedRot);
     if (mArrow) mAngle = mArrow->transform().eulerAngles();
-    const float speed = 5 * std::min(d, 5.f);
-    mVelocity = QuatFromEuler(mAngle) * Vec3(speed, 0, 0);
+    mVelocity = QuatFromEuler(mAngle) * Vec3(DragSpeed(), 0, 0);
     DrawProjectileMotion();
     mPrevFingerVector = mFingerVector;
 }
 
 void Lancor::TouchUp() {
     if (!Input::GetMouseButtonUp() || !mIsCanUp) return;
-    PlayAnimShot();
+    if (mIsCanShot) PlayAnimShot();
     mIsCanShot = mIsHaveArrow = mIsSetSpearType = mIsCanUp = false;
     stateTouch = TouchState::TouchUp;
-    if (Run* run = Run::Current())
-        for (GameObject* m : run->arrPosOfLine) Show(m, false);
-    if (lineRender) lineRender->SetEnabled(false);
+    ShowDragMarkers(false);
     HideProjectileMotion();
 }
 
-void Lancor::PlayAnimShot() {
-    if (!mIsCanShot) return;
-    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
-        if (a) a->Play(txtAnimShoot);
-}
-
 void Lancor::ShootSpear() {
-    PlaySound(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
+    PlayThrowSound();
     if (!mArrow || !mArrowControl) return;
-    mRigArrow = mArrow->GetComponent<Rigidbody2D>();
-    mArrow->transform().SetLocalEulerAngles({0, 0, 0});
-    mArrow->transform().SetLocalPosition({0, 0, 0});
-    if (ObjectPool* pool = MainPool(world()))
-        mArrow->transform().SetParent(&pool->root().transform());
-    if (mRigArrow) {
-        mRigArrow->SetBodyType(BodyType::Dynamic);
-        mRigArrow->SetVelocity({0, 0});
-        mRigArrow->SetAngularVelocity(0);
-        mRigArrow->SetVelocity({mVelocity.x, mVelocity.y});
-    }
-    mArrowControl->isReleaseBow = true;
+    LaunchSpear(*mArrowControl);
     if (Run* run = Run::Current()) run->OnSpearThrown(mArrowControl->GetSubType());
 }
 
@@ -467,48 +330,14 @@ void Lancor::SetCanShoot() {
     CreateSpear();
 }
 
-void Lancor::SetArrowType(TYPE_ARROW type) {
-    mSpearType = type;
-}
-
-void Lancor::DrawProjectileMotion() {
-    if (mVelocity.x == 0) return;
-    ShowPreviewDots(lineObjectList, [this](float space) { return CalculatePoint(space); });
-}
-
-void Lancor::HideProjectileMotion() {
-    HidePreviewDots(lineObjectList);
-}
-
-Vec3 Lancor::CalculatePoint(float space) const {
-    const float vx = mVelocity.x, vy = mVelocity.y;
-    const float g = glm::length(Physics2D::gravity);
-    const float t = space / vx;
-    const float x = (posInitArrow ? posInitArrow->position().x : transform().position().x) + vx * t;
-    const float y = transform().position().y + vy * t - 0.5f * g * t * t;
-    return {x, y, 0};
-}
-
 void Lancor::Dead() {
     HideProjectileMotion();
     ResetTouch();
     CancelInvoke();
-    Show(rightArm, true);
-    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
-        if (a) a->SetEnabled(false);
-    PlaySound(SoundType::dead);
-    CharacterBase::Dead();
-    if (rig) rig->SetBodyType(BodyType::Dynamic);
-    for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
-                    &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(true);
+    Collapse();
     if (land) land->HideLand();
     mOnOwnLand = false;  // the tile goes back to the pool a second later
-    for (Item* item : lstItem)
-        if (item) item->Release();
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    lstArrow.clear();
+    DropCarried();
     if (mIsHaveArrow && mArrowControl) mArrowControl->Reset();
     if (typeCollision == TYPE_COLLISION::HEAD) {
         Show(particleBlood, true);

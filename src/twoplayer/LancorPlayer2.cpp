@@ -38,15 +38,9 @@ void LancorPlayer2::TouchDownAI() {
 
 void LancorPlayer2::TouchMoveAI() {
     if (stateTouch != TouchState::TouchMove) return;
-    if (mTimeHold >= GameConfig::timeHold && !mIsSetSpearType && mArrowControl) {
-        mArrowControl->SetSubType(mSpearType);
-        mIsSetSpearType = true;
-    }
+    HoldForSpecialSpear();
     if (mTimeHold >= mTimeHoldSpear) Release();
-    if (body1) {
-        const float t = std::min(10 * world().time.deltaTime, 1.f);
-        body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
-    }
+    EaseUpperBody(10);
 }
 
 void LancorPlayer2::TouchUpAI() {

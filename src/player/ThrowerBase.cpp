@@ -1,0 +1,257 @@
+#include "player/ThrowerBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/GameConfig.h"
+#include "config/Sound.h"
+#include "platform/Animation.h"
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "player/ArrowControl.h"
+#include "player/PreviewDots.h"
+#include "world/HealthBar.h"
+#include "world/Item.h"
+
+namespace {
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+bool ThrowerBase::IsHelmet(ItemType t) {
+    return int(t) >= int(ItemType::ArmorHead1) && int(t) <= int(ItemType::ArmorHead6);
+}
+
+float ThrowerBase::DragSlope(const Vec3& f) {
+    return f.x != 0 ? std::atan(f.y / f.x) : (f.y > 0 ? 1.5707964f : -1.5707964f);
+}
+
+void ThrowerBase::OnUpdate() {
+    TickEffect(state, mTimeEffect, false);
+    TickEffect(subState, mTimeSubEffect, true);
+    if (mIsHaveArrow) mTimeHold += world().time.deltaTime;
+    CheckFall();
+    if (!gameObject().activeInHierarchy()) return;
+    if (state != CHAR_STATE::DEAD && state != CHAR_STATE::FREEZE) Aim();
+}
+
+void ThrowerBase::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
+    const float dt = world().time.deltaTime;
+    switch (slot) {
+        case CHAR_STATE::POSION:
+        case CHAR_STATE::FIRE:
+            timer -= dt;
+            EffectRunsOut(timer, slot == CHAR_STATE::FIRE ? effectFire : effectPosion);
+            break;
+        case CHAR_STATE::FREEZE:
+            timer -= dt;
+            if (timer < 0) {
+                state = CHAR_STATE::IDLE;
+                if (isSub) subState = CHAR_STATE::IDLE;
+                SetSkin();  // thawed: the thrower's own look comes back
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ThrowerBase::Reset() {
+    CharacterBase::Reset();
+    ReInitAnimationDefault();
+    ResetListArrowItem();
+}
+
+void ThrowerBase::ResetListArrowItem() {
+    for (ArrowControl* a : lstArrow)
+        if (a) a->Reset();
+    for (Item* item : lstItem)
+        if (item && item->gameObject().activeSelf()) item->Reset();
+    lstArrow.clear();
+    lstItem.clear();
+}
+
+void ThrowerBase::DropCarried() {
+    for (Item* item : lstItem)
+        if (item) item->Release();
+    PullOutArrows();
+}
+
+void ThrowerBase::PullOutArrows() {
+    for (ArrowControl* a : lstArrow)
+        if (a) a->Reset();
+    lstArrow.clear();
+}
+
+void ThrowerBase::AddHealth() {
+    mNumBeHit = 0;
+    lifeCur = life = GameConfig::health;
+    PullOutArrows();
+    if (health) health->SetCurrentPercent(1);
+    ShowDuelHealth(lifeCur);
+    Show(effectRecovery, true);
+}
+
+void ThrowerBase::GatherAimParts() {
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) {
+        lineObjectList.clear();
+        for (int i = 0; i < GameConfig::NumberObjectLine; ++i)
+            if (GameObject* p = pool->Spawn(GameConfig::TextPoint)) lineObjectList.push_back(p);
+    }
+    HideProjectileMotion();
+    if (body) mAnimator = body->GetComponent<Animator>();
+    if (leftLeg) mAnimatorLeftLeg = leftLeg->GetComponent<Animator>();
+    if (rightLeg) mAnimatorRightLeg = rightLeg->GetComponent<Animator>();
+}
+
+void ThrowerBase::StandReady() {
+    for (auto* h : {&hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg, &hingeRightLeg,
+                    &hingeLeftLegBot, &hingeRightLegBot})
+        if (*h) (*h)->SetEnabled(false);
+    if (hingeRightHand) hingeRightHand->SetEnabled(true);
+    mIsCanShot = true;
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->SetEnabled(true);
+}
+
+void ThrowerBase::Collapse() {
+    Show(rightArm, true);
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->SetEnabled(false);
+    PlaySound(SoundType::dead);
+    CharacterBase::Dead();
+    if (rig) rig->SetBodyType(BodyType::Dynamic);
+    for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
+                    &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
+        if (*h) (*h)->SetEnabled(true);
+}
+
+GameObject* ThrowerBase::TakeSpearInHand(const char* prefab) {
+    if (mIsHaveArrow || !posInitArrow) return nullptr;
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* o = pool ? pool->Spawn(prefab) : nullptr;
+    if (!o) return nullptr;
+    // Along the hand: to the right, or to the left for a thrower turned round.
+    o->transform().SetParent(posInitArrow, false);
+    o->transform().SetLocalPosition({0, 0, 0});
+    o->transform().SetLocalEulerAngles({0, 0, 0});
+    mArrow = o;
+    mRigArrow = o->GetComponent<Rigidbody2D>();
+    if (mRigArrow) mRigArrow->SetBodyType(BodyType::Static);
+    return o;
+}
+
+void ThrowerBase::HoldForSpecialSpear() {
+    ArrowControl* spear = SpearInHand();
+    if (mTimeHold >= GameConfig::timeHold && !mIsSetSpearType && spear) {
+        spear->SetSubType(mSpearType);
+        mIsSetSpearType = true;
+    }
+}
+
+float ThrowerBase::DragSpeed() const {
+    const float d = glm::length(Vec2(mStartPos) - Vec2(mTouchPos));
+    return 5 * std::min(d, 5.f);
+}
+
+void ThrowerBase::EaseUpperBody(float rate) {
+    if (!body1) return;
+    const float t = std::min(rate * world().time.deltaTime, 1.f);
+    body1->transform().SetRotation(glm::slerp(body1->transform().rotation(), mTmpRot, t));
+}
+
+void ThrowerBase::BeginDrag(const Vec3& point) {
+    mStartPos = mTouchPos = point;
+    stateTouch = TouchState::TouchMove;
+    if (lineRender) {
+        lineRender->SetPositionCount(2);
+        lineRender->SetPosition(0, mStartPos);
+        lineRender->SetPosition(1, mTouchPos);
+    }
+    // Both markers start at the press; the finger's one follows the drag.
+    for (GameObject* m : DragMarkers())
+        if (m) m->transform().SetPosition(mStartPos);
+    ShowDragMarkers(true);
+}
+
+void ThrowerBase::FollowFinger(int marker) {
+    if (lineRender) lineRender->SetPosition(1, mTouchPos);
+    if (GameObject* finger = DragMarkers()[size_t(marker)])
+        finger->transform().SetPosition(mTouchPos);
+}
+
+void ThrowerBase::ShowDragMarkers(bool on) {
+    for (GameObject* m : DragMarkers()) Show(m, on);
+    if (lineRender) lineRender->SetEnabled(on);
+}
+
+void ThrowerBase::PlayAnimShot() {
+    for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
+        if (a) a->Play(txtAnimShoot);
+}
+
+void ThrowerBase::PlayThrowSound() {
+    PlaySound(Random::Range(0, 2) == 1 ? SoundType::SpearAttack1 : SoundType::SpearAttack2);
+}
+
+void ThrowerBase::LaunchSpear(ArrowControl& spear) {
+    mRigArrow = mArrow->GetComponent<Rigidbody2D>();
+    mArrow->transform().SetLocalEulerAngles({0, 0, 0});
+    mArrow->transform().SetLocalPosition({0, 0, 0});
+    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
+        mArrow->transform().SetParent(&pool->root().transform());
+    if (mRigArrow) {
+        mRigArrow->SetBodyType(BodyType::Dynamic);
+        mRigArrow->SetVelocity({0, 0});
+        mRigArrow->SetAngularVelocity(0);
+        mRigArrow->SetVelocity({mVelocity.x, mVelocity.y});
+    }
+    spear.isReleaseBow = true;
+}
+
+void ThrowerBase::DrawProjectileMotion() {
+    if (mVelocity.x == 0) return;
+    ShowPreviewDots(lineObjectList, [this](float space) { return CalculatePoint(space); });
+}
+
+void ThrowerBase::HideProjectileMotion() {
+    HidePreviewDots(lineObjectList);
+}
+
+Vec3 ThrowerBase::CalculatePoint(float space) const {
+    const float vx = mVelocity.x, vy = mVelocity.y;
+    const float g = glm::length(Physics2D::gravity);
+    const float t = space / std::fabs(vx);
+    const float x0 = posInitArrow ? posInitArrow->position().x : transform().position().x;
+    return {x0 + vx * t, transform().position().y + vy * t - 0.5f * g * t * t, 0};
+}
+
+void ThrowerBase::AddApple(ObjectPool& pool) {
+    const Vec3 p = transform().position();
+    if (GameObject* o = pool.Spawn(GameConfig::TextApple))
+        if (Item* apple = o->GetComponent<Item>()) {
+            apple->Init({p.x, p.y + 1.2f, p.z});
+            lstItem.push_back(apple);
+        }
+}
+
+Item* ThrowerBase::PutOnHelmet(ObjectPool& pool, ItemType type) {
+    GameObject* o = pool.Spawn(EnumName(type));
+    Item* item = o ? o->GetComponent<Item>() : nullptr;
+    if (!item) return nullptr;
+    const Vec3 p = transform().position();
+    item->SetOwner(this);
+    item->Init({p.x, p.y + 1.5f, p.z});
+    if (positionArmor) {
+        o->transform().SetPosition(positionArmor->transform().position());
+        o->transform().SetRotation(positionArmor->transform().rotation());
+    }
+    if (head) o->transform().SetParent(&head->transform());
+    lstItem.push_back(item);
+    return item;
+}

@@ -1,0 +1,102 @@
+// What the single-player thrower and the duel's throwers share: the spear taken in the hand,
+// the hold that turns it special, the drag that aims it, the drag line and its markers, the
+// dotted arc, the launch, effects that run out, the apple and the helmets, and the fall into a
+// heap at death. Where the finger comes from and what a fall or a death means is each one's own.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterBase.h"
+
+class Animator;
+class Item;
+class LineRenderer;
+class ObjectPool;
+class SpriteRenderer;
+
+class ThrowerBase : public CharacterBase {
+  public:
+    static inline const std::string txtAnimShoot = "shoot";
+
+    Transform* posInitArrow = nullptr;  // the hand point holding the spear
+    GameObject* body1 = nullptr;        // the upper body that turns with the aim
+    float speedRot = 50;
+    SpriteRenderer* helmet = nullptr;
+    SpriteRenderer* shawls = nullptr;
+    std::vector<Item*> lstItem;
+    GameObject* effectRecovery = nullptr;
+    GameObject* positionArmor = nullptr;
+    LineRenderer* lineRender = nullptr;       // the drag line from the press to the finger
+    std::vector<GameObject*> lineObjectList;  // the 60 preview points
+
+    // Read by tests, the bots and the overlay.
+    TouchState stateTouch = TouchState::TouchUp;
+    Vec3 mTouchPos{}, mVelocity{}, mAngle{}, mFingerVector{}, mPrevFingerVector{}, mStartPos{};
+    Quat mTmpRot{1, 0, 0, 0};
+    float mTimeHold = 0;
+    bool mIsCanShot = true;
+    bool mIsHaveArrow = false;
+    bool mIsSetSpearType = false;
+    TYPE_ARROW mSpearType = TYPE_ARROW::Default;
+    GameObject* mArrow = nullptr;
+
+    void OnUpdate() override;
+    void Reset() override;
+    void AddHealth() override;
+    void SetArrowType(TYPE_ARROW type) override { mSpearType = type; }
+
+    virtual void ReInitAnimationDefault() = 0;
+    virtual void SetSkin() = 0;
+    void ResetListArrowItem();
+    void PlayAnimShot();
+    void DrawProjectileMotion();
+    void HideProjectileMotion();
+    // Where the throw is after `space` units along its direction: rightwards or leftwards.
+    Vec3 CalculatePoint(float space) const;
+
+  protected:
+    static bool IsHelmet(ItemType type);
+    // The slope of the drag, in radians, as a turn about z for a thrower facing right.
+    static float DragSlope(const Vec3& fingerVector);
+
+    virtual ArrowControl* SpearInHand() const = 0;
+    // The press and finger markers of the drag line.
+    virtual std::array<GameObject*, 2> DragMarkers() const = 0;
+    virtual void CheckFall() = 0;
+    // Each frame while shown, alive and not frozen: follow the finger (or the computer).
+    virtual void Aim() = 0;
+
+    void GatherAimParts();
+    // Standing to throw: the joints that would let the body sag are off, the clips play.
+    void StandReady();
+    // From standing to a ragdoll: clips off, the death cry, every joint loose.
+    void Collapse();
+    void PullOutArrows();
+    // At death: the items fall off, the arrows stuck in the body go back.
+    void DropCarried();
+    // Spawns `prefab` in the hand, held still, unless a spear is held already.
+    GameObject* TakeSpearInHand(const char* prefab);
+    // A special kind goes on the held spear after the hold time.
+    void HoldForSpecialSpear();
+    // The throw's speed for how far the finger has pulled from the press.
+    float DragSpeed() const;
+    // Eases the upper body towards mTmpRot at `rate` per second.
+    void EaseUpperBody(float rate);
+    void BeginDrag(const Vec3& point);
+    void FollowFinger(int marker);
+    void ShowDragMarkers(bool on);
+    void PlayThrowSound();
+    // Lets the held spear go from the hand at mVelocity.
+    void LaunchSpear(ArrowControl& spear);
+    void AddApple(ObjectPool& pool);
+    // Puts a helmet from the pool on the head, at the armour point.
+    Item* PutOnHelmet(ObjectPool& pool, ItemType type);
+
+    Rigidbody2D* mRigArrow = nullptr;
+    Animator *mAnimator = nullptr, *mAnimatorLeftLeg = nullptr, *mAnimatorRightLeg = nullptr;
+
+  private:
+    void TickEffect(CHAR_STATE& slot, float& timer, bool isSub);
+};
