@@ -282,6 +282,8 @@ struct Engine::Impl {
             if (argb) cache.Keep(svg, width, height, *argb);
         }
         if (argb && mirrored) Mirror(*argb);
+        // SDL frees a thread's error message only for threads it made.
+        if constexpr (kPictureWorkers == std::launch::async) SDL_TLSCleanup();
         return argb;
     }
 
