@@ -1341,10 +1341,11 @@ bool Engine::SaveScreenshot(const std::string& path) {
     if (!m.renderer) return false;
     // A window's renderer may have let go of a frame it presented: draw the shown one again.
     if (m.window) m.Execute(m.shown, false);
+    // Read in the PNG's own byte order, so that saving it makes no converted copy.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+                                                       SDL_PIXELFORMAT_RGBA32);
     bool ok = shot &&
-              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());
