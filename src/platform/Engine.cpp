@@ -314,6 +314,7 @@ struct Engine::Impl {
         for (auto& [key, made] : making)
             Adopt(key, made.get(), Assets::Path("sprites/" + key.sprite->file + ".svg"));
         making.clear();
+        pictureCache.Prune();
         return true;
     }
 
@@ -1129,8 +1130,8 @@ int Engine::LargestTexture() const {
     return limit > 0 ? limit : 4096;
 }
 
-void Engine::KeepPicturesIn(const std::string& dir) {
-    impl_->pictureCache = PictureCache(dir);
+void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
+    impl_->pictureCache = PictureCache(dir, budgetBytes);
 }
 
 void Engine::Shutdown() {
