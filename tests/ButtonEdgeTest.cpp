@@ -1,6 +1,7 @@
 // A careless finger lands near the edge of a button rather than its middle: at every screen
-// shape, on every screen and panel, each button a finger can reach lies wholly on the screen
-// and takes a press anywhere on it, its corners and edges included, rather than a neighbour.
+// shape, a tall one too, on every screen and panel, each button a finger can reach lies wholly on
+// the screen and takes a press anywhere on it, its corners and edges included, rather than a
+// neighbour.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -141,7 +142,8 @@ TEST_F(ButtonEdge, EveryButtonTakesPressesToItsEdgesAtEveryShape) {
         {"duel pause", "TwoPlayer", [](ButtonEdge& t) { t.TapAndSettle("BtnDuelPause"); }},
         {"duel result", "TwoPlayer", duelOver},
     };
-    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
+    // The three landscape shapes, and a window made tall (or a phone held upright).
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}}) {
         for (const Case& c : cases) {
             const std::string where =
                 std::string(c.screen) + " at " + std::to_string(w) + "x" + std::to_string(h);

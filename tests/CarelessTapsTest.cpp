@@ -101,7 +101,8 @@ TEST_P(CarelessTaps, EveryButtonTwiceAndTheEdgesNeverStrandThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CarelessTaps,
-                         testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}),
+                         testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720},
+                                         Shape{720, 1280}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);

@@ -3,6 +3,7 @@
 // inside the view where a spear can reach it, and the scenery leaves no bare bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,15 @@ TEST_F(FieldFit, EverySpawnAndStationIsInsideTheViewAtEveryShape) {
     struct Shape {
         int w, h;
     };
-    for (const Shape s : {Shape{960, 720}, Shape{1280, 720}, Shape{1680, 720}}) {
+    // A window made taller than 4:3 (a phone held upright) still shows the whole 4:3 field.
+    for (const Shape s : {Shape{960, 720}, Shape{1280, 720}, Shape{1680, 720}, Shape{720, 1280}}) {
         for (const int level : {1, 25}) {  // archers only; archers, runners and casters
             const std::string at =
                 std::to_string(s.w) + "x" + std::to_string(s.h) + " level " + std::to_string(level);
             SCOPED_TRACE(at);
             LoadAt(s.w, s.h, level);
-            EXPECT_NEAR(HalfWidth(), 5.f * s.w / s.h, 1e-3);
+            EXPECT_NEAR(HalfWidth(), 5.f * std::max(float(s.w) / s.h, 4.f / 3), 1e-3);
+            EXPECT_NEAR(GameManager::screenSzie.y, 5.f, 1e-3);  // the scenery's height
             for (GameObject* station : gm().arrayPositionMagic)
                 EXPECT_LE(station->transform().position().x + 0.3f, HalfWidth());
             ExpectThrowerInside();
@@ -105,7 +108,7 @@ TEST_F(FieldFit, AResizedWindowTakesTheThrowerTheEnemiesAndTheSceneryAlong) {
         Screen::width = s.w;
         Screen::height = s.h;
         Step(2);
-        EXPECT_NEAR(HalfWidth(), 5.f * s.w / s.h, 1e-3);
+        EXPECT_NEAR(HalfWidth(), 5.f * std::max(float(s.w) / s.h, 4.f / 3), 1e-3);
         ExpectThrowerInside();
         ExpectEnemiesInside("after the resize");
         EXPECT_GE(BackgroundWidth(), 2 * HalfWidth());

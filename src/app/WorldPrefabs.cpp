@@ -137,6 +137,7 @@ void AddScenery(World& world) {
 
     GameObject& cam = world.CreateObject("Main Camera");
     cam.transform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
+    // Seen only in the bands above and below the scenery on a screen narrower than 4:3.
+    cam.AddComponent<Camera>().background = {0.07f, 0.07f, 0.11f, 1};
     cam.AddComponent<ResizeCamera>().bgResize = &bg;
 }

@@ -14,6 +14,9 @@
 struct Screen {
     static inline int width = 1280;
     static inline int height = 720;
+    // The narrowest shape the field and the interface are laid out for; a narrower screen
+    // shows as much width and more height.
+    static constexpr float kNarrowestAspect = 4.f / 3.f;
     static float aspect() { return float(width) / float(height); }
 };
 

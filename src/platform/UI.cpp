@@ -184,11 +184,12 @@ void Canvas::OnDestroy() {
 }
 
 float Canvas::scale() {
-    return float(Screen::height) / kReferenceHeight;
+    return std::min(float(Screen::height) / kReferenceHeight,
+                    float(Screen::width) / kNarrowestWidth);
 }
 
 Vec2 Canvas::size() {
-    return {kReferenceHeight * Screen::aspect(), kReferenceHeight};
+    return Vec2(float(Screen::width), float(Screen::height)) / scale();
 }
 
 Vec2 Canvas::ToScreen(const Vec3& p) {

@@ -1,10 +1,12 @@
 // Interface controls drawn over the world on a canvas of reference units.
 //
 // A Canvas is a root object. Everything under it is laid out in canvas units: 720 units
-// high whatever the screen (so one unit is screen height / 720 pixels), origin at the
-// centre of the screen, y up; the width follows the aspect (1280 at 16:9, 960 at 4:3,
-// 1680 at 21:9). Objects under a canvas have their world position in those units, so
-// marker objects and tweens work the same as in the world.
+// high (so one unit is screen height / 720 pixels), origin at the centre of the screen, y up;
+// the width follows the aspect (1280 at 16:9, 960 at 4:3, 1680 at 21:9). A screen narrower
+// than 4:3 (a tall window, a phone held upright) keeps the 960 units across and is taller
+// than 720 units instead, so that nothing laid out for 4:3 falls off its sides. Objects under
+// a canvas have their world position in those units, so marker objects and tweens work the
+// same as in the world.
 //
 // Anchors: a UIAnchor keeps its object at a point of the canvas rectangle (0,0 bottom-left
 // .. 1,1 top-right), so a pause button under a top-right anchor stays in the corner at every
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/TextFit.h"
 
@@ -33,6 +36,7 @@ class GameObject;
 class Canvas : public Component {
   public:
     static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+    static constexpr float kNarrowestWidth = kReferenceHeight * Screen::kNarrowestAspect;
 
     int sortingOrder = 0;
 
@@ -41,7 +45,7 @@ class Canvas : public Component {
 
     // Screen pixels per canvas unit.
     static float scale();
-    // The canvas in units: (720 * aspect, 720).
+    // The canvas in units: (720 * aspect, 720), or (960, 960 / aspect) below 4:3.
     static Vec2 size();
     // Canvas units (origin centre, y up) to screen pixels (origin top-left, y down), and back.
     static Vec2 ToScreen(const Vec3& canvasPoint);

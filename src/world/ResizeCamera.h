@@ -1,5 +1,5 @@
-// Fits the camera to the background's height and publishes the view's half-size as the
-// screen bounds of the game.
+// Fits the camera to the background's height (and, on a screen narrower than 4:3, to the
+// 4:3 width) and publishes the field's half-size as the screen bounds of the game.
 #pragma once
 
 #include "platform/Component.h"
