@@ -236,19 +236,31 @@ INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
 
 namespace {
 
-// A world of one screen-wide picture, drawn by a fresh engine that keeps pictures in `dir`.
-std::vector<uint32_t> DrawMeadow(const std::string& dir) {
+struct Layer {
+    const char* sprite;
+    float y = 0;
+    bool flipX = false;
+};
+
+// Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
+std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
+                                  Shape screen) {
     Engine engine;
     engine.KeepPicturesIn(dir);
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(engine.Init({true, 640, 360, "cache"}));
+    EXPECT_TRUE(engine.Init({true, screen.width, screen.height, "cache"}));
     {
         World world;
         world.CreateObject("Camera").AddComponent<Camera>();
-        auto& bg = world.CreateObject("Background").AddComponent<SpriteRenderer>();
-        bg.sprite = Sprites::Get("world/bg_meadow");
-        bg.color = {1, 1, 1, 1};
-        engine.Render(world);
+        int order = 0;
+        for (const Layer& l : layers) {
+            auto& r = world.CreateObject(l.sprite).AddComponent<SpriteRenderer>();
+            r.sprite = Sprites::Get(l.sprite);
+            r.flipX = l.flipX;
+            r.sortingOrder = order++;
+            r.transform().SetPosition({0, l.y, 0});
+        }
+        EXPECT_TRUE(engine.Render(world));
         EXPECT_TRUE(engine.ReadFrame(pixels));
     }
     Screen::width = 1280;
@@ -256,31 +268,72 @@ std::vector<uint32_t> DrawMeadow(const std::string& dir) {
     return pixels;
 }
 
+// The background fills the screen; the ground strip, in the drawing's own proportions, comes
+// out narrower than the size asked for and must be found all the same.
 TEST(PictureCache, AScreenWidePictureIsKeptReadBackAndMadeAgainWhenItsFileIsNotWhole) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / ("pictures-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    const std::vector<uint32_t> made = DrawMeadow(dir.string());
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(dir)) kept.push_back(entry.path());
-    ASSERT_EQ(kept.size(), 1u);
-    const auto whole = fs::file_size(kept[0]);
+    struct Case {
+        const char* sprite;
+        Shape screen;
+    };
+    for (const Case& c :
+         {Case{"world/bg_meadow", {640, 360}}, Case{"world/land_meadow", {1280, 720}}}) {
+        SCOPED_TRACE(c.sprite);
+        const fs::path dir =
+            fs::path(testing::TempDir()) / ("pictures-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        const std::vector<uint32_t> made = DrawScenery(dir.string(), {{c.sprite}}, c.screen);
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir)) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        const auto whole = fs::file_size(kept[0]);
 
-    // The kept file is what the next run draws: paint it red and the meadow is red.
-    {
-        std::fstream f(kept[0], std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(12);
-        const uint32_t red = 0xffff0000;
-        for (uintmax_t i = 12; i + 4 <= whole; i += 4)
-            f.write(reinterpret_cast<const char*>(&red), 4);
+        // The kept file is what the next run draws: paint it red and the picture is red
+        // (both lie just above the middle of the screen).
+        {
+            std::fstream f(kept[0], std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(12);
+            const uint32_t red = 0xffff0000;
+            for (uintmax_t i = 12; i + 4 <= whole; i += 4)
+                f.write(reinterpret_cast<const char*>(&red), 4);
+        }
+        const std::vector<uint32_t> fromFile = DrawScenery(dir.string(), {{c.sprite}}, c.screen);
+        const size_t aboveMiddle =
+            size_t(c.screen.height / 2 - 5) * size_t(c.screen.width) + size_t(c.screen.width / 2);
+        EXPECT_EQ(fromFile[aboveMiddle], 0xffff0000u);
+
+        // A file cut short (a run stopped while writing it) is made again from the drawing.
+        fs::resize_file(kept[0], whole / 2);
+        EXPECT_EQ(DrawScenery(dir.string(), {{c.sprite}}, c.screen), made);
+        EXPECT_EQ(fs::file_size(kept[0]), whole);
+        fs::remove_all(dir);
     }
-    const std::vector<uint32_t> fromFile = DrawMeadow(dir.string());
-    EXPECT_EQ(fromFile[fromFile.size() / 2], 0xffff0000u);
+}
 
-    // A file cut short (a run stopped while writing it) is made again from the drawing.
-    fs::resize_file(kept[0], whole / 2);
-    EXPECT_EQ(DrawMeadow(dir.string()), made);
-    EXPECT_EQ(fs::file_size(kept[0]), whole);
+// The three screen-wide layers, the trees twice, once mirrored.
+std::vector<uint32_t> DrawSceneryLayers(const std::string& dir) {
+    return DrawScenery(dir,
+                       {{"world/bg_meadow"},
+                        {"world/tree_meadow", -5},
+                        {"world/tree_meadow", -4, true},
+                        {"world/land_meadow", -5}},
+                       {960, 540});
+}
+
+// Large pictures a frame needs are made side by side; the frame waits for all of them, so the
+// first one drawn is already the finished picture the kept files give the next start.
+TEST(PictureCache, TheFirstFrameWaitsForEveryNewLargePicture) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("layers-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::vector<uint32_t> made = DrawSceneryLayers(dir.string());
+    size_t kept = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++kept;
+    EXPECT_EQ(kept, 3u) << "the mirrored trees are the same kept picture";
+    const std::vector<uint32_t> fromFiles = DrawSceneryLayers(dir.string());
+    EXPECT_EQ(made, fromFiles);
+    // Nothing stands in for a missing picture (magenta).
+    EXPECT_EQ(std::count(made.begin(), made.end(), 0xffff00ffu), 0);
     fs::remove_all(dir);
 }
 

@@ -170,3 +170,43 @@ TEST_F(SoundTest, StreamedMusicPlaysPausesResumesAndStops) {
     EXPECT_EQ(music.voices(), 0);
     EXPECT_FALSE(music.isPlaying());
 }
+
+// The device opens on a worker while the first frame is made: the clips the game loaded
+// meanwhile are loaded once it is open, and the music asked for then starts, unless it was
+// stopped meanwhile, or paused (it then plays from where a resume asks).
+TEST(AudioOpening, WhatWasLoadedAndPlayedWhileTheDeviceOpenedSoundsOnceItIsOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    enum class Then { Nothing, Stop, Pause };
+    struct Case {
+        Then then;
+        int voicesOnceOpen;  // a paused music keeps its voice
+        bool playingOnceOpen;
+    };
+    for (const Case& c :
+         {Case{Then::Nothing, 1, true}, Case{Then::Stop, 0, false}, Case{Then::Pause, 1, false}}) {
+        SCOPED_TRACE(int(c.then));
+        Audio::Close();
+        Audio::OpenInBackground();
+        EXPECT_FALSE(Audio::available());
+        auto tone = AudioClip::Load(WriteTone("meanwhile.wav", 1.f));
+        auto loop = AudioClip::Load(WriteTone("meanwhile-loop.wav", 2.f), true);
+        ASSERT_NE(tone, nullptr);
+        ASSERT_NE(loop, nullptr);
+        AudioSource music(AudioSource::Kind::Music);
+        music.clip = loop;
+        music.loop = true;
+        music.Play();
+        if (c.then == Then::Stop) music.Stop();
+        if (c.then == Then::Pause) music.Pause();
+        if (!Audio::FinishOpening(true)) GTEST_SKIP() << "no audio device, not even the dummy one";
+        EXPECT_NEAR(tone->seconds(), 1.f, 0.05f);
+        EXPECT_NEAR(loop->seconds(), 2.f, 0.05f);
+        EXPECT_EQ(music.voices(), c.voicesOnceOpen);
+        EXPECT_EQ(music.isPlaying(), c.playingOnceOpen);
+        if (c.then == Then::Pause) {
+            music.UnPause();
+            EXPECT_TRUE(music.isPlaying());
+        }
+    }
+    Audio::Close();
+}

@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -11,10 +14,13 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kChannels = 24;
 bool gOpen = false;
-}  // namespace
+// While the device opens on a worker: the clips loaded meanwhile, loaded once it is open,
+// and the music asked for meanwhile, started then.
+std::future<bool> gOpening;
+std::vector<std::weak_ptr<AudioClip>> gWaitingClips;
+AudioSource* gWaitingMusic = nullptr;
 
-bool Audio::Open() {
-    if (gOpen) return true;
+bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio: ") + SDL_GetError());
         return false;
@@ -27,11 +33,43 @@ bool Audio::Open() {
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 plays music only
-    gOpen = true;
+    return true;
+}
+}  // namespace
+
+bool Audio::Open() {
+    if (gOpening.valid()) return FinishOpening(true);
+    if (!gOpen) gOpen = OpenDevice();
+    return gOpen;
+}
+
+void Audio::OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+    Open();  // a page built without threads
+#else
+    if (gOpen || gOpening.valid()) return;
+    gOpening = std::async(std::launch::async, OpenDevice);
+#endif
+}
+
+bool Audio::FinishOpening(bool wait) {
+    if (!gOpening.valid()) return gOpen;
+    if (!wait && gOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    gOpen = gOpening.get();
+    std::vector<std::weak_ptr<AudioClip>> clips;
+    clips.swap(gWaitingClips);
+    AudioSource* music = gWaitingMusic;
+    gWaitingMusic = nullptr;
+    if (!gOpen) return false;
+    for (const auto& weak : clips)
+        if (auto clip = weak.lock()) clip->LoadSamples();
+    if (music) music->StartOnDevice();
     return true;
 }
 
 void Audio::Close() {
+    FinishOpening(true);
     if (!gOpen) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -47,29 +85,38 @@ bool Audio::available() {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool streamed) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->path_ = path;
-    if (!gOpen) return clip;  // silent: keep the clip so the game's logic is unchanged
-    if (streamed) {
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) {
-            Log::Error("Cannot load music " + path + ": " + Mix_GetError());
-            return nullptr;
-        }
-        clip->music_ = music;
-        clip->seconds_ = float(std::max(Mix_MusicDuration(music), 0.0));
+    clip->streamed_ = streamed;
+    if (gOpening.valid()) {
+        gWaitingClips.push_back(clip);
         return clip;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        Log::Error("Cannot load sound " + path + ": " + Mix_GetError());
-        return nullptr;
+    if (!gOpen) return clip;  // silent: keep the clip so the game's logic is unchanged
+    return clip->LoadSamples() ? clip : nullptr;
+}
+
+bool AudioClip::LoadSamples() {
+    if (streamed_) {
+        Mix_Music* music = Mix_LoadMUS(path_.c_str());
+        if (!music) {
+            Log::Error("Cannot load music " + path_ + ": " + Mix_GetError());
+            return false;
+        }
+        music_ = music;
+        seconds_ = float(std::max(Mix_MusicDuration(music), 0.0));
+        return true;
     }
-    clip->chunk_ = chunk;
+    Mix_Chunk* chunk = Mix_LoadWAV(path_.c_str());
+    if (!chunk) {
+        Log::Error("Cannot load sound " + path_ + ": " + Mix_GetError());
+        return false;
+    }
+    chunk_ = chunk;
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     int bytesPerFrame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    if (freq > 0 && bytesPerFrame > 0) clip->seconds_ = float(chunk->alen) / bytesPerFrame / freq;
-    return clip;
+    if (freq > 0 && bytesPerFrame > 0) seconds_ = float(chunk->alen) / bytesPerFrame / freq;
+    return true;
 }
 
 // Clips may outlive the device (the game keeps them in a cache until exit); freeing the
@@ -81,6 +128,7 @@ AudioClip::~AudioClip() {
 
 AudioSource::~AudioSource() {
     Stop();
+    if (gWaitingMusic == this) gWaitingMusic = nullptr;
 }
 
 static int MixVolume(float v) {
@@ -96,7 +144,12 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     ++started_;
-    if (!gOpen) return;
+    if (gOpening.valid()) gWaitingMusic = this;
+    StartOnDevice();
+}
+
+void AudioSource::StartOnDevice() {
+    if (!gOpen || !clip || !playing_) return;
     // One music at a time, streamed or not.
     Mix_HaltMusic();
     Mix_HaltChannel(kMusicChannel);
@@ -106,6 +159,11 @@ void AudioSource::Play() {
     } else if (clip->chunk_) {
         Mix_PlayChannel(kMusicChannel, static_cast<Mix_Chunk*>(clip->chunk_), loop ? -1 : 0);
         Mix_Volume(kMusicChannel, MixVolume(volume_));
+    }
+    // Paused while the device was opening.
+    if (paused_) {
+        Mix_Pause(kMusicChannel);
+        Mix_PauseMusic();
     }
 }
 

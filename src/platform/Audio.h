@@ -17,9 +17,13 @@ class AudioClip {
     float seconds() const { return seconds_; }
 
   private:
+    friend class Audio;
     friend class AudioSource;
     AudioClip() = default;
+    // Decodes (or opens for streaming) the file; false, and an error, when it cannot.
+    bool LoadSamples();
     std::string path_;
+    bool streamed_ = false;
     float seconds_ = 0;
     void* chunk_ = nullptr;  // Mix_Chunk
     void* music_ = nullptr;  // Mix_Music, when streamed
@@ -49,6 +53,9 @@ class AudioSource {
     int voices() const;
 
   private:
+    friend class Audio;
+    // Plays what Play() asked for, once there is a device.
+    void StartOnDevice();
     Kind kind_;
     float volume_ = 1;
     bool playing_ = false;
@@ -60,6 +67,12 @@ class Audio {
   public:
     // Opens the device; false (and a warning) when there is none. Safe to call twice.
     static bool Open();
+    // Starts opening the device on a worker: some take a tenth of a second to answer, and
+    // the first frame need not wait for them. Until FinishOpening() has it, clips load
+    // silent and are loaded then, and the music asked for starts then.
+    static void OpenInBackground();
+    // Takes the device once it is open (at once when `wait`); true when there is one.
+    static bool FinishOpening(bool wait);
     static void Close();
     static bool available();
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <unordered_map>
@@ -32,6 +33,14 @@
 
 namespace {
 // A whole SVG ends with its closing tag (and perhaps blank space).
+// Large pictures are rasterised on workers, side by side; a browser page, built without
+// threads, makes them one after another when the frame asks for them.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kPictureWorkers = std::launch::deferred;
+#else
+constexpr std::launch kPictureWorkers = std::launch::async;
+#endif
+
 bool EndsWithClosingSvg(std::string_view svg) {
     const size_t end = svg.find_last_not_of(" \t\r\n");
     return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";
@@ -180,6 +189,11 @@ struct Engine::Impl {
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
+    std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
+    // SDL shares one description of each pixel format among surfaces and frees it with the
+    // last one: the engine holds the two that rasterising makes, so that workers only count
+    // references to them and never make or free them against each other.
+    std::vector<SDL_PixelFormat*> rasterFormats;
     std::map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextTexture> texts;
     std::string textKey;
@@ -216,7 +230,8 @@ struct Engine::Impl {
     }
 
     // The picture at exactly width x height pixels, in the frame's own pixel format so that
-    // a copy is a plain blended blit.
+    // a copy is a plain blended blit. A large SVG not kept from before is rasterised on a
+    // worker: null until FinishPictures() has it, which the frame waits for.
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored) {
         TextureKey key{&sprite, width, height, mirrored};
         auto it = textures.find(key);
@@ -224,13 +239,92 @@ struct Engine::Impl {
             it->second.lastUsed = frame;
             return it->second.texture;
         }
+        if (making.count(key)) return nullptr;
         // A downloaded picture is named by its sprite, a file of the game by its path.
-        const std::string path =
-            sprite.picture ? sprite.file : Assets::Path("sprites/" + sprite.file + ".svg");
-        SDL_Surface* argb = Rasterise(sprite, path, width, height);
+        if (sprite.picture) {
+            SDL_Surface* argb = ToArgb(Decode(*sprite.picture));
+            if (argb && mirrored) Mirror(*argb);
+            return Adopt(key, argb, sprite.file);
+        }
+        const std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
+        std::string svg = ReadSvg(sprite, path);
+        if (!svg.empty() && PictureCache::WorthKeeping(width, height)) {
+            making.emplace(key, std::async(kPictureWorkers, RasteriseLarge, pictureCache,
+                                           std::move(svg), width, height, mirrored));
+            return nullptr;
+        }
+        SDL_Surface* argb = svg.empty() ? nullptr : RasteriseSvg(svg, width, height);
+        if (argb && mirrored) Mirror(*argb);
+        return Adopt(key, argb, path);
+    }
+
+    // The bytes of a sprite's SVG; empty when there is none or it is cut short.
+    std::string ReadSvg(const Sprite& sprite, const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!svg.empty() && !EndsWithClosingSvg(svg)) {
+            // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
+            if (missingFiles.insert(sprite.file).second)
+                Log::Error("Cannot load picture " + path +
+                           ": the file is cut short (it does not end with </svg>)");
+            return {};
+        }
+        return svg;
+    }
+
+    // Runs on a worker: touches nothing of the engine, only the SVG's bytes and the folder's
+    // own file for them.
+    static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
+                                       bool mirrored) {
+        SDL_Surface* argb = cache.Find(svg, width, height);
+        if (!argb) {
+            argb = RasteriseSvg(svg, width, height);
+            if (argb) cache.Keep(svg, width, height, *argb);
+        }
+        if (argb && mirrored) Mirror(*argb);
+        return argb;
+    }
+
+    // The rasteriser keeps no state between calls, so workers may run it side by side.
+    static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+        if (!rw) return nullptr;
+        SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+        return ToArgb(img);
+    }
+
+    // This frame's draws, in `drawn`.
+    void ListFrame(World& world) {
+        Camera* cam = Camera::main();
+        drawn.Clear();
+        drawn.clear = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
+        drawn.clear.a = 255;
+        listClip = {};
+        // A menu scene may have nothing but a canvas.
+        if (cam) DrawWorld(world, *cam);
+        DrawCanvases(world);
+    }
+
+    // Waits for the pictures the workers are making and turns them into textures.
+    bool FinishPictures() {
+        if (making.empty()) return false;
+        for (auto& [key, made] : making)
+            Adopt(key, made.get(), Assets::Path("sprites/" + key.sprite->file + ".svg"));
+        making.clear();
+        return true;
+    }
+
+    // Keeps a rasterised picture as a texture; without one, the PNG of the same name at its
+    // own size, or nothing (said once per file).
+    SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path) {
+        const Sprite& sprite = *key.sprite;
+        if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
+            argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
+            if (argb && key.mirrored) Mirror(*argb);
+        }
         SDL_Texture* tex = nullptr;
         if (argb) {
-            if (mirrored) Mirror(*argb);
             tex = SDL_CreateTextureFromSurface(renderer, argb);
             SDL_FreeSurface(argb);
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -239,35 +333,6 @@ struct Engine::Impl {
         }
         textures[key] = {tex, frame};
         return tex;
-    }
-
-    // The SVG at width x height as ARGB8888 (a large one from the cache when it was made
-    // before), or the PNG of the same name at its own size.
-    SDL_Surface* Rasterise(const Sprite& sprite, const std::string& path, int width, int height) {
-        if (sprite.picture) return ToArgb(Decode(*sprite.picture));
-        std::ifstream in(path, std::ios::binary);
-        const std::string svg((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-        if (!svg.empty() && !EndsWithClosingSvg(svg)) {
-            // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
-            if (missingFiles.insert(sprite.file).second)
-                Log::Error("Cannot load picture " + path +
-                           ": the file is cut short (it does not end with </svg>)");
-            return nullptr;
-        }
-        const bool keep = !svg.empty() && PictureCache::WorthKeeping(width, height);
-        if (keep)
-            if (SDL_Surface* kept = pictureCache.Find(svg, width, height)) return kept;
-        SDL_Surface* img = nullptr;
-        if (!svg.empty())
-            if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
-                img = IMG_LoadSizedSVG_RW(rw, width, height);
-                SDL_RWclose(rw);
-            }
-        if (!img) img = IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str());
-        SDL_Surface* argb = ToArgb(img);
-        if (argb && keep) pictureCache.Keep(svg, width, height, *argb);
-        return argb;
     }
 
     // A PNG or JPEG from its bytes, at its own size.
@@ -1020,7 +1085,7 @@ bool Engine::Init(const EngineConfig& config) {
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     // Headless runs play no sound: opening a device would only cost time at start and exit.
-    if (!config.headless) Audio::Open();
+    if (!config.headless) Audio::OpenInBackground();
 
     if (config.headless) {
         m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
@@ -1045,6 +1110,8 @@ bool Engine::Init(const EngineConfig& config) {
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     m.UpdateScreenSize();
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
+        if (SDL_PixelFormat* held = SDL_AllocFormat(format)) m.rasterFormats.push_back(held);
 
     m.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     m.fontPath = AssetJson::Load("config/fonts.json").value("default", m.fontPath);
@@ -1080,6 +1147,8 @@ void Engine::Shutdown() {
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.window) SDL_DestroyWindow(m.window);
+    for (SDL_PixelFormat* held : m.rasterFormats) SDL_FreeFormat(held);
+    m.rasterFormats.clear();
     m.renderer = nullptr;
     m.surface = nullptr;
     m.window = nullptr;
@@ -1091,6 +1160,7 @@ void Engine::Shutdown() {
 
 bool Engine::PumpEvents() {
     Impl& m = *impl_;
+    Audio::FinishOpening(false);
     float scaleX = 1, scaleY = 1;
     if (m.window) {
         int ww = 0, wh = 0;
@@ -1213,14 +1283,9 @@ bool Engine::Render(World& world) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
     ++m.frame;
-    Camera* cam = Camera::main();
-    m.drawn.Clear();
-    m.drawn.clear = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
-    m.drawn.clear.a = 255;
-    m.listClip = {};
-    // A menu scene may have nothing but a canvas.
-    if (cam) m.DrawWorld(world, *cam);
-    m.DrawCanvases(world);
+    m.ListFrame(world);
+    // The frame waited for its new large pictures: list it again with them in.
+    if (m.FinishPictures()) m.ListFrame(world);
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);

@@ -36,9 +36,13 @@ SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) con
     int32_t size[2] = {0, 0};
     if (!in.read(header, kHeader) || std::memcmp(header, kMagic, 4) != 0) return nullptr;
     std::memcpy(size, header + 4, sizeof size);
-    // Within a few pixels of the size asked for, and every row there.
-    if (std::abs(size[0] - width) > 4 || std::abs(size[1] - height) > 4 || size[0] <= 0 ||
-        size[1] <= 0)
+    // The rasteriser fits the drawing inside the size asked for in its own proportions: one
+    // side within a few pixels of it, the other no larger (a long ground strip comes out
+    // some pixels narrower than asked), and every row there.
+    const bool widthFits = std::abs(size[0] - width) <= 4,
+               heightFits = std::abs(size[1] - height) <= 4;
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > width + 4 || size[1] > height + 4 ||
+        !(widthFits || heightFits))
         return nullptr;
     width = size[0];
     height = size[1];

@@ -16,8 +16,8 @@ class PictureCache {
     // Pictures this large are worth a file; smaller ones rasterise faster than they load.
     static bool WorthKeeping(int width, int height) { return width * height >= 256 * 256; }
     // The kept picture of these SVG bytes asked for at this size (ARGB8888; the rasteriser
-    // may have kept the drawing's proportions a pixel off it), or null when there is none or
-    // the file is not whole.
+    // keeps the drawing's proportions, so one side may be shorter than asked), or null when
+    // there is none or the file is not whole.
     SDL_Surface* Find(std::string_view svg, int width, int height) const;
     // Keeps an ARGB8888 picture made for that size; a folder that cannot be written only
     // costs the time again.
