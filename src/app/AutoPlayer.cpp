@@ -8,7 +8,6 @@
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
-#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -17,26 +16,15 @@
 #include "player/Lancor.h"
 #include "session/GameManager.h"
 
-namespace {
-Vec2 ToScreen(const Vec3& world) {
-    Camera* cam = Camera::main();
-    return cam ? cam->WorldToScreenPoint(world) : Vec2{};
-}
-}  // namespace
-
 void AutoPlayer::BeforeStep() {
     if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
     Count();
     WatchProgress();
     TrackTarget();
-    if (mTapping) {
-        Input::PointerUp(mTap);
-        mTapping = false;
-        return;
-    }
-    if (mPhase == Phase::Idle && PressPanelButton()) return;
+    if (mFinger.LiftTap()) return;
+    if (!mFinger.Throwing() && PressPanelButton()) return;
     GameManager* gm = GameManager::Instance();
-    if (gm && (gm->gameState == GAME_STATE::PLAYING || mPhase != Phase::Idle)) Throw();
+    if (gm && (gm->gameState == GAME_STATE::PLAYING || mFinger.Throwing())) Throw();
 }
 
 // The button a player would press on what the screen shows now (the topmost panel first),
@@ -115,9 +103,7 @@ bool AutoPlayer::PressPanelButton() {
     // A person waits for a panel to settle before tapping it.
     if (++mFrames < 45) return true;
     mFrames = 0;
-    mTap = at;
-    Input::PointerDown(mTap);
-    mTapping = true;
+    mFinger.Tap(at);
     mLastChangeAt = World::Current().time.time;
     if (button->name == "BtnReviveYes") mAskedRevive = true;
     return true;
@@ -158,40 +144,19 @@ void AutoPlayer::Throw() {
     GameManager* gm = GameManager::Instance();
     Lancor* thrower = gm->spear;
     if (!thrower) return;
-    switch (mPhase) {
-        case Phase::Idle: {
-            Vec3 head, press, pull;
-            if (!thrower->IsAlive() || !thrower->mIsHaveArrow || !thrower->mIsCanShot ||
-                thrower->state == CHAR_STATE::FREEZE || !PickTarget(head))
-                return;
-            if (!PlanThrow(*thrower, head, Random::Range(-spreadDegrees, spreadDegrees),
-                           1 + Random::Range(-speedSpread, speedSpread), press, pull,
-                           mTrackedVelocity))
-                return;
-            mPress = ToScreen(press);
-            mDrag = ToScreen(pull);
-            Input::PointerDown(mPress);
-            mPhase = Phase::Pressed;
-            mLastChangeAt = World::Current().time.time;
-            mFrames = 0;
-            break;
-        }
-        case Phase::Pressed:
-            Input::PointerMove(mDrag);
-            mPhase = Phase::Dragging;
-            mFrames = 0;
-            break;
-        case Phase::Dragging:
-            // A finger is never perfectly still: small moves keep the aim turning to the drag.
-            ++mFrames;
-            if (mFrames < 14) {
-                Input::PointerMove(mDrag + Vec2(mFrames % 2 ? 0.5f : -0.5f, 0));
-            } else {
-                Input::PointerUp(mDrag);
-                mPhase = Phase::Idle;
-            }
-            break;
+    if (mFinger.Throwing()) {
+        mFinger.StepThrow();
+        return;
     }
+    Vec3 head, press, pull;
+    if (!thrower->IsAlive() || !thrower->mIsHaveArrow || !thrower->mIsCanShot ||
+        thrower->state == CHAR_STATE::FREEZE || !PickTarget(head))
+        return;
+    if (!PlanThrow(*thrower, head, Random::Range(-spreadDegrees, spreadDegrees),
+                   1 + Random::Range(-speedSpread, speedSpread), press, pull, mTrackedVelocity))
+        return;
+    mFinger.StartThrow(press, pull);
+    mLastChangeAt = World::Current().time.time;
 }
 
 // The release comes this long after the finger lets go (the throwing clip's event), plus the

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotFinger.h"
 #include "config/Run.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -68,7 +69,6 @@ class AutoPlayer {
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
 
   private:
-    enum class Phase { Idle, Pressed, Dragging };
     GameObject* ButtonToPress() const;
     // Shopping after a game over, by the shop's own buttons (AutoPlayerShop.cpp).
     struct ShopTarget {
@@ -88,13 +88,10 @@ class AutoPlayer {
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
 
-    Phase mPhase = Phase::Idle;
-    int mFrames = 0;
+    BotFinger mFinger;
+    int mFrames = 0;              // how long the button waited on has been seen
     Ref<GameObject> mWaitingFor;  // the button seen last, waited on before the tap
-    bool mTapping = false;        // a tap is down; it lifts before the next step
     bool mAskedRevive = false;    // this revive offer's video was asked for
-    Vec2 mTap{};
-    Vec2 mPress{}, mDrag{};
     int mStartLevel = -1;
     Ref<CharacterBase> mTracked;  // the enemy watched for its speed
     Vec3 mTrackedAt{};

@@ -4,8 +4,6 @@
 
 #include "app/AutoPlayer.h"
 #include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -16,11 +14,6 @@
 #include "twoplayer/UIManagerTwoPlayer.h"
 
 namespace {
-Vec2 ToScreen(const Vec3& world) {
-    Camera* cam = Camera::main();
-    return cam ? cam->WorldToScreenPoint(world) : Vec2{};
-}
-
 GameObject* ShownPart(const char* name) {
     GameObject* o = World::Current().FindObject(name);
     return o && o->activeInHierarchy() ? o : nullptr;
@@ -29,12 +22,8 @@ GameObject* ShownPart(const char* name) {
 
 void DuelAutoPlayer::BeforeStep() {
     WatchResult();
-    if (mTapping) {
-        Input::PointerUp(mTap);
-        mTapping = false;
-        return;
-    }
-    if (mPhase == Phase::Idle && PressButton()) return;
+    if (mFinger.LiftTap()) return;
+    if (!mFinger.Throwing() && PressButton()) return;
     Throw();
 }
 
@@ -68,11 +57,7 @@ bool DuelAutoPlayer::PressButton() {
     if (!button) return false;
     if (++mFrames < 45) return true;  // a person waits for a panel to settle
     mFrames = 0;
-    if (auto* rect = button->GetComponent<UIRect>()) {
-        mTap = rect->ScreenCenter();
-        Input::PointerDown(mTap);
-        mTapping = true;
-    }
+    if (auto* rect = button->GetComponent<UIRect>()) mFinger.Tap(rect->ScreenCenter());
     return true;
 }
 
@@ -81,40 +66,19 @@ void DuelAutoPlayer::Throw() {
     if (!tm || !tm->player1 || !tm->player2) return;
     LancorPlayer1& me = *tm->player1;
     LancorPlayer2& other = *tm->player2;
-    switch (mPhase) {
-        case Phase::Idle: {
-            if (!me.IsAlive() || !me.mIsHaveArrow || !me.mIsCanShot ||
-                me.state == CHAR_STATE::FREEZE || !other.IsAlive() || !other.head || !me.body1 ||
-                !me.posInitArrow)
-                return;
-            const Vec3 head = other.head->transform().TransformPoint({0, 0.28f, 0});
-            Vec3 press, pull;
-            AutoPlayer::PlanThrow(me.transform().position(), me.body1->transform(),
-                                  *me.posInitArrow, head,
-                                  Random::Range(-spreadDegrees, spreadDegrees),
-                                  1 + Random::Range(-speedSpread, speedSpread), press, pull);
-            mPress = ToScreen(press);
-            mDrag = ToScreen(pull);
-            Input::PointerDown(mPress);
-            mPhase = Phase::Pressed;
-            mFrames = 0;
-            break;
-        }
-        case Phase::Pressed:
-            Input::PointerMove(mDrag);
-            mPhase = Phase::Dragging;
-            mFrames = 0;
-            break;
-        case Phase::Dragging:
-            // A finger is never perfectly still: small moves keep the aim turning to the drag.
-            if (++mFrames < 14) {
-                Input::PointerMove(mDrag + Vec2(mFrames % 2 ? 0.5f : -0.5f, 0));
-            } else {
-                Input::PointerUp(mDrag);
-                mPhase = Phase::Idle;
-            }
-            break;
+    if (mFinger.Throwing()) {
+        mFinger.StepThrow();
+        return;
     }
+    if (!me.IsAlive() || !me.mIsHaveArrow || !me.mIsCanShot || me.state == CHAR_STATE::FREEZE ||
+        !other.IsAlive() || !other.head || !me.body1 || !me.posInitArrow)
+        return;
+    const Vec3 head = other.head->transform().TransformPoint({0, 0.28f, 0});
+    Vec3 press, pull;
+    AutoPlayer::PlanThrow(me.transform().position(), me.body1->transform(), *me.posInitArrow, head,
+                          Random::Range(-spreadDegrees, spreadDegrees),
+                          1 + Random::Range(-speedSpread, speedSpread), press, pull);
+    mFinger.StartThrow(press, pull);
 }
 
 std::string DuelAutoPlayer::Line(const DuelOutcome& duel) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotFinger.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -32,17 +33,14 @@ class DuelAutoPlayer {
     std::string Summary(const std::string& opponent, long long frames, double wallSeconds) const;
 
   private:
-    enum class Phase { Idle, Pressed, Dragging };
     GameObject* ButtonToPress() const;
     bool PressButton();
     void Throw();
     void WatchResult();
 
-    Phase mPhase = Phase::Idle;
-    int mFrames = 0;
+    BotFinger mFinger;
+    int mFrames = 0;  // how long the button waited on has been seen
     Ref<GameObject> mWaitingFor;
-    bool mTapping = false;
-    Vec2 mTap{}, mPress{}, mDrag{};
     bool mResultSeen = false;
     std::vector<DuelOutcome> mDuels;
 };
