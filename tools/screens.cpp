@@ -1,5 +1,5 @@
 // Walks through the game's screens the way a player taps them and saves a picture of each
-// at three screen shapes (16:9, 4:3, 21:9), for checking the layouts by eye:
+// at four screen shapes (16:9, 4:3, 21:9 and a tall window), for checking the layouts by eye:
 //   screens OUTDIR
 // writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
 #include <algorithm>
@@ -88,7 +88,7 @@ struct Tour {
             return;
         }
         const Vec2 centre = rect->ScreenCenter();
-        const float halfHeight = rect->size.y * 0.5f * float(picture.height) / 720.f;
+        const float halfHeight = rect->size.y * 0.5f * Canvas::scale();
         const int x = int(centre.x), y = int(centre.y - halfHeight * 0.8f);
         const uint32_t p = picture.At(x, y);
         const Color c = image->color;
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     Log::SetStderrLevel(LogLevel::Warning);
     RegisterGameContent();
     int failures = 0;
-    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}})
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}})
         failures += TourAt(dir, w, h);
     std::printf("screens: wrote %s (%d problems)\n", dir.c_str(), failures);
     return failures == 0 ? 0 : 1;

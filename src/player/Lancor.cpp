@@ -254,7 +254,12 @@ void Lancor::Aim() {
     Run* run = Run::Current();
     if (!run) return;
     const GAME_STATE s = run->gameState;
-    if (s != GAME_STATE::PLAYING && s != GAME_STATE::IDLE && s != GAME_STATE::TUTORIAL) return;
+    if (s != GAME_STATE::PLAYING && s != GAME_STATE::IDLE && s != GAME_STATE::TUTORIAL) {
+        // A finger lifted while play is held lets the aim go: the tap on the button that goes
+        // on with the game must not throw it.
+        if (mIsCanUp && !Input::GetMouseButton()) LetGoOfAim();
+        return;
+    }
     if (stateTouch == TouchState::TouchUp) {
         TouchDown();
         TouchUp();
@@ -270,6 +275,12 @@ void Lancor::CreateSpear() {
     mArrowControl = o->GetComponent<ArrowControl>();
     if (mArrowControl) mArrowControl->Init(&gameObject(), mCharType, TYPE_ARROW::Default, nullptr);
     mIsHaveArrow = true;
+}
+
+void Lancor::LetGoOfAim() {
+    mIsCanUp = false;
+    ResetTouch();
+    HideProjectileMotion();
 }
 
 void Lancor::ResetTouch() {

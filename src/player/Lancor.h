@@ -46,6 +46,9 @@ class Lancor : public ThrowerBase {
     void Aim() override;
 
   private:
+    // Drops the aim without a throw: its dots and drag line go.
+    void LetGoOfAim();
+
     Vec2 mPosInitSpear{};
     Quat mRotInitSpear{1, 0, 0, 0};
     bool mOnOwnLand = false;  // land is the tile this thrower took and still stands on
