@@ -30,10 +30,6 @@ const json& Data() {
     return data;
 }
 
-json Section(const json& j, const char* key) {
-    return j.value(key, json::object());
-}
-
 // Casters' balls, shields and dodge sensors meet projectiles and body parts, but not the
 // ground tiles' layer.
 int MagicLayer() {

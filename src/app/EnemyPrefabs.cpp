@@ -30,10 +30,6 @@ const json& Data(const char* file) {
     return std::string(file) == "archer" ? archer : items;
 }
 
-json Section(const json& j, const char* key) {
-    return j.value(key, json::object());
-}
-
 // A trigger shape from {"circle": {...}} or {"box": {...}}.
 void AddTrigger(GameObject& o, const json& tuning) {
     if (tuning.contains("circle")) {

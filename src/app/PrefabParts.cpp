@@ -7,6 +7,10 @@
 #include "platform/World.h"
 #include "world/HealthBar.h"
 
+AssetJson Section(const AssetJson& j, const char* key) {
+    return j.value(key, AssetJson::object());
+}
+
 Vec2 JsonVec2(const AssetJson& j, Vec2 fallback) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
         return {j[0].get<float>(), j[1].get<float>()};

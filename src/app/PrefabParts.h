@@ -10,6 +10,8 @@
 class GameObject;
 class HealthBar;
 
+// The object under key, or an empty one (every value in it then takes its default).
+AssetJson Section(const AssetJson& j, const char* key);
 // [x, y] as a vector, or the fallback when the value is missing or malformed.
 Vec2 JsonVec2(const AssetJson& j, Vec2 fallback);
 // The "#RRGGBB" or "#RRGGBBAA" text under key as a colour, or the fallback when it is missing.

@@ -27,10 +27,6 @@ const json& Data() {
     return data;
 }
 
-json Section(const json& j, const char* key) {
-    return j.value(key, json::object());
-}
-
 // Every part the ragdoll gave the archer's relay gets the runner's instead.
 void UseRunnerRelays(GameObject& figure, CharRun& runner) {
     std::vector<GameObject*> stack{&figure};

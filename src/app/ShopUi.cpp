@@ -100,7 +100,7 @@ struct TabLayout {
 };
 
 TabLayout ReadTab(GameObject& shop, const AssetJson& layout, const char* tab) {
-    const AssetJson t = layout.value("tabs", AssetJson::object()).value(tab, AssetJson::object());
+    const AssetJson t = Section(Section(layout, "tabs"), tab);
     return {&UiPart(shop, t.value("content", "")), t.value("width", 170.f),
             t.value("spacing", 180.f)};
 }

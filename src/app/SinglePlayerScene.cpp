@@ -102,7 +102,7 @@ Lancor& BuildThrower(World& world) {
     lancor.effectRecovery = figure.recovery;
     lancor.shawls = figure.shawl;
     lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", AssetJson()), {0.3f, 0.2f});
-    lancor.health = &AddHealthBar(o, tuning.value("healthBar", AssetJson::object()));
+    lancor.health = &AddHealthBar(o, Section(tuning, "healthBar"));
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;
     return lancor;
@@ -139,7 +139,7 @@ void BuildSinglePlayer(World& world) {
     FillPlayerSkins(gm);
     FillArcherSkins(gm);
     AddCasterStations(world, gm);
-    const AssetJson marker = tuning.value("marker", AssetJson::object());
+    const AssetJson marker = Section(tuning, "marker");
     for (int i = 0; i < 2; ++i) {
         GameObject& m = Dot(world, i == 0 ? "LineStart" : "LineEnd", marker.value("size", 0.16f),
                             JsonColor(marker, "color", Color::FromHex("#ffffffe0")), 45);
@@ -148,7 +148,7 @@ void BuildSinglePlayer(World& world) {
     }
     GameObject& lineObject = world.CreateObject("DragLine");
     auto& line = lineObject.AddComponent<LineRenderer>();
-    const AssetJson drag = tuning.value("dragLine", AssetJson::object());
+    const AssetJson drag = Section(tuning, "dragLine");
     line.width = drag.value("width", 0.02f);
     line.color = JsonColor(drag, "color", Color::FromHex("#ffffffa0"));
     line.sortingOrder = 44;
@@ -163,7 +163,7 @@ void BuildSinglePlayer(World& world) {
 
 void RegisterSinglePlayerScene() {
     const AssetJson& tuning = ThrowerData();
-    const AssetJson dot = tuning.value("previewDot", AssetJson::object());
+    const AssetJson dot = Section(tuning, "previewDot");
     const float size = dot.value("size", 0.07f);
     const Color color = JsonColor(dot, "color", Color::FromHex("#ffffffd0"));
     Prefabs::Register(GameConfig::TextPoint, [size, color](GameObject& o) {

@@ -20,7 +20,7 @@ ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const 
     const AssetJson& tuning = ThrowerData();
     World& world = o.world();
     BuildRagdoll(o, skin, baseOrder, character);
-    const AssetJson pose = tuning.value("pose", AssetJson::object());
+    const AssetJson pose = Section(tuning, "pose");
     for (auto& [part, deg] : pose.items())
         if (GameObject* p = o.FindChild(part))
             p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});

@@ -27,7 +27,7 @@ const AssetJson& ProjectileData() {
 
 // What spears and arrows share: picture, swept body, hit box near the tip, trail, effects.
 void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
-    const AssetJson tuning = ProjectileData().value(key, AssetJson::object());
+    const AssetJson tuning = Section(ProjectileData(), key);
     o.tag = GameConfig::TEXT_TAG_ARROW;
     o.layer = GameConfig::LayerArrow;
     auto& sprite = o.AddComponent<SpriteRenderer>();
@@ -39,11 +39,11 @@ void BuildProjectile(GameObject& o, ArrowControl& control, const char* key) {
     rig.SetSwept(true);
     auto& box = o.AddComponent<BoxCollider2D>();
     box.isTrigger = true;
-    const AssetJson hit = tuning.value("hitBox", AssetJson::object());
+    const AssetJson hit = Section(tuning, "hitBox");
     box.offset = JsonVec2(hit.value("offset", AssetJson()), {});
     box.size = JsonVec2(hit.value("size", AssetJson()), {0.4f, 0.06f});
     auto& trail = o.AddComponent<TrailRenderer>();
-    const AssetJson t = tuning.value("trail", AssetJson::object());
+    const AssetJson t = Section(tuning, "trail");
     trail.time = t.value("time", 0.2f);
     trail.startWidth = t.value("startWidth", 0.06f);
     trail.endWidth = t.value("endWidth", 0.f);
@@ -77,7 +77,7 @@ void BuildTextCoin(GameObject& o) {
 // The words that float up where an apple healed the thrower.
 void BuildTextRecover(GameObject& o) {
     static const AssetJson items = AssetJson::Load("prefabs/items.json");
-    const AssetJson recover = items.value("PlayerRecover", AssetJson::object());
+    const AssetJson recover = Section(items, "PlayerRecover");
     BuildTextCoin(o);
     o.GetComponent<TextMesh>()->text = recover.value("text", "FULL HEALTH");
 }
