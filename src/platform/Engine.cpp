@@ -210,7 +210,8 @@ struct Engine::Impl {
     // This frame's draws and the last drawn frame's; the clip the list has set.
     DrawList drawn, shown;
     SDL_Rect listClip{};
-    bool redraw = true;  // the screen no longer shows `shown`
+    bool redraw = true;      // the screen no longer shows `shown`
+    bool presented = false;  // a frame has been shown in the window
     // Scratch space for interface panels and texts.
     std::vector<Vec2> outline, inner, clipped;
     std::vector<int> reordered;
@@ -1163,7 +1164,8 @@ void Engine::Shutdown() {
 
 bool Engine::PumpEvents() {
     Impl& m = *impl_;
-    Audio::FinishOpening(false);
+    // Taking the device loads the sounds: that waits until the first frame is on the screen.
+    if (m.presented) Audio::FinishOpening(false);
     float scaleX = 1, scaleY = 1;
     if (m.window) {
         int ww = 0, wh = 0;
@@ -1322,7 +1324,9 @@ bool Engine::ReadFrame(std::vector<uint32_t>& pixels) {
 }
 
 void Engine::Present() {
-    if (impl_->window && impl_->renderer) SDL_RenderPresent(impl_->renderer);
+    if (!impl_->window || !impl_->renderer) return;
+    SDL_RenderPresent(impl_->renderer);
+    impl_->presented = true;
 }
 
 bool Engine::ReadPixel(int x, int y, Color& out) {
