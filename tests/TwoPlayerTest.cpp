@@ -530,4 +530,47 @@ TEST_F(DuelTest, TheKeyboardReachesTheRightHandPlayerThroughTheEngine) {
     // Held right for 11 steps: the pull grew from 3 by 2.5 units a second.
     EXPECT_NEAR(glm::length(p2().mVelocity), 5 * (3 + 2.5f * 11 / 60.f), 0.3f);
 }
+// Two people on one screen: while one rests a finger on the screen (aiming, or a thumb on the
+// edge), the other's finger still taps the buttons: pause, resume, and replay on the result.
+TEST_F(DuelTest, AButtonAnswersASecondFingerWhileTheFirstRestsOnTheScreen) {
+    LoadDuel();
+    Seconds(1);
+    auto tapWithSecondFinger = [this](const char* name) {
+        const Vec2 at = Shown(name)->GetComponent<UIRect>()->ScreenCenter();
+        Input::TouchDown(7, at);
+        Step();
+        Input::TouchUp(7, at);
+        Step();
+        Seconds(1);
+    };
+    const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    Input::TouchDown(1, Screen(press));
+    Step();
+    Input::TouchMove(1, Screen(press + Vec3(-1, -0.5f, 0)));
+    Step(10);
+    tapWithSecondFinger("BtnDuelPause");
+    EXPECT_EQ(tm().gameState, GAME_STATE::PAUSE);
+    tapWithSecondFinger("BtnDuelResume");
+    EXPECT_EQ(tm().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(IsShown("PanelPauseTwoPlayer"));
+    while (tm().scorePlayer2 < 10) tm().AddScore(2);
+    Seconds(6);  // past the interstitial
+    ASSERT_TRUE(ResultShown());
+    tapWithSecondFinger("BtnResultReplay");
+    EXPECT_FALSE(ResultShown());
+    EXPECT_EQ(tm().scorePlayer2, 0);
+    // A finger that went down on the field and slid onto a button presses nothing.
+    const Vec2 pause = Shown("BtnDuelPause")->GetComponent<UIRect>()->ScreenCenter();
+    Input::TouchDown(8, Screen(p2().transform().position() + Vec3(-1.5f, 0.5f, 0)));
+    Step();
+    Input::TouchMove(8, pause);
+    Step();
+    Input::TouchUp(8, pause);
+    Step();
+    Seconds(1);
+    EXPECT_EQ(tm().gameState, GAME_STATE::PLAYING);
+    Input::TouchUp(1, Screen(press));
+    Step();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@ struct State {
     bool down = false, held = false, up = false;
     Vec2 position{};
     std::vector<Touch> touches;
+    int primaryFinger = -1;
     Input::UiHitTest uiHitTest;
     std::array<bool, 6> keyHeld{}, keyDown{}, keyUp{};
     bool quit = false;
@@ -40,6 +41,9 @@ Vec2 Input::mousePosition() {
 }
 const std::vector<Touch>& Input::touches() {
     return S().touches;
+}
+int Input::primaryFingerId() {
+    return S().primaryFinger;
 }
 
 void Input::SetUiHitTest(UiHitTest test) {
@@ -91,7 +95,9 @@ void Input::TouchDown(int id, const Vec2& p) {
         S().touches.empty() || std::all_of(S().touches.begin(), S().touches.end(),
                                            [](auto& t) { return t.phase == TouchPhase::Ended; });
     S().touches.push_back({id, p, TouchPhase::Began});
-    if (first) PointerDown(p);
+    if (!first) return;
+    S().primaryFinger = id;
+    PointerDown(p);
 }
 
 void Input::TouchMove(int id, const Vec2& p) {
@@ -116,6 +122,8 @@ void Input::EndStep() {
     S().keyDown.fill(false);
     S().keyUp.fill(false);
     auto& ts = S().touches;
+    for (const Touch& t : ts)
+        if (t.fingerId == S().primaryFinger && t.phase == TouchPhase::Ended) S().primaryFinger = -1;
     std::erase_if(ts, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : ts) t.phase = TouchPhase::Stationary;
 }
@@ -131,6 +139,7 @@ void Input::Reset() {
     S().quit = false;
     S().down = S().held = S().up = false;
     S().touches.clear();
+    S().primaryFinger = -1;
     S().keyHeld.fill(false);
     S().keyDown.fill(false);
     S().keyUp.fill(false);

@@ -29,6 +29,9 @@ class Input {
     static Vec2 mousePosition();
     static const std::vector<Touch>& touches();
     static int touchCount() { return int(touches().size()); }
+    // The finger that drives the primary pointer: the one that went down while no other was
+    // (-1 when it has lifted). The others are only in the list of touches.
+    static int primaryFingerId();
 
     // The interface answers whether a control lies under a screen point, so that the game
     // only sees presses that no button took.

@@ -417,6 +417,33 @@ void UISystem::EarlyStep(World&) {
     if (Input::GetMouseButtonDown()) BeginPress(p);
     if (Input::GetMouseButton()) HoldPress(p);
     if (Input::GetMouseButtonUp()) EndPress(p);
+    FollowOtherFingers();
+}
+
+void UISystem::FollowOtherFingers() {
+    const std::vector<Touch>& touches = Input::touches();
+    std::erase_if(fingerPresses_, [&touches](const auto& press) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [&press](const Touch& t) { return t.fingerId == press.first; });
+    });
+    for (const Touch& t : touches) {
+        if (t.fingerId == Input::primaryFingerId()) continue;
+        auto press = std::find_if(fingerPresses_.begin(), fingerPresses_.end(),
+                                  [&t](const auto& p) { return p.first == t.fingerId; });
+        const bool known = press != fingerPresses_.end();
+        if (!known && t.phase != TouchPhase::Ended) {
+            // Down on a button now, or already down when this interface came up: nothing.
+            const UINode hit = Raycast(t.position);
+            const bool onButton = t.phase == TouchPhase::Began && hit.controlInteractable;
+            fingerPresses_.push_back({t.fingerId, onButton ? hit.button : nullptr});
+        }
+        if (t.phase != TouchPhase::Ended) continue;
+        // A tap within one step went down and up at once, on what lies under it.
+        const UINode hit = Raycast(t.position);
+        UIButton* pressed = known ? press->second.get() : hit.button;
+        if (known) fingerPresses_.erase(press);
+        if (pressed && hit.controlInteractable && hit.button == pressed) pressed->onClick.Invoke();
+    }
 }
 
 void UISystem::FollowScreenAndGlide() {

@@ -102,6 +102,9 @@ class UISystem final : public WorldSystem {
     void BeginPress(const Vec2& p);
     void HoldPress(const Vec2& p);
     void EndPress(const Vec2& p);
+    // Fingers besides the primary pointer tap buttons too: on one screen the other player's
+    // finger is often down (aiming, or a thumb resting on the edge).
+    void FollowOtherFingers();
     void CancelPress();
     void PressButton(UIButton& button);
     void ReleaseButton();
@@ -122,4 +125,6 @@ class UISystem final : public WorldSystem {
     } press_;
     // The current press began over the interface: the game does not see it until it ends.
     bool pressOnUI_ = false;
+    // Fingers other than the primary one, each with the button it went down on (null: none).
+    std::vector<std::pair<int, Ref<UIButton>>> fingerPresses_;
 };
