@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -244,9 +245,9 @@ struct Layer {
 
 // Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
 std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
-                                  Shape screen) {
+                                  Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
     Engine engine;
-    engine.KeepPicturesIn(dir);
+    engine.KeepPicturesIn(dir, budget);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(engine.Init({true, screen.width, screen.height, "cache"}));
     {
@@ -334,6 +335,46 @@ TEST(PictureCache, TheFirstFrameWaitsForEveryNewLargePicture) {
     EXPECT_EQ(made, fromFiles);
     // Nothing stands in for a missing picture (magenta).
     EXPECT_EQ(std::count(made.begin(), made.end(), 0xffff00ffu), 0);
+    fs::remove_all(dir);
+}
+
+// Kept pictures past the budget go, those used longest ago first: a picture made early but
+// drawn again since stays, one not drawn since goes.
+TEST(PictureCache, PicturesUsedLongestAgoGoOncePastTheBudget) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("budget-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    auto onlyFile = [](const fs::path& folder) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files[0];
+    };
+    const Shape small{640, 360}, large{800, 450};
+    DrawScenery((dir / "large").string(), {{"world/bg_meadow"}}, large);
+    const uintmax_t largeBytes = fs::file_size(onlyFile(dir / "large"));
+
+    const fs::path kept = dir / "kept";
+    DrawScenery(kept.string(), {{"world/bg_meadow"}}, small);
+    const fs::path meadow = onlyFile(kept);
+    DrawScenery(kept.string(), {{"world/bg_canyon"}}, small);
+    fs::path canyon;
+    for (const auto& entry : fs::directory_iterator(kept))
+        if (entry.path() != meadow) canyon = entry.path();
+    ASSERT_FALSE(canyon.empty());
+    // Both from an earlier run, the meadow the older; it is drawn again in this one.
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(meadow, earlier - std::chrono::minutes(1));
+    fs::last_write_time(canyon, earlier);
+    DrawScenery(kept.string(), {{"world/bg_meadow"}}, small);
+
+    DrawScenery(kept.string(), {{"world/bg_meadow"}}, large,
+                fs::file_size(meadow) + largeBytes + 100);
+    EXPECT_TRUE(fs::exists(meadow));
+    EXPECT_FALSE(fs::exists(canyon));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(kept)) ++files;
+    EXPECT_EQ(files, 2u);
     fs::remove_all(dir);
 }
 

@@ -233,7 +233,9 @@ int RunningGame::Start() {
     RegisterGameContent();
 
     stats.Mark("save and settings");
-    engine.KeepPicturesIn(dataDir + "/pictures");
+    engine.KeepPicturesIn(dataDir + "/pictures",
+                          uintmax_t(std::max(1, settings.value("pictureCacheMegabytes", 64)))
+                              << 20);
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {

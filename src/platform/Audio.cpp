@@ -48,7 +48,11 @@ void Audio::OpenInBackground() {
     Open();  // a page built without threads
 #else
     if (gOpen || gOpening.valid()) return;
-    gOpening = std::async(std::launch::async, OpenDevice);
+    gOpening = std::async(std::launch::async, [] {
+        const bool open = OpenDevice();
+        SDL_TLSCleanup();  // SDL frees a thread's error message only for threads it made
+        return open;
+    });
 #endif
 }
 

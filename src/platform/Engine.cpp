@@ -282,6 +282,8 @@ struct Engine::Impl {
             if (argb) cache.Keep(svg, width, height, *argb);
         }
         if (argb && mirrored) Mirror(*argb);
+        // SDL frees a thread's error message only for threads it made.
+        if constexpr (kPictureWorkers == std::launch::async) SDL_TLSCleanup();
         return argb;
     }
 
@@ -312,6 +314,7 @@ struct Engine::Impl {
         for (auto& [key, made] : making)
             Adopt(key, made.get(), Assets::Path("sprites/" + key.sprite->file + ".svg"));
         making.clear();
+        pictureCache.Prune();
         return true;
     }
 
@@ -1127,8 +1130,8 @@ int Engine::LargestTexture() const {
     return limit > 0 ? limit : 4096;
 }
 
-void Engine::KeepPicturesIn(const std::string& dir) {
-    impl_->pictureCache = PictureCache(dir);
+void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
+    impl_->pictureCache = PictureCache(dir, budgetBytes);
 }
 
 void Engine::Shutdown() {
@@ -1339,10 +1342,11 @@ bool Engine::SaveScreenshot(const std::string& path) {
     if (!m.renderer) return false;
     // A window's renderer may have let go of a frame it presented: draw the shown one again.
     if (m.window) m.Execute(m.shown, false);
+    // Read in the PNG's own byte order, so that saving it makes no converted copy.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+                                                       SDL_PIXELFORMAT_RGBA32);
     bool ok = shot &&
-              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());

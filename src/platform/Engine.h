@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PictureCache.h"
+
 class World;
 struct Color;
 
@@ -43,8 +45,10 @@ class Engine {
     // False (with the reason in the log) when SDL or the window cannot start.
     bool Init(const EngineConfig& config);
     void Shutdown();
-    // Large rasterised pictures are kept in this folder between runs (by default nowhere).
-    void KeepPicturesIn(const std::string& dir);
+    // Large rasterised pictures are kept in this folder between runs (by default nowhere),
+    // those used longest ago going once they take more than `budgetBytes`.
+    void KeepPicturesIn(const std::string& dir,
+                        uintmax_t budgetBytes = PictureCache::kDefaultBudget);
     // The widest and tallest texture the renderer takes, in pixels (after Init).
     int LargestTexture() const;
 

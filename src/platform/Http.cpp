@@ -65,7 +65,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlHttp::CurlHttp() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -96,6 +95,7 @@ void CurlHttp::Deliver() {
 }
 
 void CurlHttp::Work() {
+    bool curlStarted = false;
     for (;;) {
         Job job;
         {
@@ -105,6 +105,9 @@ void CurlHttp::Work() {
             job = std::move(waiting_.front());
             waiting_.pop_front();
         }
+        // Only once there is something to fetch: starting curl starts its TLS library,
+        // megabytes of memory that a run which never goes online should not hold.
+        if (!curlStarted) curlStarted = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         job.result = Fetch(job.url, job.limits);
         std::lock_guard<std::mutex> lock(mutex_);
         answered_.push_back(std::move(job));

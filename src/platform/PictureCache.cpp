@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -30,7 +32,8 @@ std::string PictureCache::FileFor(std::string_view svg, int width, int height) c
 
 SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) const {
     if (dir_.empty()) return nullptr;
-    std::ifstream in(FileFor(svg, width, height), std::ios::binary);
+    const std::string file = FileFor(svg, width, height);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     char header[kHeader];
     int32_t size[2] = {0, 0};
@@ -58,7 +61,38 @@ SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) con
         SDL_FreeSurface(s);
         return nullptr;
     }
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     return s;
+}
+
+void PictureCache::Prune() const {
+    namespace fs = std::filesystem;
+    if (dir_.empty()) return;
+    struct Kept {
+        fs::file_time_type used;
+        uintmax_t bytes;
+        fs::path path;
+    };
+    std::vector<Kept> kept;
+    uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".argb") continue;
+        std::error_code fileEc;
+        const uintmax_t bytes = it->file_size(fileEc);
+        const fs::file_time_type used = it->last_write_time(fileEc);
+        if (fileEc) continue;
+        kept.push_back({used, bytes, it->path()});
+        total += bytes;
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& k : kept) {
+        if (total <= budget_) break;
+        std::error_code removeEc;
+        if (fs::remove(k.path, removeEc)) total -= k.bytes;
+    }
 }
 
 void PictureCache::Keep(std::string_view svg, int width, int height,

@@ -11,19 +11,25 @@ struct SDL_Surface;
 
 class PictureCache {
   public:
-    // An empty folder keeps nothing.
-    explicit PictureCache(std::string dir = {}) : dir_(std::move(dir)) {}
+    // An empty folder keeps nothing. Past `budgetBytes` the pictures used longest ago go.
+    explicit PictureCache(std::string dir = {}, uintmax_t budgetBytes = kDefaultBudget)
+        : dir_(std::move(dir)), budget_(budgetBytes) {}
+    static constexpr uintmax_t kDefaultBudget = uintmax_t(64) << 20;
     // Pictures this large are worth a file; smaller ones rasterise faster than they load.
     static bool WorthKeeping(int width, int height) { return width * height >= 256 * 256; }
     // The kept picture of these SVG bytes asked for at this size (ARGB8888; the rasteriser
     // keeps the drawing's proportions, so one side may be shorter than asked), or null when
-    // there is none or the file is not whole.
+    // there is none or the file is not whole. A picture found counts as used now.
     SDL_Surface* Find(std::string_view svg, int width, int height) const;
     // Keeps an ARGB8888 picture made for that size; a folder that cannot be written only
     // costs the time again.
     void Keep(std::string_view svg, int width, int height, const SDL_Surface& picture) const;
     std::string FileFor(std::string_view svg, int width, int height) const;
+    // Removes the pictures used longest ago until the rest fit in the budget: every new
+    // window size would otherwise add its own screen-wide pictures for good.
+    void Prune() const;
 
   private:
     std::string dir_;
+    uintmax_t budget_;
 };
