@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SceneFixture.h"
+#include "platform/HouseAds.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "ui/PanelQuestControl.h"
 
@@ -104,6 +105,54 @@ TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
     Back();
     EXPECT_EQ(world->sceneName(), "MainMenu");
     EXPECT_TRUE(IsShown("BtnTwoPlayer"));
+}
+
+// What covers the panels (a video playing, the level's reward box) takes the back key from
+// the buttons beneath it: the run neither resumes nor leaves behind a video, and no pause
+// panel opens under the box.
+TEST_F(BackKeyTest, BackLeavesTheButtonsUnderAVideoOrTheRewardBoxAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(BackKeyTest&)> reach;
+        GAME_STATE state;  // as the cover found it, and still while it is up
+    };
+    const Case cases[] = {
+        {"the double-coins video",
+         [](BackKeyTest& t) {
+             t.gm().AddCoin(5);
+             t.gm().GameOver();
+             t.Seconds(4);
+             t.Tap("btnAds");
+         },
+         GAME_STATE::LOSE},
+        {"the shield video",
+         [](BackKeyTest& t) {
+             t.TapAndSettle("BtnShield");
+             t.Tap("BtnShieldYes");
+         },
+         GAME_STATE::PAUSE},
+        {"the reward box",
+         [](BackKeyTest& t) {
+             t.gm().OnLevelUnlocked(LevelBonusType::Spear_Fire, 3);
+             t.Seconds(2);
+         },
+         GAME_STATE::PAUSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HouseAds videos(HouseAds::Mode::Ready, 4);
+        AdsProvider* before = Ads::Install(&videos);
+        OnTheLevelMenu();
+        TapAndSettle("BtnPlay");
+        c.reach(*this);
+        Step(10);
+        ASSERT_EQ(gm().gameState, c.state);
+        Back();
+        EXPECT_EQ(gm().gameState, c.state);
+        EXPECT_FALSE(IsShown("PanelPause"));
+        world.reset();
+        Ads::Install(before);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
-#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
@@ -163,15 +162,6 @@ void AutoPlayer::Throw() {
 // frames the bot spends dragging.
 constexpr float kWindUpSeconds = 0.12f + 16 / 60.f;
 
-// A lob that comes down on the target from above, over a raised arm or bow.
-Vec2 AutoPlayer::LobVelocity(const Vec3& from, const Vec3& to) {
-    const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
-    const float apex = std::max(from.y, to.y) + lobHeight;
-    const float vy = std::sqrt(2 * g * (apex - from.y));
-    const float t = vy / g + std::sqrt(2 * (apex - to.y) / g);
-    return {(to.x - from.x) / t, vy};
-}
-
 bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& aimAt, float angleError,
                            float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity) {
     if (!thrower.posInitArrow || !thrower.body1) return false;
@@ -194,7 +184,7 @@ void AutoPlayer::PlanThrow(const Vec3& standing, const Transform& torso, const T
         const float turn = (angle - current) * kDegToRad;
         const Vec3 start = pivot + Vec3(hold.x * std::cos(turn) - hold.y * std::sin(turn),
                                         hold.x * std::sin(turn) + hold.y * std::cos(turn), 0);
-        const Vec2 v = LobVelocity(start, target);
+        const Vec2 v = ThrowerBase::LobVelocity(start, target, lobHeight);
         angle = AngleOf(v);
         speed = glm::length(v);
         // Where the target will be when the spear comes down (the throw's wind-up included).

@@ -66,7 +66,6 @@ class AutoPlayer {
     static bool TapPointOn(GameObject& button, Vec2& at);
 
     static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
-    static Vec2 LobVelocity(const Vec3& from, const Vec3& to);
 
   private:
     GameObject* ButtonToPress() const;

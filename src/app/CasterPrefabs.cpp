@@ -100,9 +100,7 @@ void BuildCaster(GameObject& o) {
 
     const json effects = Section(tuning, "effects");
     GameObject& torso = caster.body ? *caster.body : o;
-    caster.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
-    caster.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
-    caster.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
+    AddHitEffects(caster, torso, effects);
 
     // The dodge shield: the game's round shield, on a layer the projectiles meet.
     GameObject& shield =

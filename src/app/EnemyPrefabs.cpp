@@ -147,9 +147,7 @@ void BuildArcher(GameObject& o) {
 
     const json effects = Section(tuning, "effects");
     GameObject& torso = archer.body ? *archer.body : o;
-    archer.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
-    archer.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
-    archer.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
+    AddHitEffects(archer, torso, effects);
     archer.effectRecovery = AddEffect(o, "Recovery", effects.value("recovery", "getitem"));
 
     GameObject& shield =

@@ -1,5 +1,6 @@
 #include "app/PrefabParts.h"
 
+#include "characters/CharacterBase.h"
 #include "platform/AssetJson.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -31,6 +32,12 @@ GameObject* AddEffect(GameObject& parent, const char* name, const std::string& p
     e.AddComponent<ParticleSystem>().preset = preset;
     e.SetActive(false);
     return &e;
+}
+
+void AddHitEffects(CharacterBase& enemy, GameObject& torso, const AssetJson& effects) {
+    enemy.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
+    enemy.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
+    enemy.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
 }
 
 HealthBar& AddHealthBar(GameObject& owner, const AssetJson& tuning) {

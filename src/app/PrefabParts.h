@@ -7,6 +7,7 @@
 #include "platform/AssetJson.h"
 #include "platform/Math.h"
 
+class CharacterBase;
 class GameObject;
 class HealthBar;
 
@@ -19,6 +20,9 @@ Color JsonColor(const AssetJson& j, const char* key, Color fallback);
 // A switched-off child that plays a particle preset when switched on.
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset,
                       Vec3 at = {});
+// The fire, explosion and poison a hit can set off on an enemy, on its torso, from the presets
+// named under "effects".
+void AddHitEffects(CharacterBase& enemy, GameObject& torso, const AssetJson& effects);
 // A bar of "size" at "offset" over the owner: a "back" panel and a "fill" that shrinks from
 // the right, drawn at "order".
 HealthBar& AddHealthBar(GameObject& owner, const AssetJson& tuning);

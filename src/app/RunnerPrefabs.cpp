@@ -77,9 +77,7 @@ void BuildRunner(GameObject& o) {
 
     runner.health = &AddHealthBar(o, Section(tuning, "healthBar"));
     const json effects = Section(tuning, "effects");
-    runner.effectFire = AddEffect(torso, "Fire", effects.value("fire", "fire"));
-    runner.effectExplosion = AddEffect(torso, "Explosion", effects.value("explosion", "explosion"));
-    runner.effectPosion = AddEffect(torso, "Poison", effects.value("poison", "poison"));
+    AddHitEffects(runner, torso, effects);
 }
 }  // namespace
 

@@ -356,10 +356,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
     --lifeCur;
     switch (arrow->mType) {
         case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && frozen) {  // a frozen body shatters
-                Explostion(false);
-                DisableAllHinge();
-            }
+            if (lifeCur <= 0 && frozen) Shatter();  // a frozen body shatters
             break;
         case TYPE_ARROW::Freeze:
             if (lifeCur <= 0 && frozen) {
@@ -401,10 +398,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
     if (!IsAlive()) return;
     switch (arrow->mSubType) {
         case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && frozen) {
-                Explostion(false);
-                DisableAllHinge();
-            }
+            if (lifeCur <= 0 && frozen) Shatter();
             break;
         case TYPE_ARROW::Freeze:
             if (lifeCur <= 0 && frozen) {
@@ -422,8 +416,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             break;
         case TYPE_ARROW::Explosion:
             PlaySound(SoundType::Explosion);
-            Explostion(false);
-            DisableAllHinge();
+            Shatter();
             break;
         case TYPE_ARROW::Posion:
             PlaySound(SoundType::Poision);
@@ -432,6 +425,11 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
         case TYPE_ARROW::Null:
             break;
     }
+}
+
+void CharacterBase::Shatter() {
+    Explostion(false);
+    DisableAllHinge();
 }
 
 Vec3 CharacterBase::RandomVelocity() {

@@ -107,6 +107,8 @@ class CharacterBase : public Component {
 
     void Posion(bool isSubState);
     void Explostion(bool isDie);
+    // Blown apart by a hit: the explosion, then every joint let go.
+    void Shatter();
     void SubExploision() {}
     void AddForceToFall();
 

@@ -231,6 +231,14 @@ Vec3 ThrowerBase::CalculatePoint(float space) const {
     return {x0 + vx * t, transform().position().y + vy * t - 0.5f * g * t * t, 0};
 }
 
+Vec2 ThrowerBase::LobVelocity(const Vec3& from, const Vec3& to, float lob) {
+    const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
+    const float apex = std::max(from.y, to.y) + lob;
+    const float vy = std::sqrt(2 * g * (apex - from.y));
+    const float t = vy / g + std::sqrt(2 * (apex - to.y) / g);
+    return {(to.x - from.x) / t, vy};
+}
+
 void ThrowerBase::AddApple(ObjectPool& pool) {
     const Vec3 p = transform().position();
     if (GameObject* o = pool.Spawn(GameConfig::TextApple))

@@ -55,6 +55,9 @@ class ThrowerBase : public CharacterBase {
     void HideProjectileMotion();
     // Where the throw is after `space` units along its direction: rightwards or leftwards.
     Vec3 CalculatePoint(float space) const;
+    // The launch velocity of the ballistic arc through both points that peaks `lob` above the
+    // higher one, so the spear comes down on its target from above, over a raised arm or bow.
+    static Vec2 LobVelocity(const Vec3& from, const Vec3& to, float lob);
 
   protected:
     static bool IsHelmet(ItemType type);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -21,16 +20,6 @@ bool Shown(const Component* c) {
     return c && c->gameObject().activeInHierarchy();
 }
 }  // namespace
-
-// The exact ballistic arc through both points that peaks `lob` above the higher one, so the
-// spear comes down on its target from above, over a raised arm or spear.
-Vec2 DuelComputer::LobVelocity(const Vec3& from, const Vec3& to, float lob) {
-    const float g = std::max(glm::length(Physics2D::gravity), 0.1f);
-    const float apex = std::max(from.y, to.y) + lob;
-    const float vy = std::sqrt(2 * g * (apex - from.y));
-    const float t = vy / g + std::sqrt(2 * (apex - to.y) / g);
-    return {(to.x - from.x) / t, vy};
-}
 
 bool DuelComputer::ReadyToThrow() const {
     return player->IsAlive() && player->state != CHAR_STATE::FREEZE &&
@@ -66,7 +55,7 @@ bool DuelComputer::BonusTarget(Vec3& at) {
         const Vec3 from = ReleasePoint();
         at = tm->mStar->transform().position();
         for (int i = 0; i < 3; ++i) {
-            const Vec2 v = LobVelocity(from, at, skill.lob);
+            const Vec2 v = ThrowerBase::LobVelocity(from, at, skill.lob);
             // The flight, and the hold and wind-up before the release.
             const float t = (std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f) +
                             (skill.holdMin + skill.holdMax) / 2 + kWindUp;
@@ -118,7 +107,7 @@ void DuelComputer::Press() {
     const Vec3 target = ChooseTarget();
     player->TouchDownAI();
     const Vec3 from = ReleasePoint();
-    Vec2 v = LobVelocity(from, target, skill.lob);
+    Vec2 v = ThrowerBase::LobVelocity(from, target, skill.lob);
     const float angle = AngleOf(v) + Random::Range(-skill.spread, skill.spread);
     float speed = glm::length(v) * (1 + Random::Range(-skill.speedSpread, skill.speedSpread));
     speed = std::min(speed, skill.maxSpeed);

@@ -42,7 +42,6 @@ class DuelComputer : public Component {
     // The press: aim, velocity and hold, from the positions of this moment.
     void Press();
     int throws() const { return mThrows; }
-    static Vec2 LobVelocity(const Vec3& from, const Vec3& to, float lob);
 
   private:
     bool ReadyToThrow() const;

@@ -14,6 +14,9 @@ bool BackKey::Press() {
         GameObject* o = world().FindObject(name);
         UIButton* button = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;
         if (!button || !button->enabled() || !button->interactable) continue;
+        // Only what a finger could press now: a video or a panel over it takes the key too.
+        auto* rect = o->GetComponent<UIRect>();
+        if (rect && PressTargetAt(world(), rect->ScreenCenter()) != o) return true;
         button->onClick.Invoke();
         return true;
     }

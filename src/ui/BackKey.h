@@ -1,6 +1,8 @@
 // The back key (Esc, the phone's back button): it presses the first of the scene's back
 // buttons that is on the screen (close the message, resume, go back one menu, pause the run),
-// or, with none shown, does what the scene says (on the title: ask before quitting).
+// or, with none shown, does what the scene says (on the title: ask before quitting). When that
+// button is covered (a video plays, the reward box or a fading panel is over it) it does
+// nothing.
 #pragma once
 
 #include <functional>
