@@ -57,12 +57,27 @@ async function play(browser) {
   cdp.on('Network.loadingFinished', (e) => (downloaded += e.encodedDataLength));
 
   const status = () => page.evaluate(() => (window.Module && Module.gameStatus) || null);
+  // A time limit that a busy machine stretches: it runs out once its seconds have passed on
+  // the clock and as game steps (the page steps 60 a second when it keeps up), or five times
+  // its seconds on the clock whatever the game did. With other tests running beside it the
+  // page may step at a quarter of its pace.
+  function limit(seconds) {
+    const end = Date.now() + seconds * 1000, hardEnd = Date.now() + seconds * 5000;
+    let first = null;
+    return (s) => {
+      if (s && first === null) first = s.frames;
+      const stepped = s && first !== null ? s.frames - first : 0;
+      const now = Date.now();
+      return now > hardEnd || (now > end && stepped >= seconds * 60);
+    };
+  }
   async function waitFor(test, what, seconds = 30) {
-    const end = Date.now() + seconds * 1000;
+    const over = limit(seconds);
     let s = null;
-    while (Date.now() < end) {
+    for (;;) {
       s = await status();
       if (s && test(s)) return s;
+      if (over(s)) break;
       await sleep(50);
     }
     await page.screenshot({ path: path.join(outDir, 'timed-out.png') });
@@ -164,8 +179,8 @@ async function play(browser) {
   let throws = 0;
   async function playUntil(done, seconds) {
     let s = await status();
-    const end = Date.now() + seconds * 1000;
-    while (!done(s) && Date.now() < end) {
+    const over = limit(seconds);
+    while (!done(s) && !over(s)) {
       if (s.state === 'playing' && s.aim) {
         await drag(s.aim.press, s.aim.pull);
         throws++;
@@ -210,10 +225,10 @@ async function play(browser) {
   const level = s.level;
 
   // Music off in the settings: back to the level menu (through the pause panel, or the
-  // result if an arrow ends the run first), settings, switch.
-  const menuEnd = Date.now() + 60000;
-  for (let s = await status(); !s.buttons.BtnSettings && Date.now() < menuEnd; s = await status()) {
-    const next = ['BtnPauseMenu', 'BtnReviveNo', 'BtnResultBack', 'BtnPause'].find((b) => s.buttons[b]);
+  // result if an arrow ends the run first, or the title), settings, switch.
+  const menuOver = limit(60);
+  for (let s = await status(); !s.buttons.BtnSettings && !menuOver(s); s = await status()) {
+    const next = ['BtnPauseMenu', 'BtnReviveNo', 'BtnResultBack', 'BtnPause', 'BtnSinglePlayer'].find((b) => s.buttons[b]);
     if (next) await tapButton(next, 3).catch(() => {});
     await sleep(100);
   }
