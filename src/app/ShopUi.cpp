@@ -58,7 +58,7 @@ class SessionShop : public Component, public ShopSession {
         if (Lancor* thrower = Thrower()) thrower->SetSkin();
     }
     void ReInitThrower() override {
-        if (Lancor* thrower = Thrower()) thrower->Init(CHAR_TYPE::PLAYER);
+        if (Lancor* thrower = Thrower()) thrower->Init();
     }
     void Message(const std::string& text, std::function<void()> confirm) override {
         if (UIManager* ui = UIManager::Instance(); ui && ui->panelQuest)

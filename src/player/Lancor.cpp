@@ -63,7 +63,7 @@ void Lancor::GetOrgValue() {
     GetOrgData();  // hinge anchors for rebuilding torn joints
 }
 
-void Lancor::Init(CHAR_TYPE type) {
+void Lancor::Init() {
     // A thrower that has not died since it last got its tile still stands on it; a dead one's
     // tile has gone back to the pool and may already carry someone else.
     const bool standing = mOnOwnLand && land && land->gameObject().activeSelf();
@@ -81,11 +81,7 @@ void Lancor::Init(CHAR_TYPE type) {
             if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
             mOnOwnLand = land != nullptr;
         }
-    mCharType = type;
-    if (type == CHAR_TYPE::PLAYER)
-        SetSkin();
-    else
-        SetdefaultSkin();
+    SetSkin();
     gameObject().SetActive(true);
     CreateSpear();
     if (Run* run = Run::Current()) lineRender = run->line;
@@ -125,7 +121,6 @@ void Lancor::ReInitAnimationDefault() {
 void Lancor::AddItem(ItemType type) {
     ObjectPool* pool = MainPool(world());
     if (!pool) return;
-    const Vec3 p = transform().position();
     if (type == ItemType::Apple) {
         AddApple(*pool);
         return;
@@ -138,19 +133,8 @@ void Lancor::AddItem(ItemType type) {
             lstItem.erase(it);
             break;
         }
-    if (mCharType != CHAR_TYPE::ENEMY) {
-        if (Item* item = PutOnHelmet(*pool, type))
-            if (item->spriteRender) item->spriteRender->flipX = false;
-        return;
-    }
-    GameObject* o = pool->Spawn(EnumName(type));
-    Item* item = o ? o->GetComponent<Item>() : nullptr;
-    if (!item) return;
-    item->SetOwner(this);
-    item->Init({p.x, p.y + 0.65f, p.z});
-    if (item->spriteRender) item->spriteRender->flipX = true;
-    if (head) o->transform().SetParent(&head->transform());
-    lstItem.push_back(item);
+    if (Item* item = PutOnHelmet(*pool, type))
+        if (item->spriteRender) item->spriteRender->flipX = false;
 }
 
 bool Lancor::HasShield() const {
@@ -206,8 +190,7 @@ void Lancor::SetSkin() {
 void Lancor::Freeze(bool isSubState) {
     PlaySound(SoundType::Freeze);
     state = CHAR_STATE::FREEZE;
-    mTimeEffect =
-        mCharType == CHAR_TYPE::PLAYER ? GameConfig::timeFreezePlayer : GameConfig::timeFreeze;
+    mTimeEffect = GameConfig::timeFreezePlayer;
     if (isSubState) {
         mTimeSubEffect = GameConfig::timeEffect;
         subState = CHAR_STATE::FREEZE;
@@ -239,10 +222,6 @@ void Lancor::CheckFall() {
     const Transform& falling = body ? body->transform() : transform();
     if (falling.position().y >= -RunView::screenSzie.y) return;
     Reset();
-    if (mCharType == CHAR_TYPE::ENEMY) {
-        if (ObjectPool* pool = MainPool(world())) pool->Despawn(gameObject());
-        return;
-    }
     Run* run = Run::Current();
     if (run && run->OnThrowerFell()) {
         PlaySound(SoundType::GameOver);

@@ -14,7 +14,7 @@ class Lancor : public ThrowerBase {
     Lancor();
     void OnCreate() override;
 
-    void Init(CHAR_TYPE type);
+    void Init();
     void Dead() override;
     void GetOrgValue() override;
     void Freeze(bool isSubState) override;

@@ -88,7 +88,7 @@ void GameManager::PutThrowerBack() {
     spear->transform().SetPosition(mPosOrgPlayer);
     spear->transform().SetEulerAngles({0, 0, 0});
     spear->lifeCur = spear->life = GameConfig::health;
-    spear->Init(CHAR_TYPE::PLAYER);
+    spear->Init();
     if (spear->land) spear->land->Init(spear->land->transform().position(), true);
 }
 
