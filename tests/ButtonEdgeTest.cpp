@@ -17,28 +17,9 @@
 namespace {
 
 struct ButtonEdge : SceneFixture {
-    // The buttons and toggles a finger at their middle would really press, outside scrolled
-    // lists (whose rows are cut by the list's edge on purpose).
-    std::vector<GameObject*> Reachable() const {
-        std::vector<GameObject*> found;
-        auto add = [&](Component& c) {
-            GameObject& o = c.gameObject();
-            for (Transform* up = o.transform().parent(); up; up = up->parent())
-                if (up->gameObject().GetComponent<UIScrollView>()) return;
-            auto* rect = o.GetComponent<UIRect>();
-            if (rect && PressTargetAt(*world, rect->ScreenCenter()) == &o) found.push_back(&o);
-        };
-        world->ForEachActive<UIButton>([&](UIButton& b) {
-            if (b.interactable) add(b);
-        });
-        world->ForEachActive<UIToggle>([&](UIToggle& t) {
-            if (t.interactable) add(t);
-        });
-        return found;
-    }
     // Presses a little inside each corner and edge of every reachable control.
     void ExpectEdgesTakePresses(const std::string& screen) {
-        const std::vector<GameObject*> controls = Reachable();
+        const std::vector<GameObject*> controls = Reachable(true);
         EXPECT_FALSE(controls.empty()) << screen << ": nothing to tap";
         for (GameObject* o : controls) {
             Vec2 min, max;

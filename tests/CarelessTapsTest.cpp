@@ -37,22 +37,6 @@ struct CarelessTaps : SceneFixture, testing::WithParamInterface<Shape> {
         Screen::height = 720;
     }
 
-    // The controls a finger at their middle would really press.
-    std::vector<GameObject*> Reachable() const {
-        std::vector<GameObject*> found;
-        auto add = [&](Component& c) {
-            GameObject& o = c.gameObject();
-            auto* rect = o.GetComponent<UIRect>();
-            if (rect && PressTargetAt(*world, rect->ScreenCenter()) == &o) found.push_back(&o);
-        };
-        world->ForEachActive<UIButton>([&](UIButton& b) {
-            if (b.interactable) add(b);
-        });
-        world->ForEachActive<UIToggle>([&](UIToggle& t) {
-            if (t.interactable) add(t);
-        });
-        return found;
-    }
     void TapAt(Vec2 at) {
         Input::PointerDown(at);
         Step();

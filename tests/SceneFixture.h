@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Scenes.h"
 #include "platform/Ads.h"
@@ -87,5 +88,25 @@ struct SceneFixture : testing::Test {
         SoundManager* sound = SoundManager::Instance();
         std::erase_if(sound->mClips, [](const Sound& s) { return s.type != SoundType::Click; });
         return sound->mSfxSource.startedCount();
+    }
+    // The buttons and toggles a finger at their middle would really press; with
+    // `outsideLists`, none in a scrolled list (whose rows its edge cuts on purpose).
+    std::vector<GameObject*> Reachable(bool outsideLists = false) const {
+        std::vector<GameObject*> found;
+        auto add = [&](Component& c) {
+            GameObject& o = c.gameObject();
+            if (outsideLists)
+                for (Transform* up = o.transform().parent(); up; up = up->parent())
+                    if (up->gameObject().GetComponent<UIScrollView>()) return;
+            auto* rect = o.GetComponent<UIRect>();
+            if (rect && PressTargetAt(*world, rect->ScreenCenter()) == &o) found.push_back(&o);
+        };
+        world->ForEachActive<UIButton>([&](UIButton& b) {
+            if (b.interactable) add(b);
+        });
+        world->ForEachActive<UIToggle>([&](UIToggle& t) {
+            if (t.interactable) add(t);
+        });
+        return found;
     }
 };

@@ -32,7 +32,6 @@
 #include "platform/World.h"
 
 namespace {
-// A whole SVG ends with its closing tag (and perhaps blank space).
 // Large pictures are rasterised on workers, side by side; a browser page, built without
 // threads, makes them one after another when the frame asks for them.
 #ifdef __EMSCRIPTEN__
@@ -41,6 +40,7 @@ constexpr std::launch kPictureWorkers = std::launch::deferred;
 constexpr std::launch kPictureWorkers = std::launch::async;
 #endif
 
+// A whole SVG ends with its closing tag (and perhaps blank space).
 bool EndsWithClosingSvg(std::string_view svg) {
     const size_t end = svg.find_last_not_of(" \t\r\n");
     return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";

@@ -832,7 +832,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
             if (!b->IsEnabled()) continue;
             rb.worldStamp_ = stamp;
             rb.worldChanged_ = false;
-            if (ObjectMoved(rb)) Pose(rb, *b);
+            if (ObjectMoved(rb)) Pose(rb, b);
             if (rb.swept_ && b->GetType() == b2_dynamicBody) {
                 swept.push_back(&rb);
                 rb.lastPosition_ = FromB2(b->GetPosition());
@@ -866,8 +866,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     }
 
     // A body whose object (or one above it) was moved since physics last saw it.
-    void Pose(Rigidbody2D& rb, b2Body& body) {
-        b2Body* b = &body;
+    void Pose(Rigidbody2D& rb, b2Body* b) {
         const Transform& t = rb.transform();
         if (const Transform* parent = t.parent()) {
             Mat4 pm;
