@@ -24,7 +24,6 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "progress/Profile.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
 #include "ui/MainMenuManager.h"
@@ -260,7 +259,6 @@ int RunningGame::Start() {
             firstLaunch.LoadScene("SinglePlayer");
             firstLaunch.Step();
         }
-        Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
         for (auto& [key, value] : o.sets) {
             // Stored all the same: support may set a key this build does not know yet.
             if (!StoredKeys::IsKnown(key))

@@ -10,13 +10,12 @@
 #include "config/Run.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Singleton.h"
 
 class Tutorial;
 
-class GameManager : public Component, public Run {
+class GameManager : public Component, public Singleton<GameManager>, public Run {
   public:
-    static GameManager* Instance() { return _instance.get(); }
-
     Tutorial* tutorial = nullptr;
     std::vector<TYPE_ENEMY> lstEnemyType;
     std::vector<Ref<CharacterBase>> lstEnemy;
@@ -40,7 +39,6 @@ class GameManager : public Component, public Run {
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     void LoadData();
     void MainMenuState();
@@ -122,5 +120,4 @@ class GameManager : public Component, public Run {
     Vec3 mFittedTo{};       // the screen bounds the field was last fitted to
     std::vector<std::pair<GameObject*, Vec3>> mStationHomes;
     int countGameOver = 0;
-    static inline Ref<GameManager> _instance;
 };

@@ -12,6 +12,7 @@
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "platform/Singleton.h"
 
 class LancorPlayer1;
 class LancorPlayer2;
@@ -19,11 +20,10 @@ class LineRenderer;
 class StarControl;
 class TrapControl;
 
-class TwoPlayerManager : public Component, public Duel {
+class TwoPlayerManager : public Component, public Singleton<TwoPlayerManager>, public Duel {
   public:
     // The camera fit keeps the screen corner for single player and duel alike.
     static inline Vec3& screenSzie = RunView::screenSzie;
-    static TwoPlayerManager* Instance() { return _instance.get(); }
 
     LancorPlayer1* player1 = nullptr;
     LancorPlayer2* player2 = nullptr;
@@ -48,7 +48,6 @@ class TwoPlayerManager : public Component, public Duel {
     std::function<void()> showInterstitial;
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
@@ -61,6 +60,4 @@ class TwoPlayerManager : public Component, public Duel {
   private:
     void SpawnStar();
     void InitTraps();
-
-    static inline Ref<TwoPlayerManager> _instance;
 };

@@ -6,12 +6,10 @@
 #include "platform/World.h"
 
 void SoundManager::OnCreate() {
-    if (m_Instance)
+    if (!ClaimFirst())
         world().Destroy(gameObject());  // the rest still runs, on a copy that is going away
-    else {
-        m_Instance = this;
+    else
         SoundPort::Plug(this);
-    }
     if (Prefs::GetInt(GameConfig::TextFirstTime) <= 0) {
         Prefs::SetInt(GameConfig::TextSound, 1);
         Prefs::SetInt(GameConfig::TextMusic, 1);

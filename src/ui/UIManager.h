@@ -4,6 +4,7 @@
 
 #include "config/Screens.h"
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 class GameObject;
 class PanelGetShield;
@@ -17,10 +18,8 @@ class RivivePanel;
 class ShopControl;
 class SingleMainMenu;
 
-class UIManager : public Component, public Screens {
+class UIManager : public Component, public Singleton<UIManager>, public Screens {
   public:
-    static UIManager* Instance() { return _instance.get(); }
-
     PanelResult* panelResult = nullptr;
     PanelPause* panelPause = nullptr;
     PanelInGame* panelInGame = nullptr;
@@ -34,7 +33,6 @@ class UIManager : public Component, public Screens {
     ShopControl* panelShop = nullptr;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     void ResetAll();
     void MainMenu() override;
@@ -58,7 +56,4 @@ class UIManager : public Component, public Screens {
     void VideoOutcome(VideoReward reward, bool watched) override;
     void DeselectSpearButtons() override;
     void SpearThrown(TYPE_ARROW kind) override;
-
-  private:
-    static inline Ref<UIManager> _instance;
 };
