@@ -58,9 +58,9 @@ bool DuelComputer::BonusTarget(Vec3& at) {
         at = tm->mStar->transform().position();
         for (int i = 0; i < 3; ++i) {
             const Vec2 v = ThrowerBase::LobVelocity(from, at, skill.lob);
-            // The flight, and the hold and wind-up before the release.
+            // The flight, and what is left of the hold and the wind-up before the release.
             const float t = (std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f) +
-                            (skill.holdMin + skill.holdMax) / 2 + kWindUp;
+                            std::max(0.f, player->mTimeHoldSpear - player->mTimeHold) + kWindUp;
             at = tm->mStar->transform().position() + Vec3(-tm->mStar->speed * t, 0, 0);
         }
         return true;
@@ -106,17 +106,16 @@ Vec3 DuelComputer::ReleasePoint() const {
 }
 
 void DuelComputer::Press() {
-    const Vec3 target = ChooseTarget();
     player->TouchDownAI();
+    // A special kind goes on the spear only after half a second of hold: wait for it.
+    if (player->mSpearType != TYPE_ARROW::Default)
+        player->mTimeHoldSpear = std::max(player->mTimeHoldSpear, GameConfig::timeHold);
+    const Vec3 target = ChooseTarget();
     const Vec3 from = ReleasePoint();
     Vec2 v = ThrowerBase::LobVelocity(from, target, skill.lob);
     const float angle = AngleOf(v) + Random::Range(-skill.spread, skill.spread);
     float speed = glm::length(v) * (1 + Random::Range(-skill.speedSpread, skill.speedSpread));
     speed = std::min(speed, skill.maxSpeed);
     player->SetVelocity(Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * speed);
-    float hold = Random::Range(skill.holdMin, skill.holdMax);
-    // A special kind goes on the spear only after half a second of hold: wait for it.
-    if (player->mSpearType != TYPE_ARROW::Default) hold = std::max(hold, GameConfig::timeHold);
-    player->mTimeHoldSpear = std::min(player->mTimeHoldSpear, hold);
     ++mThrows;
 }

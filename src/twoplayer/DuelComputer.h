@@ -3,9 +3,10 @@
 // takes the exact ballistic arc from where the spear will leave the hand (a lob that comes
 // down from above: an arc that peaks at its target, as an archer's does, arrives level and
 // is taken by a thrower's raised spear arm), spoils it by its aiming error, and presses with
-// TouchDownAI(); it lets go after its own hold
-// time (or the routine's, whichever comes first). The aim depends only on where everything is
-// at that press. No throw is faster than a person's longest drag.
+// TouchDownAI(); it lets go when the routine's hold runs out (held to half a second when the
+// spear carries a special kind), so the levels differ by aim, choice and reaction, never by a
+// quicker release. The aim depends only on where everything is at that press. No throw is
+// faster than a person's longest drag.
 #pragma once
 
 #include "config/GameConfig.h"
@@ -18,7 +19,6 @@ enum class DuelDifficulty { Easy = 0, Normal = 1, Hard = 2 };
 
 struct ComputerSkill {
     float reactionMin = 1, reactionMax = 2;       // seconds from a spear in hand to the press
-    float holdMin = 0.5f, holdMax = 3;            // seconds from the press to the release
     float spread = 5;                             // aiming error either way, degrees
     float speedSpread = 0.05f;                    // strength error, a fraction
     float head = 0.4f, body = 0.4f, legs = 0.2f;  // how often each part is the target
