@@ -160,6 +160,7 @@ ComputerSkill SkillFor(int difficulty) {
     skill.legs = aim.value("legs", skill.legs);
     skill.bonus = s.value("bonus", skill.bonus);
     skill.lob = s.value("lob", skill.lob);
+    skill.follow = s.value("follow", skill.follow);
     skill.maxSpeed = duel.value("maxThrowSpeed", skill.maxSpeed);
     return skill;
 }

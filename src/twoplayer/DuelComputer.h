@@ -17,6 +17,9 @@ class LancorPlayer2;
 
 enum class DuelDifficulty { Easy = 0, Normal = 1, Hard = 2 };
 
+// What the computer means to hit.
+enum class DuelAim { Head, Body, Legs, Bonus };
+
 struct ComputerSkill {
     float reactionMin = 1, reactionMax = 2;       // seconds from a spear in hand to the press
     float spread = 5;                             // aiming error either way, degrees
@@ -24,7 +27,8 @@ struct ComputerSkill {
     float head = 0.4f, body = 0.4f, legs = 0.2f;  // how often each part is the target
     float bonus = 0.2f;                           // how often a trap box or a star is
     float lob = 1.2f;                             // how far above the higher end the arc peaks
-    float maxSpeed = 25;                          // a person's strongest throw
+    bool follow = false;  // keeps its aim on the target until the spear leaves the hand
+    float maxSpeed = 25;  // a person's strongest throw
 };
 
 class DuelComputer : public Component {
@@ -37,18 +41,23 @@ class DuelComputer : public Component {
 
     void OnUpdate() override;
 
-    // Where the computer means the spear to land, chosen now.
-    Vec3 ChooseTarget();
+    // What the computer goes for, chosen now.
+    DuelAim ChooseTarget();
     // The press: aim, velocity and hold, from the positions of this moment.
     void Press();
     int throws() const { return mThrows; }
 
   private:
     bool ReadyToThrow() const;
+    bool SpearLeaving() const;
     Vec3 ReleasePoint() const;
     bool BonusTarget(Vec3& at);
+    bool TargetPoint(Vec3& at);
+    void SetThrow();
 
     bool mWaiting = false;
     float mReaction = 0;
+    DuelAim mAim = DuelAim::Head;
+    float mAngleError = 0, mSpeedError = 1;
     int mThrows = 0;
 };
