@@ -1,7 +1,8 @@
 // The bot in the duel: it plays player 1 the way the single-player bot throws (press in front
-// of the thrower, pull back, hold, let go, after the moment a person takes to look; aimed at player 2's head by the same lob with a
-// random spread), taps the duel's buttons (the rating prompt's "later", replay on the result),
-// and keeps the tally of finished duels.
+// of the thrower, pull back, hold, let go; aimed at player 2's head by the same lob with a
+// random spread), after the moment a person takes to look at a new spear; it taps the duel's
+// buttons (the rating prompt's "later", replay on the result), and keeps the tally of
+// finished duels.
 #pragma once
 
 #include <string>
