@@ -7,6 +7,7 @@
 #include "platform/Singleton.h"
 
 class GameObject;
+class PanelDaily;
 class PanelGetShield;
 class PanelInGame;
 class PanelPause;
@@ -31,6 +32,7 @@ class UIManager : public Component, public Singleton<UIManager>, public Screens 
     PanelGetShield* panelGetShield = nullptr;
     PanelReward* panelReward = nullptr;
     ShopControl* panelShop = nullptr;
+    PanelDaily* panelDaily = nullptr;
 
     void OnCreate() override;
 
@@ -43,6 +45,8 @@ class UIManager : public Component, public Singleton<UIManager>, public Screens 
     void showReward() override;
     void BackToMainMenu();
     void Shop();
+    // The daily challenge's screen, over the menu.
+    void Daily();
     void RateUsCheck() override;
     void Tutorial() override;
     void ButtonSkip();
