@@ -187,7 +187,7 @@ TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     EXPECT_EQ(Caption("Armor_ArmorHead3"), "ACTIVATED");
     EXPECT_EQ(Caption("Armor_ArmorHead1"), "READY");
     int worn = 0;
-    for (Item* item : gm().spear->lstItem)
+    for (Item* item : gm().spear->carried.Items())
         if (item && item->gameObject().activeInHierarchy())
             worn += item->type == ItemType::ArmorHead3;
     EXPECT_EQ(worn, 1);
@@ -280,7 +280,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     TapAndSettle("BtnPlay");
     Lancor& thrower = *gm().spear;
     auto helmetWorn = [&] {
-        for (Item* item : thrower.lstItem)
+        for (Item* item : thrower.carried.Items())
             if (item && item->type == ItemType::ArmorHead1 &&
                 item->gameObject().activeInHierarchy() &&
                 item->transform().IsChildOf(&thrower.transform()))
@@ -318,7 +318,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     // new one and leaves whoever got the old one standing.
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    LandControl* old = gm().spear->land;
+    LandControl* old = gm().spear->carried.land.get();
     gm().spear->Dead();
     Seconds(1.5f);
     ObjectPool* pool = world->FindPool(GameConfig::TextPool);
@@ -327,7 +327,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
     gm().MainMenuState();
     EXPECT_TRUE(reused->activeSelf());
-    EXPECT_NE(gm().spear->land, old);
+    EXPECT_NE(gm().spear->carried.land.get(), old);
 }
 }  // namespace
 
