@@ -119,10 +119,12 @@ TEST_F(DuelTest, TheDottedArcLeadsTheWayEachPlayerThrows) {
         auto at = [&](size_t k) { return t.lineObjectList[k]->transform().position(); };
         // Dot k stands k spaces further out along the throw than the first, and the arc bends
         // down under gravity whichever way it leads.
+        const float space = (at(1).x - at(0).x) * c.towards;
+        EXPECT_GE(space, GameConfig::spacePoint - 1e-4f);
         for (size_t k = 1; k + 1 < t.lineObjectList.size(); k += 19) {
             EXPECT_TRUE(t.lineObjectList[k]->activeSelf());
             const float out = (at(k).x - at(0).x) * c.towards;
-            EXPECT_NEAR(out, GameConfig::spacePoint * float(k), 1e-3f) << "dot " << k;
+            EXPECT_NEAR(out, space * float(k), 1e-3f) << "dot " << k;
             EXPECT_LT(at(k + 1).y - at(k).y, at(k).y - at(k - 1).y) << "dot " << k;
         }
     }

@@ -118,9 +118,10 @@ void ShopTour(Tour& tour) {
     tour.Tap("BtnTabBow");
     tour.Step(60);
     tour.Shot("shop-bows");
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // the bow needs 20
     tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
     tour.Shot("shop-bow-description");
-    gm->highScore = 40;
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 40);
     tour.Tap("Bow_Fire_BowBuy");
     tour.Shot("shop-bow-confirm");
     tour.Tap("BtnQuestOk");
@@ -264,6 +265,20 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("BtnPlay");
         tour.Step(8 * 60);
         shot("in-game");
+        // A long, flat pull: the dots run along the arc to the far edge. Let go back at the
+        // press, it throws nothing.
+        const Vec2 press{width / 2.f, height * 0.4f}, pull{-0.23f * height, 0.11f * height};
+        Input::PointerDown(press);
+        tour.Step(1);
+        for (int i = 1; i <= 30; ++i) {
+            Input::PointerMove(press + pull * std::min(1.f, i / 10.f));
+            tour.Step(1);
+        }
+        shot("aiming");
+        Input::PointerMove(press);
+        tour.Step(1);
+        Input::PointerUp(press);
+        tour.Step(30);
         for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
         tour.Step(30);
         shot("achievement-toast");
