@@ -414,7 +414,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     gm().AddScore(flame.scoreUnlock);
     Lancor& thrower = *gm().spear;
     thrower.Dead();
-    if (thrower.land) thrower.land->gameObject().SetActive(false);
+    if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
     for (int i = 0; i < 600 && !IsShown("BtnResultPlay"); ++i) Step();
     Seconds(1);
     TapAndSettle("BtnResultPlay");

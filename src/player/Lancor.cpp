@@ -263,8 +263,8 @@ void Lancor::CancelThrow() {
     LetGoOfAim();
     // A special kind already on the held spear goes back to its pack: a plain one is taken
     // instead, and the next hold puts on whatever kind is chosen by then.
-    if (mIsSetSpearType && mArrowControl) {
-        mArrowControl->Reset();
+    if (ArrowControl* spear = SpearInHand(); mIsSetSpearType && spear) {
+        spear->Reset();
         mIsHaveArrow = mIsSetSpearType = false;
         CreateSpear();
     }

@@ -41,6 +41,7 @@ class ThrowerBase : public CharacterBase {
     TYPE_ARROW mSpearType = TYPE_ARROW::Default;
     // The spear taken in the hand, also while it flies after the throw, until it goes home.
     Ref<ArrowControl> mArrow;
+    ArrowControl* SpearInHand() const { return mArrow.get(); }
 
     void OnUpdate() override;
     void Reset() override;
@@ -62,7 +63,6 @@ class ThrowerBase : public CharacterBase {
     // The slope of the drag, in radians, as a turn about z for a thrower facing right.
     static float DragSlope(const Vec3& fingerVector);
 
-    ArrowControl* SpearInHand() const { return mArrow.get(); }
     // The press and finger markers of the drag line.
     virtual std::array<GameObject*, 2> DragMarkers() const = 0;
     virtual void CheckFall() = 0;
