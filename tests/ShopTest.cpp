@@ -292,14 +292,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     // Nearly straight up: the spear leaves right past the helmet.
     const Vec3 above = thrower.transform().position() + Vec3(1.2f, 4.5f, 0);
     ASSERT_TRUE(AutoPlayer::PlanThrow(thrower, above, 0, 1, press, pull));
-    Camera* cam = Camera::main();
-    Input::PointerDown(cam->WorldToScreenPoint(press));
-    Step();
-    for (int i = 0; i < 12; ++i) {
-        Input::PointerMove(cam->WorldToScreenPoint(pull) + Vec2(i % 2, 0));
-        Step();
-    }
-    Input::PointerUp(cam->WorldToScreenPoint(pull));
+    DragInWorld(press, pull);
     Seconds(1.5f);
     EXPECT_TRUE(helmetWorn());
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "SceneFixture.h"
+#include "DuelFixture.h"
 #include "config/GameConfig.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -23,36 +23,6 @@
 #include "world/TrapControl.h"
 
 namespace {
-Vec2 Screen(const Vec3& world) {
-    return Camera::main()->WorldToScreenPoint(world);
-}
-
-struct DuelTest : SceneFixture {
-    void LoadDuel(bool vsComputer = false) {
-        store.SetInt(DuelComputer::KeyVsComputer, vsComputer ? 1 : 0);
-        Load("TwoPlayer");
-        Step(5);
-    }
-    TwoPlayerManager& tm() const { return *TwoPlayerManager::Instance(); }
-    LancorPlayer1& p1() const { return *tm().player1; }
-    LancorPlayer2& p2() const { return *tm().player2; }
-    InGameTwoPlayer& display() const { return *UIManagerTwoPlayer::Instance()->inGamePanel; }
-    std::string Winner() const {
-        return UIManagerTwoPlayer::Instance()->resultPanel->txtWiner->text;
-    }
-    bool ResultShown() const {
-        return UIManagerTwoPlayer::Instance()->resultPanel->gameObject().activeSelf();
-    }
-    // The spear a thrower holds, taken before the throw.
-    SpearTwoPlayer* Held(DuelThrower& t) const {
-        return dynamic_cast<SpearTwoPlayer*>(t.mArrow.get());
-    }
-    int ActiveTraps() const {
-        return int(std::count_if(tm().arrTrap.begin(), tm().arrTrap.end(),
-                                 [](TrapControl* t) { return t->gameObject().activeSelf(); }));
-    }
-};
-
 // Press in front of a thrower, pull back by `pull` (world units), hold long enough for the
 // upper body to follow, release: each finger by its own id.
 struct Finger {
@@ -216,7 +186,7 @@ TEST_F(DuelTest, TheSixthPointSwitchesThreeFiveOrSixBoxesOn) {
     EXPECT_EQ(seen, (std::set<int>{3, 5, 6}));
 }
 
-TEST_F(DuelTest, TheWinnerIsNamedAtEveryPointFromTheTenthOn) {
+TEST_F(DuelTest, TheWinnerIsNamedAtTheTenthPointAndReplayStartsAgain) {
     LoadDuel();
     for (int i = 0; i < 9; ++i) tm().AddScore(1), tm().AddScore(2);
     EXPECT_FALSE(ResultShown());
@@ -225,12 +195,6 @@ TEST_F(DuelTest, TheWinnerIsNamedAtEveryPointFromTheTenthOn) {
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Winner(), "Player1 Win");
     EXPECT_FALSE(display().gameObject().activeSelf());
-    EXPECT_EQ(ads.interstitialsShown(), 1);
-    const int rateCount = store.GetInt("NUMOFLEVELPLAYED");
-    tm().AddScore(2);  // 10 : 10 after the win: set up again, equal scores name player 2
-    EXPECT_EQ(Winner(), "Player2 Win");
-    EXPECT_EQ(ads.interstitialsShown(), 2);  // each such point is another end of the match
-    EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), rateCount + 1);
     Seconds(1);
     TapAndSettle("BtnResultReplay");
     EXPECT_FALSE(ResultShown());

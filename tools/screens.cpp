@@ -135,8 +135,13 @@ void ShopTour(Tour& tour) {
     tour.Step(60);
     tour.Shot("shop-helmets");
     tour.Tap("BtnTabArrow");
-    tour.Tap("Pack_FireBuy");
+    // Four kinds: two ride the spear buttons, the other two wait with USE.
+    for (const char* pack :
+         {"Pack_FireBuy", "Pack_FreezeBuy", "Pack_ExplosionBuy", "Pack_PosionBuy"})
+        tour.Tap(pack);
     tour.Shot("shop-spears");
+    tour.Tap("Pack_PosionUse");
+    tour.Shot("shop-spears-use");
     tour.Tap("BtnShopBack");
     tour.Step(30);
     tour.Shot("menu-after-shop");
