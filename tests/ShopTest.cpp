@@ -128,7 +128,7 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 
-    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("Bow_Fire_BowBuy");
     ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(gm().coin, 5000 - price);
@@ -256,7 +256,7 @@ TEST_F(DressedRun, AThrowerDressedInTheShopStillHitsWhatItAimsAt) {
     Tap("Armor_ArmorHead3Buy");
     TapAndSettle("Armor_ArmorHead3Buy");
     TapAndSettle("BtnTabBow");
-    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("Bow_Fire_BowBuy");
     TapAndSettle("BtnQuestOk");
     TapAndSettle("Bow_Fire_BowBuy");
     TapAndSettle("BtnShopBack");
@@ -416,6 +416,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     Tap("Bow_Fire_BowBuy");
     ASSERT_TRUE(IsShown("PanelQuest"))
         << "the bow is still locked after a best of " << Prefs::GetInt(Profile::KEY_BEST_SCORE);
+    Seconds(1);  // the question is read before it is answered
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
 }
