@@ -1,7 +1,6 @@
 #include "platform/Replay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -24,6 +23,14 @@ uint64_t Checksum(std::string_view bytes) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
     return h;
+}
+
+// The phone browser's standard library has no std::bit_cast yet.
+template <typename To, typename From> To BitCopy(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
 
 bool HasFinger(InputEvent::Kind k) {
@@ -151,8 +158,8 @@ std::string Replay::Encode() const {
         w.Byte(uint8_t(e.input.kind));
         if (HasFinger(e.input.kind)) w.Signed(e.input.finger);
         if (HasPosition(e.input.kind)) {
-            const uint32_t x = std::bit_cast<uint32_t>(e.input.position.x);
-            const uint32_t y = std::bit_cast<uint32_t>(e.input.position.y);
+            const uint32_t x = BitCopy<uint32_t>(e.input.position.x);
+            const uint32_t y = BitCopy<uint32_t>(e.input.position.y);
             w.Unsigned(x ^ lastX);
             w.Unsigned(y ^ lastY);
             lastX = x;
@@ -229,7 +236,7 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
                 if (dx > UINT32_MAX || dy > UINT32_MAX) sane = false;
                 lastX ^= uint32_t(dx);
                 lastY ^= uint32_t(dy);
-                e.input.position = {std::bit_cast<float>(lastX), std::bit_cast<float>(lastY)};
+                e.input.position = {BitCopy<float>(lastX), BitCopy<float>(lastY)};
                 if (!std::isfinite(e.input.position.x) || !std::isfinite(e.input.position.y))
                     sane = false;
             }
