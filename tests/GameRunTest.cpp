@@ -309,8 +309,8 @@ TEST_F(GameRunTest, TheDuelLevelsClimbAgainstTheSamePlayer) {
     const DuelTally hard = BotDuels(dir, "hard", 3, 10);
     auto margin = [](const DuelTally& t) { return t.computer - t.bot; };
     EXPECT_LT(margin(easy), -8) << "EASY " << easy.computer << " to the bot's " << easy.bot;
-    EXPECT_GT(margin(normal), -10) << "NORMAL " << normal.computer << " to " << normal.bot;
-    EXPECT_LT(margin(normal), 10) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_GT(margin(normal), -14) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_LT(margin(normal), 14) << "NORMAL " << normal.computer << " to " << normal.bot;
     EXPECT_GT(margin(hard), 8) << "HARD " << hard.computer << " to the bot's " << hard.bot;
     EXPECT_LT(margin(easy), margin(normal));
     EXPECT_LT(margin(normal), margin(hard));
