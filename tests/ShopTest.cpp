@@ -107,14 +107,29 @@ TEST_F(Shop, TooFewCoinsSayNotEnoughAndStoreNothing) {
     }
 }
 
-TEST_F(Shop, ABowAboveTheBestScoreCannotBeBoughtAndSaysNothing) {
+TEST_F(Shop, ABowAboveTheBestScoreShowsItsLockAndAPressSaysWhatItNeeds) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 12);
     OpenWith(5000);
     TapAndSettle("BtnTabBow");
+    GameObject* flame = Shown("Bow_Fire_Bow");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_NE(flame->FindChild("LockIcon"), nullptr);
+    EXPECT_TRUE(flame->FindChild("Lock")->activeInHierarchy());
+    EXPECT_EQ(flame->FindChild("txtLock")->GetComponent<UIText>()->text, "BEST 20");
+    EXPECT_FALSE(Shown("Bow_Freeze_Bow")->FindChild("Lock")->activeInHierarchy());  // 10 is met
     Tap("Bow_Fire_BowBuy");
-    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_TRUE(MessageShows("A best score of 20 unlocks FLAME"));
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
-    EXPECT_TRUE(IsShown("ShopDescription"));  // the press still tells what it would take
+}
+
+TEST_F(Shop, ABowShortOfCoinsSaysSo) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
+    OpenWith(10);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    EXPECT_TRUE(MessageShows(GameConfig::TextNotEnoughCoin));
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 }
 
 TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
@@ -123,13 +138,16 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
     TapAndSettle("BtnTabBow");
     const int price = Find<BowElement>("Bow_Fire_Bow").price;
     Tap("Bow_Fire_BowBuy");
-    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    // The question names what is bought and what it costs.
+    const std::string question =
+        std::string(GameConfig::TextBuy) + "\nFLAME for " + std::to_string(price) + " coins";
+    ASSERT_TRUE(MessageShows(question));
     TapAndSettle("BtnQuestClose");
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 
     TapAndSettle("Bow_Fire_BowBuy");
-    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    ASSERT_TRUE(MessageShows(question));
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(gm().coin, 5000 - price);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);

@@ -114,12 +114,13 @@ void ShopTour(Tour& tour) {
     tour.Tap("Skin_Char4Buy");  // put on
     tour.Step(60);
     tour.Shot("shop-skins-bought");
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // FROST is unlocked, the others show locks
     tour.Tap("BtnTabBow");
     tour.Step(60);
     tour.Shot("shop-bows");
-    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // the bow needs 20
-    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
-    tour.Shot("shop-bow-description");
+    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: the message says what it needs
+    tour.Shot("shop-bow-locked");
+    tour.Tap("BtnQuestClose");
     Prefs::SetInt(Profile::KEY_BEST_SCORE, 40);
     tour.Tap("Bow_Fire_BowBuy");
     tour.Shot("shop-bow-confirm");
