@@ -217,7 +217,7 @@ TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     EXPECT_EQ(Caption("Armor_ArmorHead3"), "ACTIVATED");
     EXPECT_EQ(Caption("Armor_ArmorHead1"), "READY");
     int worn = 0;
-    for (Item* item : gm().spear->lstItem)
+    for (Item* item : gm().spear->carried.Items())
         if (item && item->gameObject().activeInHierarchy())
             worn += item->type == ItemType::ArmorHead3;
     EXPECT_EQ(worn, 1);
@@ -310,7 +310,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     TapAndSettle("BtnPlay");
     Lancor& thrower = *gm().spear;
     auto helmetWorn = [&] {
-        for (Item* item : thrower.lstItem)
+        for (Item* item : thrower.carried.Items())
             if (item && item->type == ItemType::ArmorHead1 &&
                 item->gameObject().activeInHierarchy() &&
                 item->transform().IsChildOf(&thrower.transform()))
@@ -341,7 +341,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     // new one and leaves whoever got the old one standing.
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    LandControl* old = gm().spear->land;
+    LandControl* old = gm().spear->carried.land.get();
     gm().spear->Dead();
     Seconds(1.5f);
     ObjectPool* pool = world->FindPool(GameConfig::TextPool);
@@ -350,7 +350,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
     gm().MainMenuState();
     EXPECT_TRUE(reused->activeSelf());
-    EXPECT_NE(gm().spear->land, old);
+    EXPECT_NE(gm().spear->carried.land.get(), old);
 }
 }  // namespace
 
@@ -437,7 +437,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     gm().AddScore(flame.scoreUnlock);
     Lancor& thrower = *gm().spear;
     thrower.Dead();
-    if (thrower.land) thrower.land->gameObject().SetActive(false);
+    if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
     for (int i = 0; i < 600 && !IsShown("BtnResultPlay"); ++i) Step();
     Seconds(1);
     TapAndSettle("BtnResultPlay");
