@@ -1,7 +1,10 @@
 // Plays the browser build in headless Chromium by touch, as a phone player would: waits for
 // the title, taps SINGLE PLAYER and PLAY, throws spears by dragging a finger until one kills,
-// switches the music off in the settings, reloads the page and finds the level and the
-// setting kept. Saves screenshots at a phone's 844x390 (pixel ratio 3) and at 1280x720.
+// plays on through whatever comes between runs until the level is cleared, switches the music
+// off in the settings, reloads the page and finds the level and the setting kept; then loses
+// a run on a late level, declines the revive, goes from the result through the level menu
+// into the next run, and takes the revive there. Saves screenshots at a phone's 844x390
+// (pixel ratio 3) and at 1280x720.
 //
 //   node browser-play.js PAGE_URL OUT_DIR
 // Needs WEB_TOOLS (where puppeteer-core is installed); exits non-zero with the reason on any
@@ -174,24 +177,37 @@ async function play(browser) {
   const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
   check((await audio()) === 'running', 'sound plays after the first touches');
 
-  // Throws where the page says a spear kills, and answers what comes up between runs, until
-  // done(status) or the time is up; gives the last status.
+  // What a player taps between throws, the topmost question first: a message, the rating
+  // prompt, how to throw, the revive offer (declined: the run ends), the reward box (opened,
+  // then claimed), a lost run's result (back to the level menu), the pause panel, and the
+  // level menu's PLAY.
+  const answers = ['BtnQuestOk', 'BtnRateLater', 'BtnSkip', 'BtnReviveNo', 'PanelReward',
+                   'BtnResultPlay', 'BtnResume', 'BtnPlay'];
+  async function answer(s) {
+    const button = answers.find((b) => s.buttons[b]);
+    if (button) await tapButton(button, 3).catch(() => {});
+    await sleep(100);
+    return button;
+  }
+
+  // Throws where the page says a spear kills (or, not throwing, stands still), and answers
+  // whatever comes up between runs, until done(status) or the time is up; gives the last
+  // status.
   let throws = 0;
-  async function playUntil(done, seconds) {
+  async function playUntil(done, seconds, throwing = true) {
     let s = await status();
     const over = limit(seconds);
     while (!done(s) && !over(s)) {
-      if (s.state === 'playing' && s.aim) {
+      if (throwing && s.state === 'playing' && s.aim && !s.video) {
         await drag(s.aim.press, s.aim.pull);
         throws++;
         if (process.env.WEB_VERBOSE) console.log('throw ' + JSON.stringify(s.aim));
         // The spear flies; the next is in hand when the page offers an aim again.
         await sleep(500);
         await waitFor((s) => s.state !== 'playing' || s.aim || done(s), 'the next spear').catch(() => {});
+      } else if (s.state !== 'playing') {
+        await answer(s);
       } else {
-        // A lost run starts again; its kills towards the level are kept.
-        const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
-        if (dialog) await tapButton(dialog, 3).catch(() => {});
         await sleep(100);
       }
       s = await status();
@@ -221,7 +237,8 @@ async function play(browser) {
   s = await playUntil((s) => s.level !== startLevel, 240);
   console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
   check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
-  s = await waitFor((s) => s.state === 'playing', 'the next level');
+  s = await playUntil((s) => s.state === 'playing', 60);
+  check(s.state === 'playing', 'the next level starts');
   const level = s.level;
 
   // Music off in the settings: back to the level menu (through the pause panel, or the
@@ -284,6 +301,34 @@ async function play(browser) {
   await sleep(500);
   check((await audio()) === 'running', 'the sound comes back with the tab');
   check((await status()).buttons.BtnResume !== undefined, 'the run stays paused until the player resumes');
+
+  // A lost run, as a player meets one on a late level: the thrower stands still until the
+  // enemies kill it. Its revive offer declined, the run is over and the result's PLAY goes
+  // back to the level menu, whose PLAY starts the next run. That one is lost too and revived
+  // through the game's own video: it goes on.
+  await page.goto(url + '?set=Level=19', { waitUntil: 'load' });
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer && s.level === 19, 'the title on level 19', 60);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnPlay');
+  await waitFor((s) => s.state === 'playing', 'the run on level 19');
+  const offered = (s) => s.buttons.BtnReviveNo && !s.video;
+  check(offered(await playUntil(offered, 120, false)), 'the thrower fell and a revive is offered');
+  await tapButton('BtnReviveNo');
+  s = await waitFor((s) => s.state === 'lost' && s.buttons.BtnResultPlay, 'the result of the lost run');
+  await sleep(1000);  // the result slides in
+  await screenshot('lost-1280x720.png');
+  let levelMenu = false;
+  s = await playUntil((s) => ((levelMenu ||= s.state === 'idle' && !!s.buttons.BtnPlay), s.state === 'playing'), 60, false);
+  check(levelMenu && s.state === 'playing' && s.score === 0,
+        "the result's PLAY led to the level menu, and its PLAY to a new run");
+  check(offered(await playUntil(offered, 120, false)), 'the next run is lost too and offers a revive');
+  await tapButton('BtnReviveYes');
+  await waitFor((s) => s.video, 'the revive video');
+  s = await waitFor((s) => !s.video && s.state === 'playing', 'the run to go on after the video', 60);
+  const revivedAt = s.frames;
+  await sleep(2000);
+  s = await status();
+  check(s.state === 'playing' && s.frames > revivedAt + 10, `the revived run goes on (${s.frames - revivedAt} steps in two seconds)`);
 
   // Held upright, the page asks to turn the phone.
   await page.setViewport({ ...desktop, width: 390, height: 844 });
