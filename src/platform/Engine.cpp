@@ -1364,8 +1364,10 @@ double Engine::Now() {
 }
 
 void Engine::WaitForEvent(double seconds) {
-    const int ms = int(seconds * 1000);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    if (seconds <= 0) return;
+    // Rounded up: a wait cut short of the step comes straight back to wait again, and a
+    // wait under a millisecond skipped would spin until the step is due.
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));
 }
 
 std::string Engine::DefaultDataDir() {
