@@ -96,7 +96,16 @@ GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* b
 
 bool GameLoop::Frame() {
     if (!engine_.PumpEvents()) return false;
-    if (engine_.takeFocusChange()) ApplicationPaused(engine_.inBackground());
+    const bool covered = Host::PageCovered();
+    if (engine_.takeFocusChange() || covered != covered_)
+        ApplicationPaused(engine_.inBackground() || covered);
+    covered_ = covered;
+    // Behind the page's cover nothing moves, as in a hidden tab; no steps are owed after it.
+    if (covered) {
+        last_ = Engine::Now();
+        lag_ = 0;
+        return true;
+    }
     int steps = 1;
     if (!o_.headless) {
         const double now = Engine::Now();

@@ -224,6 +224,31 @@ async function play(browser) {
   check(s.frames > before + 10 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} steps in two seconds, ${s.state})`);
   check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
 
+  // Held upright, the page asks to turn the phone over the game: the run pauses as in a
+  // hidden tab and nothing moves behind the cover while the page goes on drawing its frames.
+  // Turned back, the pause panel waits for the player.
+  const rotateShown = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex');
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
+  check(await rotateShown(), 'held upright, the page asks to turn the phone');
+  s = await waitFor((s) => s.state === 'paused', 'the run to pause behind the cover');
+  const pageFrames = await page.evaluate(() => new Promise((done) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => (++n, performance.now() - t0 < 2000 ? requestAnimationFrame(tick) : done(n));
+    requestAnimationFrame(tick);
+  }));
+  const covered = await status();
+  check(covered.frames === s.frames && pageFrames > 10,
+        `the run does not move behind the cover (${covered.frames - s.frames} steps while the page drew ${pageFrames} frames)`);
+  check((await audio()) === 'suspended', 'the covered page is silent');
+  await page.setViewport(phone);
+  check(!(await rotateShown()), 'turned sideways, the cover is gone');
+  s = await waitFor((s) => s.buttons.BtnResume && s.frames > covered.frames, 'the pause panel after turning back');
+  check(s.state === 'paused', 'the run waits on its pause panel');
+  check((await audio()) === 'running', 'the sound comes back');
+  await tapButton('BtnResume');
+  await waitFor((s) => s.state === 'playing', 'the run to resume');
+
   // The rest of the level (its kills, then its boss) on the same phone drawn at one pixel per
   // point, which software drawing keeps up with on a small machine.
   // A page takes its pixel ratio when it starts: this goes on after a reload, from the save.
@@ -303,10 +328,11 @@ async function play(browser) {
   check((await status()).buttons.BtnResume !== undefined, 'the run stays paused until the player resumes');
 
   // A lost run, as a player meets one on a late level: the thrower stands still until the
-  // enemies kill it. Its revive offer declined, the run is over and the result's PLAY goes
+  // enemies kill it (with this seed level 19 asks for runners, who run at a thrower who
+  // stands still). Its revive offer declined, the run is over and the result's PLAY goes
   // back to the level menu, whose PLAY starts the next run. That one is lost too and revived
   // through the game's own video: it goes on.
-  await page.goto(url + '?set=Level=19', { waitUntil: 'load' });
+  await page.goto(url + '?seed=4&set=Level=19', { waitUntil: 'load' });
   await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer && s.level === 19, 'the title on level 19', 60);
   await tapButton('BtnSinglePlayer');
   await tapButton('BtnPlay');
@@ -330,10 +356,6 @@ async function play(browser) {
   s = await status();
   check(s.state === 'playing' && s.frames > revivedAt + 10, `the revived run goes on (${s.frames - revivedAt} steps in two seconds)`);
 
-  // Held upright, the page asks to turn the phone.
-  await page.setViewport({ ...desktop, width: 390, height: 844 });
-  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'),
-        'held upright, the page asks to turn the phone');
   check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
 }
 
