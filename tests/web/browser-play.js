@@ -247,7 +247,8 @@ async function play(browser) {
   check(s.state === 'paused', 'the run waits on its pause panel');
   check((await audio()) === 'running', 'the sound comes back');
   await tapButton('BtnResume');
-  await waitFor((s) => s.state === 'playing', 'the run to resume');
+  // An arrow on its way when the phone was turned may end the run as it resumes.
+  check((await playUntil((s) => s.state === 'playing', 60)).state === 'playing', 'the run plays on');
 
   // The rest of the level (its kills, then its boss) on the same phone drawn at one pixel per
   // point, which software drawing keeps up with on a small machine.
