@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Assert.h"
 #include "platform/World.h"
 
 GameObject::GameObject(World& world, std::string objectName)
@@ -48,6 +49,7 @@ void GameObject::PropagateActivity(bool nowActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
+    GAME_ASSERT(!c.gameObject_);  // a component belongs to one object
     c.gameObject_ = this;
     components_.push_back(std::move(component));
     ForgetLookups();

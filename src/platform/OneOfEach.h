@@ -8,10 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Assert.h"
+
 class OneOfEach {
   public:
     template <class T>
     T& Get() {
+        GAME_ASSERT(OnMainThread());  // not locked: worlds and contexts live on the game thread
         const size_t index = IndexOf<T>();
         if (index >= values_.size()) values_.resize(index + 1);
         std::shared_ptr<void>& value = values_[index];

@@ -109,6 +109,7 @@ void ObjectPool::EndLifeOf(GameObject& object) {
 void ObjectPool::Despawn(GameObject& object) {
     if (object.pool != this || !object.Exists()) return;
     if (object.inPool) return;
+    if (!GAME_ASSERT(size_t(object.prefabSlot) < slots_.size())) return;
     object.SetActive(false);
     EndLifeOf(object);
     if (object.transform().parent() != &root().transform())

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    // A hierarchy lives in one world: activity and destruction walk it there.
+    if (parent && !GAME_ASSERT(&parent->gameObject().world() == &gameObject_->world())) return;
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scale = lossyScale();

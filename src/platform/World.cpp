@@ -73,6 +73,7 @@ void World::RunCreateHooks(Component& c) {
 }
 
 void World::Destroy(GameObject& object) {
+    if (!GAME_ASSERT(&object.world() == this)) return;  // each world ends only its own
     if (object.destroyed_) return;
     bool wasActive = object.activeInHierarchy();
     MarkDestroyed(object);
@@ -150,6 +151,7 @@ void World::FlushDestroyed() {
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
+    if (!GAME_ASSERT(&object.world() == this)) return;
     if (object.transform().parent()) object.transform().SetParent(nullptr);
     if (!IsPersistent(object)) persistent_.push_back(&object);
 }
