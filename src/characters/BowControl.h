@@ -95,6 +95,6 @@ class BowControl : public Component {
     float mTime = 0;           // since the last release
     float mPercentTarget = 0;  // chance in percent that the next arrow is aimed
     TYPE_ARROW mTypeArrow = TYPE_ARROW::Default;
-    int mNumberShot = 0;  // misses since the last accuracy raise
+    int mNumberShot = 0;         // misses since the last accuracy raise
     Ref<ArrowControl> mUnarmed;  // released, its hit box still asleep
 };
