@@ -47,7 +47,10 @@ TEST_F(BackKeyTest, BackAnswersTheTopmostPanelPausesPlayAndGoesBackAMenu) {
              return t.gm().gameState == GAME_STATE::PLAYING && !t.IsShown("BtnResume");
          }},
         {"a message: it closes",
-         [](BackKeyTest& t) { t.ui().panelQuest->Init("Could not open the page"); },
+         [](BackKeyTest& t) {
+             t.ui().panelQuest->Init("Could not open the page");
+             t.Seconds(1);
+         },
          [](BackKeyTest& t) { return !t.IsShown("PanelQuest") && t.IsShown("BtnPlay"); }},
         {"the settings: they close", [](BackKeyTest& t) { t.TapAndSettle("BtnSettings"); },
          [](BackKeyTest& t) { return !t.IsShown("BtnSettingBack") && t.IsShown("BtnPlay"); }},
@@ -105,6 +108,69 @@ TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
     Back();
     EXPECT_EQ(world->sceneName(), "MainMenu");
     EXPECT_TRUE(IsShown("BtnTwoPlayer"));
+}
+
+// A back press while the screen changes (a scene arriving, panels sliding in or out) is not
+// taken for the screen that arrives: the player pressed it looking at the one that went.
+// Once the new screen has settled, the key works on it as usual.
+TEST_F(BackKeyTest, BackDuringATransitionDoesNothingAndWorksOnceItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(BackKeyTest&)> leave;  // ends with the tap that starts the change
+        std::function<bool(BackKeyTest&)> arrived;
+        std::function<bool(BackKeyTest&)> backOnceSettled;
+    };
+    auto questionShown = [](BackKeyTest& t) {
+        GameObject* box = t.Shown("txtDescription");
+        return box && box->GetComponent<UIText>()->text == "Quit the game?";
+    };
+    const Case cases[] = {
+        {"the duel's pause: MENU",
+         [](BackKeyTest& t) {
+             t.Load("TwoPlayer");
+             t.Seconds(1);
+             t.Back();
+             t.Tap("BtnDuelBack");
+         },
+         [&](BackKeyTest& t) {
+             return t.world->sceneName() == "MainMenu" && !t.IsShown("PanelQuest");
+         },
+         questionShown},
+        {"a run's pause: MENU",
+         [](BackKeyTest& t) {
+             t.OnTheLevelMenu();
+             t.TapAndSettle("BtnPlay");
+             t.Back();
+             t.Tap("BtnPauseMenu");
+         },
+         [](BackKeyTest& t) {
+             return t.world->sceneName() == "SinglePlayer" &&
+                    t.gm().gameState == GAME_STATE::IDLE && t.IsShown("BtnPlay");
+         },
+         [](BackKeyTest& t) { return t.world->sceneName() == "MainMenu"; }},
+        {"the title: SINGLE PLAYER",
+         [](BackKeyTest& t) {
+             t.Load("MainMenu");
+             t.Seconds(1);
+             t.Tap("BtnSinglePlayer");
+         },
+         [](BackKeyTest& t) {
+             return t.world->sceneName() == "SinglePlayer" && t.IsShown("BtnSkip");
+         },
+         [](BackKeyTest& t) { return !t.IsShown("BtnSkip") && t.IsShown("BtnPlay"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();  // each as on the first launch
+        c.leave(*this);
+        Seconds(0.1f);
+        Back();
+        Seconds(1);
+        EXPECT_TRUE(c.arrived(*this));
+        Back();
+        EXPECT_TRUE(c.backOnceSettled(*this));
+        world.reset();
+    }
 }
 
 // What covers the panels (a video playing, the level's reward box) takes the back key from

@@ -118,7 +118,7 @@ TEST_F(Shop, ABowAboveTheBestScoreCannotBeBoughtAndSaysNothing) {
 }
 
 TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
-    gm().highScore = 100;
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
     OpenWith(5000);
     TapAndSettle("BtnTabBow");
     const int price = Find<BowElement>("Bow_Fire_Bow").price;
@@ -248,7 +248,7 @@ namespace {
 struct DressedRun : Shop {};
 
 TEST_F(DressedRun, AThrowerDressedInTheShopStillHitsWhatItAimsAt) {
-    gm().highScore = 100;
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
     OpenWith(5000);
     Tap("Skin_Char4Buy");
     TapAndSettle("Skin_Char4Buy");
@@ -402,5 +402,28 @@ TEST_F(Shop, EveryTabTwiceAndStrayTapsAtEveryShape) {
         Prefs::SetInt("Posion", 0);
         TapAndSettle("BtnShopBack");
     }
+}
+}  // namespace
+
+namespace {
+// A run that sets a new best score: the bow it earns can be bought in the same visit.
+TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
+    ads.SetReady(false);  // no revive offer: the fall ends the run
+    const ShopItemData& flame = *ShopCatalogue::Find(ShopCatalogue::Get().bows, 2);
+    TapAndSettle("BtnPlay");
+    gm().AddScore(flame.scoreUnlock);
+    Lancor& thrower = *gm().spear;
+    thrower.Dead();
+    if (thrower.land) thrower.land->gameObject().SetActive(false);
+    for (int i = 0; i < 600 && !IsShown("BtnResultPlay"); ++i) Step();
+    Seconds(1);
+    TapAndSettle("BtnResultPlay");
+    OpenWith(flame.price);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    ASSERT_TRUE(IsShown("PanelQuest"))
+        << "the bow is still locked after a best of " << Prefs::GetInt(Profile::KEY_BEST_SCORE);
+    TapAndSettle("BtnQuestOk");
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
 }
 }  // namespace

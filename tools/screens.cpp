@@ -117,9 +117,10 @@ void ShopTour(Tour& tour) {
     tour.Tap("BtnTabBow");
     tour.Step(60);
     tour.Shot("shop-bows");
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // the bow needs 20
     tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
     tour.Shot("shop-bow-description");
-    gm->highScore = 40;
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 40);
     tour.Tap("Bow_Fire_BowBuy");
     tour.Shot("shop-bow-confirm");
     tour.Tap("BtnQuestOk");

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "progress/Profile.h"
 #include "session/GameManager.h"
 #include "shop/ArrowSelect.h"
 #include "shop/ShopCatalogue.h"
@@ -37,7 +38,8 @@ void AutoPlayer::HearPurchases() {
 
 bool AutoPlayer::NextBuy(ShopTarget& target) const {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return false;
+    Profile* profile = Profile::Instance();
+    if (!gm || !profile) return false;
     const ShopCatalogue& c = ShopCatalogue::Get();
     if (!mPackBought) {
         const ShopItemData* pack = nullptr;
@@ -53,7 +55,7 @@ bool AutoPlayer::NextBuy(ShopTarget& target) const {
     auto consider = [&](const std::vector<ShopItemData>& family, const char* tab,
                         const char* prefix, const char* equippedKey, bool bows) {
         for (const ShopItemData& i : family) {
-            const bool mayBuy = !bows || gm->highScore >= i.scoreUnlock;
+            const bool mayBuy = !bows || profile->GetBestScore() >= i.scoreUnlock;
             if (Prefs::GetInt(i.type) > 0 || i.price > gm->coin || !mayBuy || i.price >= best)
                 continue;
             best = i.price;

@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
+#include "progress/Profile.h"
 #include "services/AnalyticsEvents.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
@@ -39,9 +40,10 @@ class SessionShop : public Component, public ShopSession {
         GameManager* gm = GameManager::Instance();
         return gm ? gm->coin : 0;
     }
+    // The stored best: a run that just set a new one counts before the scene reloads.
     int BestScore() const override {
-        GameManager* gm = GameManager::Instance();
-        return gm ? gm->highScore : 0;
+        Profile* profile = Profile::Instance();
+        return profile ? profile->GetBestScore() : 0;
     }
     void AddCoin(int amount) override {
         if (GameManager* gm = GameManager::Instance()) gm->AddCoin(amount);

@@ -3,6 +3,7 @@
 // A port derives from Pluggable<itself> to have one such slot.
 #pragma once
 
+#include "platform/Assert.h"
 #include "platform/Object.h"
 
 template <class Port>
@@ -24,9 +25,13 @@ template <class Port>
 class Pluggable {
   public:
     // What is plugged in, or null.
-    static Port* Current() { return slot.get(); }
+    static Port* Current() {
+        GAME_ASSERT(OnMainThread());  // ports are plain calls into scene objects, never locked
+        return slot.get();
+    }
     template <class Impl>
     static void Plug(Impl* impl) {
+        GAME_ASSERT(OnMainThread());
         slot.Plug(impl);
     }
 

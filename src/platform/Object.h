@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Assert.h"
+
 class Object {
   public:
     Object() : life_(std::make_shared<Life>()) {}
@@ -47,8 +49,13 @@ class Ref {
         auto life = life_.lock();
         return life && life->alive && life->generation == generation_ ? target_ : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty one is a use of what is gone (or back in its pool).
+    T* operator->() const {
+        T* target = get();
+        GAME_ASSERT(target);
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

@@ -47,6 +47,7 @@ const ObjectPool::Slot* ObjectPool::FindSlot(std::string_view prefab) const {
 
 GameObject* ObjectPool::Build(Slot& slot, int slotIndex) {
     const Prefabs::Builder* builder = Prefabs::Find(slot.prefab);
+    GAME_ASSERT(builder);  // a slot is only made for a registered prefab, and none is dropped
     GameObject& o = world().CreateObject(slot.prefab, &root().transform());
     o.SetActive(false);
     o.pool = this;
@@ -72,6 +73,7 @@ GameObject* ObjectPool::Spawn(std::string_view prefab) {
     while (!slot->free.empty() && !o) {
         o = slot->free.back();
         slot->free.pop_back();
+        GAME_ASSERT(o->inPool);  // the free list holds only what was despawned into it
         o->inPool = false;
         if (!o->Exists()) {
             --slot->instances;

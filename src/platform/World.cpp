@@ -41,6 +41,7 @@ World::~World() {
 }
 
 World& World::Current() {
+    GAME_ASSERT(gCurrent);
     return *gCurrent;
 }
 bool World::HasCurrent() {
@@ -245,6 +246,7 @@ void World::UnloadScene() {
 
 void World::BuildScene(std::string_view name) {
     const SceneBuilder* builder = FindScene(name);
+    if (!GAME_ASSERT(builder)) return;  // LoadScene turned unknown names away
     sceneName_ = name;
     building_ = true;
     (*builder)(*this);
@@ -278,6 +280,7 @@ void World::RemoveSystem(WorldSystem* system) {
 }
 
 void World::AddDelayedCall(Component& target, int operation, float delay) {
+    GAME_ASSERT(target.Exists());
     delayed_.push_back({Ref<Component>(&target), operation, time.time + delay});
 }
 
@@ -301,12 +304,14 @@ void World::RunDelayedCalls() {
         if (!target || delayed_[i].due > time.time + 1e-6) continue;
         int op = delayed_[i].operation;
         delayed_[i].target = nullptr;
+        if (!GAME_ASSERT(size_t(op) < target->operations_.size())) continue;
         target->operations_[op].second();
     }
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.target; });
 }
 
 void World::Step() {
+    GAME_ASSERT(OnMainThread());  // hooks touch ports and services that are not locked
     time.time += time.deltaTime;
     ++time.frameCount;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStep(*this);

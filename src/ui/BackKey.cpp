@@ -1,15 +1,41 @@
 #include "ui/BackKey.h"
 
+#include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "ui/UIObjectMove.h"
+
+namespace {
+bool TakesPresses(GameObject& o) {
+    auto* image = o.GetComponent<UIImage>();
+    return o.GetComponent<UIButton>() || o.GetComponent<UIToggle>() ||
+           (image && image->raycastTarget);
+}
+
+// A screen is changing while a panel or a button of it is still sliding in or out.
+bool ScreenChanging(World& world) {
+    bool changing = false;
+    world.ForEachActive<UIObjectMove>([&changing](UIObjectMove& move) {
+        if (move.moving() && TakesPresses(move.gameObject())) changing = true;
+    });
+    return changing;
+}
+}  // namespace
+
+void BackKey::OnStart() {
+    mSceneShownAt = world().time.time;
+}
 
 void BackKey::OnUpdate() {
     if (Input::GetKeyDown(Key::Back)) Press();
 }
 
 bool BackKey::Press() {
+    // The press was meant for the screen that is going; the one arriving is not seen yet.
+    static const double settle = Settings::GetNumber("backKeySettleSeconds", 0.3);
+    if (world().time.time - mSceneShownAt < settle || ScreenChanging(world())) return false;
     for (const std::string& name : buttons) {
         GameObject* o = world().FindObject(name);
         UIButton* button = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;

@@ -28,9 +28,9 @@ void UIObjectMove::FadeAlpha(const Color& from, float toAlpha, float seconds) {
 void UIObjectMove::StartFadeIn(bool isDeActive, const FadeInCallBack& action, bool backEasing) {
     transform().SetPosition(MarkerPosition(posSource, transform()));
     Ref<UIObjectMove> self(this);
-    Tween move = Tweens::Move(transform(), MarkerPosition(posDes, transform()), timeFadeIn);
-    if (backEasing) move.SetEase(Ease::InOutBack);
-    move.OnComplete([self] {
+    mMove = Tweens::Move(transform(), MarkerPosition(posDes, transform()), timeFadeIn);
+    if (backEasing) mMove.SetEase(Ease::InOutBack);
+    mMove.OnComplete([self] {
         if (self) self->CallBackFadeOut(false);
     });
     if (useAlpha) FadeAlpha(colorSource, colorDes.a, timeFadeIn);
@@ -54,11 +54,10 @@ void UIObjectMove::FadeOut(bool isDeActive, FadeInCallBack action) {
     callBack = std::move(action);
     transform().SetPosition(MarkerPosition(posDes, transform()));
     Ref<UIObjectMove> self(this);
-    Tweens::Move(transform(), MarkerPosition(posSource, transform()), timeFadeOut)
-        .SetEase(Ease::InOutBack)
-        .OnComplete([self] {
-            if (self) self->CallBackFadeOut(true);
-        });
+    mMove = Tweens::Move(transform(), MarkerPosition(posSource, transform()), timeFadeOut);
+    mMove.SetEase(Ease::InOutBack).OnComplete([self] {
+        if (self) self->CallBackFadeOut(true);
+    });
 }
 
 void UIObjectMove::CallBackFadeOut(bool fromFadeOut) {

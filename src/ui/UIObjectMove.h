@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Tween.h"
 
 class CanvasGroup;
 class GameObject;
@@ -40,8 +41,11 @@ class UIObjectMove : public Component {
     void FadeOut(bool isDeActive, FadeInCallBack callBack);
     // The end of any move started here; fromFadeOut tells which kind of move it was.
     void CallBackFadeOut(bool fromFadeOut);
+    // A fade in or out is still on its way.
+    bool moving() const { return mMove.active(); }
 
   private:
+    Tween mMove;
     void StartFadeIn(bool isDeActive, const FadeInCallBack& action, bool backEasing);
     void FadeAlpha(const Color& from, float toAlpha, float seconds);
 };
