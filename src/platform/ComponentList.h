@@ -18,7 +18,8 @@ class ComponentList {
   public:
     static constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 
-    explicit ComponentList(int bit) : bit_(uint64_t(1) << bit) {}
+    // A bit past a component's 64 memberships makes a list nothing joins.
+    explicit ComponentList(int bit) : bit_(bit < 64 ? uint64_t(1) << bit : 0) {}
     ComponentList(const ComponentList&) = delete;
     ComponentList& operator=(const ComponentList&) = delete;
     ComponentList(ComponentList&&) = default;
@@ -37,6 +38,13 @@ class ComponentList {
     void ForEach(uint64_t limit, F&& visit) {
         if (depth_ == 0) Settle();
         const bool outer = ++depth_ == 1;
+        // A hook that throws (a damaged asset ends the game) leaves the list whole.
+        struct PassEnd {
+            ComponentList& list;
+            ~PassEnd() {
+                if (--list.depth_ == 0) list.EndPass();
+            }
+        } end{*this};
         size_t i = 0, j = 0;
         for (;;) {
             Entry e;
@@ -51,7 +59,6 @@ class ComponentList {
             if (outer) current_ = e.key;
             if (Wanted(*e.c)) visit(e.c);
         }
-        if (--depth_ == 0) EndPass();
     }
 
   private:
