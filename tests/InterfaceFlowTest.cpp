@@ -381,7 +381,7 @@ TEST_F(InterfaceFlow, SpearButtonsShowTheStoredKindsAndFallBackToThePlainSpear) 
 }
 
 // Spears bought in packs are used up one a throw; the last one puts the plain spear back.
-TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenThePlainSpearComesBack) {
+TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenTheBowsOwnSpearComesBack) {
     ToSinglePlayerMenu();
     store.SetInt("Arrow1", int(TYPE_ARROW::Fire));
     store.SetInt("Fire", 2);
@@ -411,12 +411,12 @@ TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenThePlainSpearComesBack)
     EXPECT_EQ(button.txtCount->text, "0");
     EXPECT_FALSE(button.isSelected);
     EXPECT_FALSE(IsShown("ArrowSelect1Highlight"));
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
-    throwOnce();  // plain spears cost nothing
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Freeze);  // the bow's own kind
+    throwOnce();                                            // the bow's spears cost nothing
     EXPECT_EQ(store.GetInt("Fire"), 0);
     EXPECT_EQ(store.GetInt("Freeze"), 3);
-    TapAndSettle("ArrowSelect1");  // an empty kind gives the plain spear
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    TapAndSettle("ArrowSelect1");  // an empty kind gives the bow's spear
+    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Freeze);
 }
 
 // Whatever button puts the plain spear back in hand, no other kind stays marked as chosen.

@@ -14,6 +14,7 @@
 #include "platform/Ads.h"
 #include "platform/EngineContext.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -72,6 +73,18 @@ struct SceneFixture : testing::Test {
         Step();
         Input::PointerUp(at);
         Step();
+    }
+    // A finger goes down at a world point, pulls to another over `steps` steps (wavering by
+    // a pixel, as a held finger does) and lets go there.
+    void DragInWorld(const Vec3& press, const Vec3& pull, int steps = 12) {
+        Camera* cam = Camera::main();
+        Input::PointerDown(cam->WorldToScreenPoint(press));
+        Step();
+        for (int i = 0; i < steps; ++i) {
+            Input::PointerMove(cam->WorldToScreenPoint(pull) + Vec2(i % 2, 0));
+            Step();
+        }
+        Input::PointerUp(cam->WorldToScreenPoint(pull));
     }
     // Taps and then lets the panels settle.
     void TapAndSettle(const std::string& name) {

@@ -128,7 +128,7 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 
-    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("Bow_Fire_BowBuy");
     ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(gm().coin, 5000 - price);
@@ -256,7 +256,7 @@ TEST_F(DressedRun, AThrowerDressedInTheShopStillHitsWhatItAimsAt) {
     Tap("Armor_ArmorHead3Buy");
     TapAndSettle("Armor_ArmorHead3Buy");
     TapAndSettle("BtnTabBow");
-    Tap("Bow_Fire_BowBuy");
+    TapAndSettle("Bow_Fire_BowBuy");
     TapAndSettle("BtnQuestOk");
     TapAndSettle("Bow_Fire_BowBuy");
     TapAndSettle("BtnShopBack");
@@ -292,14 +292,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     // Nearly straight up: the spear leaves right past the helmet.
     const Vec3 above = thrower.transform().position() + Vec3(1.2f, 4.5f, 0);
     ASSERT_TRUE(AutoPlayer::PlanThrow(thrower, above, 0, 1, press, pull));
-    Camera* cam = Camera::main();
-    Input::PointerDown(cam->WorldToScreenPoint(press));
-    Step();
-    for (int i = 0; i < 12; ++i) {
-        Input::PointerMove(cam->WorldToScreenPoint(pull) + Vec2(i % 2, 0));
-        Step();
-    }
-    Input::PointerUp(cam->WorldToScreenPoint(pull));
+    DragInWorld(press, pull);
     Seconds(1.5f);
     EXPECT_TRUE(helmetWorn());
 }
@@ -423,6 +416,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     Tap("Bow_Fire_BowBuy");
     ASSERT_TRUE(IsShown("PanelQuest"))
         << "the bow is still locked after a best of " << Prefs::GetInt(Profile::KEY_BEST_SCORE);
+    Seconds(1);  // the question is read before it is answered
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
 }

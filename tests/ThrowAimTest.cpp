@@ -10,6 +10,7 @@
 
 #include "SceneFixture.h"
 #include "app/Game.h"
+#include "config/GameConfig.h"
 #include "platform/Physics.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
@@ -139,3 +140,111 @@ TEST_F(ThrowAim, AnAimLetGoDuringAPauseIsNotThrownByTheTapThatResumes) {
 }
 
 }  // namespace
+
+// A long, flat pull: the arc stays above the ground across the whole field, so its dots
+// should run to the far edge, where the last archers stand, on every screen shape.
+TEST_F(ThrowAim, TheDotsFollowTheArcToTheFarEdgeOfTheField) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Screen::width = s.w;
+        Screen::height = s.h;
+        Load("SinglePlayer");
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        TapAndSettle("BtnPlay");
+        Lancor& thrower = *gm().spear;
+        const Vec2 press{s.w / 2.f, 300};
+        Input::PointerDown(press);
+        Step();
+        for (int i = 1; i <= 10; ++i) {
+            Input::PointerMove(press + Vec2(-30.f * i, 14.f * i));
+            Step();
+        }
+        Step(20);
+        const std::vector<GameObject*>& dots = thrower.lineObjectList;
+        ASSERT_FALSE(dots.empty());
+        ASSERT_TRUE(dots.back()->activeSelf());
+        const Vec3 last = dots.back()->transform().position();
+        const Vec2 onScreen = Camera::main()->WorldToScreenPoint(last);
+        EXPECT_GE(onScreen.x, s.w * 0.97f) << "the dots stop at x " << onScreen.x;
+        EXPECT_GT(onScreen.y, 0) << "the test's arc should stay on the screen";
+        // Every dot lies on the arc the spear will fly, evenly along x.
+        const float step = dots[1]->transform().position().x - dots[0]->transform().position().x;
+        EXPECT_GE(step, GameConfig::spacePoint - 1e-4f);
+        for (size_t i = 0; i < dots.size(); i += 7) {
+            const Vec3 p = dots[i]->transform().position();
+            const Vec3 on = thrower.CalculatePoint(step * float(i + 1));
+            EXPECT_NEAR(p.x, on.x, 1e-3f) << "dot " << i;
+            EXPECT_NEAR(p.y, on.y, 1e-3f) << "dot " << i;
+        }
+        Input::PointerUp(press);
+        Step();
+        world.reset();
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
+// Changing one's mind: the finger goes back to where it pressed and lets go there. Nothing is
+// thrown and the special spear chosen stays in its pack; a release just outside still throws.
+TEST_F(ThrowAim, LettingGoBackAtThePressCancelsTheThrow) {
+    struct Case {
+        const char* name;
+        float backTo;  // how far from the press the finger lets go, in cancel radii
+        bool thrown;
+    };
+    const Case cases[] = {
+        {"back on the spot", 0, false},
+        {"back inside the circle", 0.7f, false},
+        {"a tap that never moved", -1, false},
+        {"let go just outside", 1.3f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("SinglePlayer");
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        store.SetInt("Arrow1", int(TYPE_ARROW::Fire));
+        store.SetInt("Fire", 2);
+        TapAndSettle("BtnPlay");
+        TapAndSettle("ArrowSelect1");
+        Lancor& thrower = *gm().spear;
+        ASSERT_EQ(thrower.mSpearType, TYPE_ARROW::Fire);
+        Camera* cam = Camera::main();
+        const Vec3 pressAt{0, 0, 0};
+        const Vec2 press = cam->WorldToScreenPoint(pressAt);
+        Input::PointerDown(press);
+        Step();
+        Vec2 release = press;
+        if (c.backTo >= 0) {
+            for (int i = 1; i <= 40; ++i) {  // out far and held: the fire goes on the spear
+                Input::PointerMove(press + Vec2(-6.f * std::min(i, 20), 3.f * std::min(i, 20)));
+                Step();
+            }
+            ASSERT_TRUE(thrower.lineObjectList[0]->activeSelf()) << "aiming";
+            release =
+                cam->WorldToScreenPoint(pressAt + Vec3(-c.backTo * thrower.cancelRadius, 0, 0));
+            Input::PointerMove(release);
+            Step();
+        }
+        Input::PointerUp(release);
+        Step();
+        ArrowControl* spear = nullptr;
+        for (int i = 0; i < 60 && !spear; ++i, Step()) spear = FlyingSpear();
+        EXPECT_EQ(spear != nullptr, c.thrown);
+        EXPECT_EQ(store.GetInt("Fire"), c.thrown ? 1 : 2);
+        EXPECT_FALSE(thrower.lineObjectList[0]->activeSelf()) << "the dots stay";
+        if (c.thrown) continue;
+        // The hand still holds a spear, plain until the next hold, and the next pull throws.
+        EXPECT_TRUE(thrower.mIsHaveArrow);
+        EXPECT_EQ(thrower.mArrowControl->GetSubType(), TYPE_ARROW::Default);
+        PressAndPull();
+        Input::PointerUp({540, 380});
+        for (int i = 0; i < 60 && !spear; ++i, Step()) spear = FlyingSpear();
+        ASSERT_NE(spear, nullptr) << "the next pull throws";
+        EXPECT_EQ(spear->GetSubType(), TYPE_ARROW::Fire);
+        Seconds(1);
+        EXPECT_EQ(store.GetInt("Fire"), 1);
+    }
+}

@@ -134,8 +134,13 @@ void ShopTour(Tour& tour) {
     tour.Step(60);
     tour.Shot("shop-helmets");
     tour.Tap("BtnTabArrow");
-    tour.Tap("Pack_FireBuy");
+    // Four kinds: two ride the spear buttons, the other two wait with USE.
+    for (const char* pack :
+         {"Pack_FireBuy", "Pack_FreezeBuy", "Pack_ExplosionBuy", "Pack_PosionBuy"})
+        tour.Tap(pack);
     tour.Shot("shop-spears");
+    tour.Tap("Pack_PosionUse");
+    tour.Shot("shop-spears-use");
     tour.Tap("BtnShopBack");
     tour.Step(30);
     tour.Shot("menu-after-shop");
@@ -263,6 +268,20 @@ int TourAt(const std::string& dir, int width, int height) {
         tour.Tap("BtnPlay");
         tour.Step(8 * 60);
         shot("in-game");
+        // A long, flat pull: the dots run along the arc to the far edge. Let go back at the
+        // press, it throws nothing.
+        const Vec2 press{width / 2.f, height * 0.4f}, pull{-0.23f * height, 0.11f * height};
+        Input::PointerDown(press);
+        tour.Step(1);
+        for (int i = 1; i <= 30; ++i) {
+            Input::PointerMove(press + pull * std::min(1.f, i / 10.f));
+            tour.Step(1);
+        }
+        shot("aiming");
+        Input::PointerMove(press);
+        tour.Step(1);
+        Input::PointerUp(press);
+        tour.Step(30);
         for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
         tour.Step(30);
         shot("achievement-toast");

@@ -8,7 +8,6 @@
 #include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
-#include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -18,6 +17,7 @@
 void AutoPlayer::BeforeStep() {
     if (mStartLevel < 0) mStartLevel = std::max(1, Prefs::GetInt(GameConfig::TextLevel));
     Count();
+    if (watchOnly) return HearPurchases();
     WatchProgress();
     TrackTarget();
     if (mFinger.LiftTap()) return;
@@ -72,7 +72,7 @@ bool AutoPlayer::TapPointOn(GameObject& button, Vec2& at) {
     Vec2 min, max;
     rect->Corners(min, max);
     const Vec2 careless =
-        min + (max - min) * Vec2(Random::Range(0.25f, 0.75f), Random::Range(0.25f, 0.75f));
+        min + (max - min) * Vec2(BotDice().Range(0.25f, 0.75f), BotDice().Range(0.25f, 0.75f));
     World& world = World::Current();
     for (const Vec2& canvas : {careless, (min + max) * 0.5f}) {
         const Vec2 p = Canvas::ToScreen({canvas.x, canvas.y, 0});
@@ -151,8 +151,8 @@ void AutoPlayer::Throw() {
     if (!thrower->IsAlive() || !thrower->mIsHaveArrow || !thrower->mIsCanShot ||
         thrower->state == CHAR_STATE::FREEZE || !PickTarget(head))
         return;
-    if (!PlanThrow(*thrower, head, Random::Range(-spreadDegrees, spreadDegrees),
-                   1 + Random::Range(-speedSpread, speedSpread), press, pull, mTrackedVelocity))
+    if (!PlanThrow(*thrower, head, BotDice().Range(-spreadDegrees, spreadDegrees),
+                   1 + BotDice().Range(-speedSpread, speedSpread), press, pull, mTrackedVelocity))
         return;
     mFinger.StartThrow(press, pull);
     mLastChangeAt = World::Current().time.time;

@@ -35,6 +35,8 @@ class AutoPlayer {
   public:
     float spreadDegrees = 3;    // random error of the aim, either way
     float speedSpread = 0.04f;  // random error of the throw's strength, as a fraction
+    // Only counts, never taps or throws: the tally of a replay of the bot's run.
+    bool watchOnly = false;
 
     void BeforeStep();
 

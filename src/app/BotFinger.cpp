@@ -10,6 +10,11 @@ Vec2 ToScreen(const Vec3& world) {
 }
 }  // namespace
 
+RandomStream& BotDice() {
+    static RandomStream dice;
+    return dice;
+}
+
 bool BotFinger::LiftTap() {
     if (!mTapping) return false;
     Input::PointerUp(mTap);

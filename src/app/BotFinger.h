@@ -4,6 +4,11 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/Random.h"
+
+// The bots' own draws (where a hurried thumb lands, how far off an aim goes): kept apart from
+// the game's, so a run replays from its presses alone. Seeded with the run.
+RandomStream& BotDice();
 
 class BotFinger {
   public:

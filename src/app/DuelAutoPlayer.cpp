@@ -4,7 +4,6 @@
 
 #include "app/AutoPlayer.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -22,6 +21,7 @@ GameObject* ShownPart(const char* name) {
 
 void DuelAutoPlayer::BeforeStep() {
     WatchResult();
+    if (watchOnly) return;
     if (mFinger.LiftTap()) return;
     if (!mFinger.Throwing() && PressButton()) return;
     Throw();
@@ -34,8 +34,10 @@ void DuelAutoPlayer::WatchResult() {
     const bool shown = tm && ui && ui->resultPanel && ui->resultPanel->gameObject().activeSelf();
     if (shown && !mResultSeen) {
         mDuels.push_back({tm->scorePlayer1, tm->scorePlayer2});
-        std::printf("%s\n", Line(mDuels.back()).c_str());
-        std::fflush(stdout);
+        if (printDuels) {
+            std::printf("%s\n", Line(mDuels.back()).c_str());
+            std::fflush(stdout);
+        }
     }
     mResultSeen = shown;
 }
@@ -76,8 +78,8 @@ void DuelAutoPlayer::Throw() {
     const Vec3 head = other.head->transform().TransformPoint({0, 0.28f, 0});
     Vec3 press, pull;
     AutoPlayer::PlanThrow(me.transform().position(), me.body1->transform(), *me.posInitArrow, head,
-                          Random::Range(-spreadDegrees, spreadDegrees),
-                          1 + Random::Range(-speedSpread, speedSpread), press, pull);
+                          BotDice().Range(-spreadDegrees, spreadDegrees),
+                          1 + BotDice().Range(-speedSpread, speedSpread), press, pull);
     mFinger.StartThrow(press, pull);
 }
 

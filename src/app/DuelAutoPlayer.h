@@ -24,6 +24,9 @@ class DuelAutoPlayer {
     float spreadDegrees = 3;
     float speedSpread = 0.04f;
     int duelsToPlay = 0;  // 0: no limit
+    // Only keeps the tally, never taps or throws: a replay of the bot's duels.
+    bool watchOnly = false;
+    bool printDuels = true;  // a line for each duel as it ends
 
     void BeforeStep();
     bool Done() const { return duelsToPlay > 0 && int(mDuels.size()) >= duelsToPlay; }

@@ -9,22 +9,29 @@
 #include "app/AutoPlayer.h"
 #include "app/DuelAutoPlayer.h"
 #include "app/PageStatus.h"
+#include "app/ReplayShelf.h"
+#include "app/RunTally.h"
 #include "app/Scenes.h"
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
+#include "platform/BuildId.h"
 #include "platform/Engine.h"
+#include "platform/Graphics.h"
 #include "platform/Host.h"
 #include "platform/HouseAds.h"
 #include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Replay.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "progress/Profile.h"
+#include "progress/Singleton.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
 #include "ui/MainMenuManager.h"
@@ -94,9 +101,25 @@ GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* b
       wallStart_(Engine::Now()),
       last_(wallStart_) {}
 
+void GameLoop::SetRecording(ReplayRecorder* recorder, RunTally* tally,
+                            std::function<void()> runEnded) {
+    recorder_ = recorder;
+    tally_ = tally;
+    runEnded_ = std::move(runEnded);
+}
+
+void GameLoop::SetPlayback(ReplayPlayer* player, uint64_t endStep) {
+    player_ = player;
+    endStep_ = endStep;
+}
+
 bool GameLoop::Frame() {
     if (!engine_.PumpEvents()) return false;
-    if (engine_.takeFocusChange()) ApplicationPaused(engine_.inBackground());
+    // A replay pauses where its run paused, not when the window showing it loses focus.
+    if (engine_.takeFocusChange() && !player_) {
+        if (recorder_) recorder_->NoteFocus(engine_.inBackground());
+        ApplicationPaused(engine_.inBackground());
+    }
     int steps = 1;
     if (!o_.headless) {
         const double now = Engine::Now();
@@ -106,12 +129,17 @@ bool GameLoop::Frame() {
         lag_ -= steps * world_.time.deltaTime;
     }
     for (int i = 0; i < steps; ++i) {
+        if (player_) {
+            if (world_.time.frameCount >= endStep_) break;
+            player_->Feed(world_.time.frameCount, ApplicationPaused);
+        }
         if (bot_) bot_->BeforeStep();
         if (duelBot_) duelBot_->BeforeStep();
         world_.Step();
         Input::EndStep();
+        if (tally_ && tally_->AfterStep(world_.time.frameCount) && runEnded_) runEnded_();
     }
-    if (bot_ && bot_->IsStuck()) {
+    if (bot_ && !bot_->watchOnly && bot_->IsStuck()) {
         std::printf("%s\n", bot_->StuckLine().c_str());
         exitCode_ = 3;
         return false;
@@ -134,6 +162,7 @@ bool GameLoop::Frame() {
     if (drew) engine_.Present();
     if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
     if (duelBot_ && duelBot_->Done()) return false;
+    if (player_ && world_.time.frameCount >= endStep_) return false;
     if (o_.headless && o_.screenshotAt >= 0 && !screenshotPending_ && o_.duration <= 0)
         return false;
     return true;
@@ -187,11 +216,33 @@ struct RunningGame {
     };
 
     explicit RunningGame(const Options& options) : o(options), stats(options.stats) {}
+    ~RunningGame();
     // 0 when the game can run, else the exit status.
     int Start();
+    // The line the run prints at its end, and its exit status.
+    int Finish();
 
-    const Options o;
+    Options o;
     RunStats stats;
+    // A replay plays from the file's own start, in a store and a folder of its own.
+    Replay replay;
+    std::string scratchDir;
+    std::unique_ptr<MemoryStore> scratchStore;
+    std::unique_ptr<ReplayPlayer> player;
+    // A game played records itself.
+    std::string dataDir;
+    Replay::Keys startKeys;
+    std::unique_ptr<ReplayRecorder> recorder;
+    RunTally tally;
+    std::string scene, botKind;
+    int screenWidth = 0, screenHeight = 0;
+    uint64_t keptUpTo = 0;  // the step the last kept replay ends on
+    // The line a run prints: the bot's summary, or the run's figures.
+    std::string RunLine(double wallSeconds) const;
+    // Keeps what was recorded so far as the replay of the run `figures` describes.
+    void KeepRun(const RunFigures& figures);
+    // Compares the replay's end with the file's: "" when they agree, else how they differ.
+    std::string Mismatch() const;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
     UninstallPrefs uninstallPrefs;
@@ -207,14 +258,49 @@ struct RunningGame {
     double nextStatus = 0;
 };
 
+RunningGame::~RunningGame() {
+    if (scratchDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDir, ec);
+}
+
 int RunningGame::Start() {
     const AssetJson settings = AssetJson::Load("config/settings.json");
-    const std::string dataDir = DataDir(o);
+    const bool replaying = !o.replayFile.empty();
+    if (replaying) {
+        if (std::string why; !Replay::Load(o.replayFile, replay, why)) {
+            if (o.verify)
+                std::printf("not verified: %s\n", why.c_str());
+            else
+                std::fprintf(stderr, "spear-ragdoll: cannot replay %s: %s\n", o.replayFile.c_str(),
+                             why.c_str());
+            return 2;
+        }
+        // Never the player's save, log or analytics: a folder that goes with the replay.
+        std::string templ = (std::filesystem::temp_directory_path() / "spear-replay-XXXXXX");
+        if (!mkdtemp(templ.data())) {
+            std::fprintf(stderr, "spear-ragdoll: no scratch folder for the replay\n");
+            return 1;
+        }
+        scratchDir = o.dataDir = templ;
+        o.seed = replay.seed;
+        o.width = replay.width;
+        o.height = replay.height;
+        o.scene = replay.scene;
+        o.ads = replay.ads;
+    }
+    dataDir = DataDir(o);
     Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
 
-    store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
-    Prefs::Install(store.get());
-    store->OnCommitFailed(ShowSaveFailure);
+    if (replaying) {
+        scratchStore = std::make_unique<MemoryStore>();
+        for (auto& [key, value] : replay.startKeys) scratchStore->SetInt(key, value);
+        Prefs::Install(scratchStore.get());
+    } else {
+        store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+        Prefs::Install(store.get());
+        store->OnCommitFailed(ShowSaveFailure);
+    }
     analytics = std::make_unique<JsonLinesAnalytics>(
         dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
     Analytics::Install(analytics.get());
@@ -229,7 +315,8 @@ int RunningGame::Start() {
     houseAds = std::make_unique<HouseAds>(adsMode, settings.value("houseVideoSeconds", 4.f));
     Ads::Install(houseAds.get());
 
-    Random::Seed(o.seed.value_or(uint32_t(std::time(nullptr))));
+    if (!o.seed) o.seed = uint32_t(std::time(nullptr));
+    Random::Seed(*o.seed);
     RegisterGameContent();
 
     stats.Mark("save and settings");
@@ -246,8 +333,10 @@ int RunningGame::Start() {
         return 2;
     }
 
-    std::string scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
-    if (o.autoplay) Log::SetStderrLevel(LogLevel::Warning);
+    screenWidth = Screen::width;
+    screenHeight = Screen::height;
+    scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
+    if (o.autoplay || replaying) Log::SetStderrLevel(LogLevel::Warning);
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
@@ -274,22 +363,124 @@ int RunningGame::Start() {
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }
+    // A run is played again from here: the same seed, input and save give the same run.
+    Input::Reset();
+    Interstitials::ResetClock();
+    Singleton<Profile>::ResetForNewGame();
+    Random::Seed(*o.seed);
+    BotDice().Seed(*o.seed ^ 0x9e3779b9u);
+    startKeys = Prefs::Get().AllEntries();
     world = std::make_unique<World>();
     world->time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
     const int maxSteps = settings.value("maxStepsPerFrame", 5);
+    if (!replaying) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
     world->LoadScene(scene);
-    if (o.autoplay && scene == "TwoPlayer") {
+    botKind = replaying              ? replay.bot
+              : !o.autoplay          ? ""
+              : scene == "TwoPlayer" ? "duel"
+                                     : "autoplay";
+    if (botKind == "duel") {
         duelBot = std::make_unique<DuelAutoPlayer>();
         duelBot->spreadDegrees = o.spread;
         duelBot->duelsToPlay = o.duels;
-    } else if (o.autoplay) {
+        duelBot->watchOnly = replaying;
+        duelBot->printDuels = !o.verify;
+    } else if (botKind == "autoplay") {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
+        bot->watchOnly = replaying;
     }
     stats.Mark("scene loaded");
     loop = std::make_unique<GameLoop>(o, engine, *world, bot.get(), maxSteps, stats);
     loop->SetDuelBot(duelBot.get());
+    if (replaying) {
+        player = std::make_unique<ReplayPlayer>(replay.events);
+        loop->SetPlayback(player.get(), replay.endStep);
+    } else {
+        loop->SetRecording(recorder.get(), &tally, [this] { KeepRun(tally.current()); });
+    }
+    if (replaying) loop->SetRecording(nullptr, &tally, nullptr);
     return 0;
+}
+
+// The wall time is the one figure a replay cannot repeat.
+std::string WithoutWallTime(std::string line) {
+    if (size_t at = line.find(", wall seconds"); at != std::string::npos) line.resize(at);
+    return line;
+}
+
+std::string RunningGame::RunLine(double wallSeconds) const {
+    const long long frames = (long long)world->time.frameCount;
+    if (bot) return bot->Summary(frames, wallSeconds);
+    const std::string opponent = player ? replay.opponent : o.opponent;
+    if (duelBot) return duelBot->Summary(opponent, frames, wallSeconds);
+    return "run: " + tally.current().Line() + ", frames " + std::to_string(frames);
+}
+
+void RunningGame::KeepRun(const RunFigures& figures) {
+    Replay r;
+    r.build = BuildIdentity();
+    r.seed = *o.seed;
+    r.width = screenWidth;
+    r.height = screenHeight;
+    r.scene = scene;
+    r.ads = o.ads;
+    r.bot = botKind;
+    r.opponent = o.opponent;
+    r.startKeys = startKeys;
+    r.events = recorder->events();
+    r.runStartStep = figures.startStep;
+    r.endStep = world->time.frameCount;
+    r.summary = WithoutWallTime(RunLine(0));
+    r.score = figures.score;
+    r.kills = figures.kills;
+    r.level = figures.level;
+    r.endKeys = Replay::Changed(startKeys, Prefs::Get().AllEntries());
+    ReplayShelf(dataDir).Keep(r);
+    keptUpTo = r.endStep;
+}
+
+std::string RunningGame::Mismatch() const {
+    const RunFigures& f = tally.current();
+    std::string why;
+    if (world->time.frameCount != replay.endStep)
+        why += "it ended after " + std::to_string(world->time.frameCount) + " steps, not " +
+               std::to_string(replay.endStep) + "; ";
+    if (f.score != replay.score || f.kills != replay.kills || f.level != replay.level)
+        why += "it came to " + f.Line() + ", the file says score " + std::to_string(replay.score) +
+               ", kills " + std::to_string(replay.kills) + ", level " +
+               std::to_string(replay.level) + "; ";
+    if (WithoutWallTime(RunLine(0)) != replay.summary)
+        why += "its line reads '" + WithoutWallTime(RunLine(0)) + "', the file's '" +
+               replay.summary + "'; ";
+    if (Replay::Changed(replay.startKeys, Prefs::Get().AllEntries()) != replay.endKeys)
+        why += "the save's keys came out differently; ";
+    if (!why.empty()) why.resize(why.size() - 2);
+    return why;
+}
+
+int RunningGame::Finish() {
+    Prefs::Save();
+    const double wall = Engine::Now() - loop->wallStart();
+    if (!player) {
+        if (bot || duelBot) std::printf("%s\n", RunLine(wall).c_str());
+        // A run cut short, or the bot's whole session as its line tells it.
+        if (world->time.frameCount > keptUpTo && (tally.inRun() || bot || duelBot))
+            KeepRun(tally.current());
+        return loop->exitCode();
+    }
+    const std::string why = Mismatch();
+    if (o.verify) {
+        if (why.empty())
+            std::printf("verified: %s\n", tally.current().Line().c_str());
+        else
+            std::printf("not verified: %s\n", why.c_str());
+        return why.empty() ? 0 : 1;
+    }
+    std::printf("%s\n", RunLine(wall).c_str());
+    if (!why.empty())
+        std::fprintf(stderr, "spear-ragdoll: the replay went another way: %s\n", why.c_str());
+    return why.empty() ? loop->exitCode() : 1;
 }
 }  // namespace
 
@@ -310,16 +501,5 @@ int RunGame(const Options& o) {
         [&g] {
             if (!g.o.headless) g.engine.WaitForEvent(g.loop->SecondsToNextStep());
         });
-    Prefs::Save();
-    if (g.bot)
-        std::printf(
-            "%s\n",
-            g.bot->Summary((long long)g.world->time.frameCount, Engine::Now() - g.loop->wallStart())
-                .c_str());
-    if (g.duelBot)
-        std::printf("%s\n", g.duelBot
-                                ->Summary(g.o.opponent, (long long)g.world->time.frameCount,
-                                          Engine::Now() - g.loop->wallStart())
-                                .c_str());
-    return g.loop->exitCode();
+    return g.Finish();
 }

@@ -1,11 +1,17 @@
 // Start-up and the main loop: the save, the log, the window, then step and draw.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "app/Options.h"
 
 class AutoPlayer;
 class DuelAutoPlayer;
 class Engine;
+class ReplayPlayer;
+class ReplayRecorder;
+class RunTally;
 class World;
 
 int RunGame(const Options& options);
@@ -41,6 +47,11 @@ class GameLoop {
     double SecondsToNextStep() const;
     // The duel's bot, which plays until its duels are done.
     void SetDuelBot(DuelAutoPlayer* bot) { duelBot_ = bot; }
+    // Records every event before the step it comes before, and calls `runEnded` after the
+    // step a run or a duel ended on.
+    void SetRecording(ReplayRecorder* recorder, RunTally* tally, std::function<void()> runEnded);
+    // Plays a recording back until `endStep` steps are done, instead of the live input.
+    void SetPlayback(ReplayPlayer* player, uint64_t endStep);
     int exitCode() const { return exitCode_; }
     double wallStart() const { return wallStart_; }
 
@@ -50,6 +61,11 @@ class GameLoop {
     World& world_;
     AutoPlayer* bot_;
     DuelAutoPlayer* duelBot_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;
+    RunTally* tally_ = nullptr;
+    std::function<void()> runEnded_;
+    ReplayPlayer* player_ = nullptr;
+    uint64_t endStep_ = 0;
     int maxSteps_;
     RunStats& stats_;
     bool screenshotPending_;

@@ -66,6 +66,9 @@ const char* Usage() {
            "  --opponent easy|normal|hard  the duel's player 2 is the computer at that level\n"
            "  --duels N                  with --autoplay in the duel: stop after N duels (1 to "
            "10000)\n"
+           "  --replay FILE              play a recorded run back (headless: as fast as it can)\n"
+           "                             and print the line the run printed\n"
+           "  --verify FILE              replay headless; print what the replay proves\n"
            "  --help                     show this text\n";
 }
 
@@ -161,6 +164,14 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
                 return ParseResult::Error;
             }
             o.duels = int(v);
+        } else if (a == "--replay" || a == "--verify") {
+            if (!need(i, 1)) return ParseResult::Error;
+            o.replayFile = argv[++i];
+            if (o.replayFile.empty()) {
+                error = std::string(a) + " takes a replay file, got an empty name";
+                return ParseResult::Error;
+            }
+            if (a == "--verify") o.verify = o.headless = true;
         } else if (a == "--set") {
             if (!need(i, 1)) return ParseResult::Error;
             std::string_view v = argv[++i];
@@ -182,6 +193,14 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
     }
     if (o.duels > 0 && (!o.autoplay || o.scene != "TwoPlayer")) {
         error = "--duels counts the bot's duels: it needs --autoplay and --scene TwoPlayer";
+        return ParseResult::Error;
+    }
+    if (!o.replayFile.empty() && (o.autoplay || !o.sets.empty() || o.seed || !o.scene.empty() ||
+                                  !o.opponent.empty() || o.duration > 0)) {
+        // The file holds how its run was started; nothing may start it otherwise.
+        error =
+            "--replay and --verify play a run as it was recorded: no --autoplay, --set, "
+            "--seed, --scene, --opponent or --duration with them";
         return ParseResult::Error;
     }
     if (o.screenshotAt >= 0 && o.duration > 0 && o.screenshotAt > o.duration) {

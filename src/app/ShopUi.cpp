@@ -233,8 +233,12 @@ ShopControl* BuildShopUi(GameObject& canvas) {
         e.imgAvatar->sprite = Sprites::Get("ui/icon_spear_" + KindFile(data.value));
         e.spriteBGPress = Sprites::Get("ui/shop_slot_ready_pressed");
         e.mBtnBG = &UiPart<UIButton>(p, p.name + "Buy");
+        e.btnUse = &UiPart(p, "BtnUse");
+        e.btnUse->name = p.name + "Use";
+        e.txtInPlay = &UiPart(p, "txtInPlay");
         UiPart<UIText>(p, "Caption").text = data.name;
         OnClick(p, p.name + "Buy", [&e] { e.Buy(); });
+        OnClick(p, p.name + "Use", [&e] { e.Use(); });
         OnClick(p, p.name + "Info", [&e] { e.Equip(); });
         packs.arrArrowElement.push_back(&e);
     }

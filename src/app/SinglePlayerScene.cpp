@@ -102,6 +102,7 @@ Lancor& BuildThrower(World& world) {
     lancor.effectRecovery = figure.recovery;
     lancor.shawls = figure.shawl;
     lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", AssetJson()), {0.3f, 0.2f});
+    lancor.cancelRadius = tuning.value("cancelRadius", lancor.cancelRadius);
     lancor.health = &AddHealthBar(o, Section(tuning, "healthBar"));
     lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;

@@ -246,7 +246,6 @@ void BuildTwoPlayer(World& world) {
         tm.arrLinePlayer2[size_t(i)] = &Marker(world, "MarkerPlayer2_" + std::to_string(i));
     }
     AddTraps(world, tm);
-    tm.showInterstitial = [] { Ads::Get().ShowInterstitial(); };
 
     if (Prefs::GetInt(DuelComputer::KeyVsComputer) == 1) {
         p2.isComputer = true;

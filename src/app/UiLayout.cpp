@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PrefabParts.h"
+#include "config/Settings.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
@@ -166,7 +167,11 @@ PanelQuestControl& WireMessageBox(GameObject& canvas) {
     auto& quest = UiPart(canvas, "PanelQuest").AddComponent<PanelQuestControl>();
     MessageBoxPort::Plug(&quest);  // the scene's message box, for whoever has news
     quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
+    quest.btnOk = &UiPart(canvas, "BtnQuestOk");
+    quest.btnCancel = &UiPart(canvas, "BtnQuestCancel");
+    quest.guardSeconds = float(Settings::GetNumber("messageBoxGuardSeconds", quest.guardSeconds));
     OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
+    OnClick(canvas, "BtnQuestCancel", [&quest] { quest.DeActive(); });
     OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });
     return quest;
 }

@@ -12,6 +12,7 @@ struct State {
     Input::UiHitTest uiHitTest;
     std::array<bool, 6> keyHeld{}, keyDown{}, keyUp{};
     bool quit = false;
+    InputTap* tap = nullptr;
     State() { touches.reserve(10); }
 };
 
@@ -65,24 +66,25 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
     return S().keyUp[size_t(key)];
 }
-void Input::KeyDown(Key key) {
+namespace {
+void DoKeyDown(Key key) {
     if (S().keyHeld[size_t(key)]) return;
     S().keyHeld[size_t(key)] = S().keyDown[size_t(key)] = true;
 }
-void Input::KeyUp(Key key) {
+void DoKeyUp(Key key) {
     if (!S().keyHeld[size_t(key)]) return;
     S().keyHeld[size_t(key)] = false;
     S().keyUp[size_t(key)] = true;
 }
 
-void Input::PointerDown(const Vec2& p) {
+void DoPointerDown(const Vec2& p) {
     S().down = S().held = true;
     S().position = p;
 }
-void Input::PointerMove(const Vec2& p) {
+void DoPointerMove(const Vec2& p) {
     S().position = p;
 }
-void Input::PointerUp(const Vec2& p) {
+void DoPointerUp(const Vec2& p) {
     if (!S().held) return;
     S().held = false;
     S().up = true;
@@ -90,31 +92,89 @@ void Input::PointerUp(const Vec2& p) {
 }
 
 // The first finger down drives the primary pointer, as a mouse would.
-void Input::TouchDown(int id, const Vec2& p) {
+void DoTouchDown(int id, const Vec2& p) {
     bool first =
         S().touches.empty() || std::all_of(S().touches.begin(), S().touches.end(),
                                            [](auto& t) { return t.phase == TouchPhase::Ended; });
     S().touches.push_back({id, p, TouchPhase::Began});
     if (!first) return;
     S().primaryFinger = id;
-    PointerDown(p);
+    DoPointerDown(p);
 }
 
-void Input::TouchMove(int id, const Vec2& p) {
+void DoTouchMove(int id, const Vec2& p) {
     Touch* t = FindTouch(id);
     if (!t) return;
     t->position = p;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-    if (t == &S().touches.front()) PointerMove(p);
+    if (t == &S().touches.front()) DoPointerMove(p);
 }
 
-void Input::TouchUp(int id, const Vec2& p) {
+void DoTouchUp(int id, const Vec2& p) {
     Touch* t = FindTouch(id);
     if (!t) return;
     bool primary = t == &S().touches.front();
     t->position = p;
     t->phase = TouchPhase::Ended;
-    if (primary) PointerUp(p);
+    if (primary) DoPointerUp(p);
+}
+
+using K = InputEvent::Kind;
+}  // namespace
+
+void Input::KeyDown(Key key) {
+    Feed({K::KeyDown, int(key), {}});
+}
+void Input::KeyUp(Key key) {
+    Feed({K::KeyUp, int(key), {}});
+}
+void Input::PointerDown(const Vec2& p) {
+    Feed({K::PointerDown, 0, p});
+}
+void Input::PointerMove(const Vec2& p) {
+    Feed({K::PointerMove, 0, p});
+}
+void Input::PointerUp(const Vec2& p) {
+    Feed({K::PointerUp, 0, p});
+}
+void Input::TouchDown(int id, const Vec2& p) {
+    Feed({K::TouchDown, id, p});
+}
+void Input::TouchMove(int id, const Vec2& p) {
+    Feed({K::TouchMove, id, p});
+}
+void Input::TouchUp(int id, const Vec2& p) {
+    Feed({K::TouchUp, id, p});
+}
+
+void Input::Feed(const InputEvent& e) {
+    if (S().tap && !S().tap->Take(e)) return;
+    Apply(e);
+}
+
+void Input::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case K::PointerDown:
+            return DoPointerDown(e.position);
+        case K::PointerMove:
+            return DoPointerMove(e.position);
+        case K::PointerUp:
+            return DoPointerUp(e.position);
+        case K::TouchDown:
+            return DoTouchDown(e.finger, e.position);
+        case K::TouchMove:
+            return DoTouchMove(e.finger, e.position);
+        case K::TouchUp:
+            return DoTouchUp(e.finger, e.position);
+        case K::KeyDown:
+            return DoKeyDown(Key(e.finger));
+        case K::KeyUp:
+            return DoKeyUp(Key(e.finger));
+    }
+}
+
+void Input::SetTap(InputTap* tap) {
+    S().tap = tap;
 }
 
 void Input::EndStep() {

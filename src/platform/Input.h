@@ -3,6 +3,7 @@
 // top-left. Tests and the bot inject the same events a finger would make.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,33 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 // The desktop keys the duel's right-hand player aims and throws with.
 // Back is Esc on a keyboard and the phone's back key.
 enum class Key { Left, Right, Up, Down, Space, Back };
+
+// One event fed to Input, as a replay keeps it: a pointer, a touch or a key, pressed, moved or
+// released.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp
+    };
+    static constexpr int kKinds = 8;
+    Kind kind = Kind::PointerDown;
+    int finger = 0;  // touches: the finger; keys: the Key
+    Vec2 position{};
+};
+
+// Sees every event fed to Input before it takes effect; false drops it (a replay on screen
+// keeps the player's own fingers out of the run it shows).
+class InputTap {
+  public:
+    virtual ~InputTap() = default;
+    virtual bool Take(const InputEvent& event) = 0;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -54,6 +82,12 @@ class Input {
     static void TouchUp(int fingerId, const Vec2& screen);
     static void KeyDown(Key key);
     static void KeyUp(Key key);
+    // Any of the above, through the tap.
+    static void Feed(const InputEvent& event);
+    // Takes effect at once, past the tap (a replay feeding what it recorded).
+    static void Apply(const InputEvent& event);
+    // At most one tap; null takes it away.
+    static void SetTap(InputTap* tap);
 
     // The game asks to close, as the window's close button would; the loop ends on it.
     static void RequestQuit();

@@ -49,6 +49,19 @@ void MemoryStore::DeleteAll() {
     values_.clear();
 }
 
+namespace {
+template <class Map>
+KeyValueStore::Entries SortedEntries(const Map& map) {
+    KeyValueStore::Entries entries(map.begin(), map.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+}  // namespace
+
+KeyValueStore::Entries MemoryStore::AllEntries() const {
+    return SortedEntries(values_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Prefs
 
@@ -619,6 +632,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
 int SqliteStore::GetInt(std::string_view key) const {
     auto it = impl_->cache.find(key);
     return it == impl_->cache.end() ? 0 : it->second;
+}
+
+KeyValueStore::Entries SqliteStore::AllEntries() const {
+    return SortedEntries(impl_->cache);
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class KeyValueStore {
   public:
@@ -19,6 +21,9 @@ class KeyValueStore {
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Commit() = 0;
+    // Every key with its value, by key (what a replay starts from and compares).
+    using Entries = std::vector<std::pair<std::string, int>>;
+    virtual Entries AllEntries() const = 0;
 };
 
 // Keeps values in memory only: tests and tools that must not touch the player's save.
@@ -30,6 +35,7 @@ class MemoryStore : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Commit() override {}
+    Entries AllEntries() const override;
 
   private:
     std::unordered_map<std::string, int> values_;
@@ -51,6 +57,7 @@ class SqliteStore : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Commit() override;
+    Entries AllEntries() const override;
 
     const std::string& path() const { return path_; }
     // Where a broken save was moved to when this store was opened, or empty.

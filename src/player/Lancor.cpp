@@ -262,6 +262,21 @@ void Lancor::LetGoOfAim() {
     HideProjectileMotion();
 }
 
+bool Lancor::InCancelCircle(const Vec3& finger) const {
+    return glm::length(Vec2(finger) - Vec2(mStartPos)) <= cancelRadius;
+}
+
+void Lancor::CancelThrow() {
+    LetGoOfAim();
+    // A special kind already on the held spear goes back to its pack: a plain one is taken
+    // instead, and the next hold puts on whatever kind is chosen by then.
+    if (mIsSetSpearType && mArrowControl) {
+        mArrowControl->Reset();
+        mIsHaveArrow = mIsSetSpearType = false;
+        CreateSpear();
+    }
+}
+
 void Lancor::ResetTouch() {
     stateTouch = TouchState::TouchUp;
     ShowDragMarkers(false);
@@ -277,7 +292,6 @@ void Lancor::TouchDown() {
     if (!Input::GetMouseButtonDown() || !mIsHaveArrow || Input::IsPointerOverUI()) return;
     BeginDrag(PointerWorld());
     mIsCanUp = true;
-    DrawProjectileMotion();
 }
 
 void Lancor::TouchMove() {
@@ -286,6 +300,11 @@ void Lancor::TouchMove() {
     mTouchPos = PointerWorld();
     mFingerVector = mStartPos - mTouchPos;
     FollowFinger(1);
+    // Back inside the circle round the press the release throws nothing: no dots either.
+    if (InCancelCircle(mTouchPos)) {
+        HideProjectileMotion();
+        return;
+    }
     if (glm::length(mFingerVector) <= 0.2f) return;
     // A turn about z by the slope of the drag: the thrower always faces right.
     if (mFingerVector != mPrevFingerVector)
@@ -301,6 +320,10 @@ void Lancor::TouchMove() {
 
 void Lancor::TouchUp() {
     if (!Input::GetMouseButtonUp() || !mIsCanUp) return;
+    if (InCancelCircle(PointerWorld())) {
+        CancelThrow();
+        return;
+    }
     if (mIsCanShot) PlayAnimShot();
     mIsCanShot = mIsHaveArrow = mIsSetSpearType = mIsCanUp = false;
     stateTouch = TouchState::TouchUp;

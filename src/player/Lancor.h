@@ -10,6 +10,7 @@ class Lancor : public ThrowerBase {
   public:
     GameObject* particleBlood = nullptr;
     Vec2 shieldOffset{0.3f, 0.2f};  // where a shield is held, from the torso's centre
+    float cancelRadius = 0.5f;      // a release this close to the press throws nothing
 
     Lancor();
     void OnCreate() override;
@@ -48,6 +49,9 @@ class Lancor : public ThrowerBase {
   private:
     // Drops the aim without a throw: its dots and drag line go.
     void LetGoOfAim();
+    bool InCancelCircle(const Vec3& finger) const;
+    // The finger let go where it pressed: the spear stays in the hand, not thrown.
+    void CancelThrow();
 
     Vec2 mPosInitSpear{};
     Quat mRotInitSpear{1, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/GameConfig.h"
+#include "config/Run.h"
 #include "config/Sound.h"
 #include "platform/Animation.h"
 #include "platform/Effects.h"
@@ -216,7 +217,9 @@ void ThrowerBase::LaunchSpear(ArrowControl& spear) {
 
 void ThrowerBase::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
-    ShowPreviewDots(lineObjectList, [this](float space) { return CalculatePoint(space); });
+    const float step =
+        PreviewDotStep(lineObjectList.size(), HandX(), mVelocity.x, RunView::screenSzie.x);
+    ShowPreviewDots(lineObjectList, step, [this](float space) { return CalculatePoint(space); });
 }
 
 void ThrowerBase::HideProjectileMotion() {
@@ -227,8 +230,11 @@ Vec3 ThrowerBase::CalculatePoint(float space) const {
     const float vx = mVelocity.x, vy = mVelocity.y;
     const float g = glm::length(Physics2D::gravity);
     const float t = space / std::fabs(vx);
-    const float x0 = posInitArrow ? posInitArrow->position().x : transform().position().x;
-    return {x0 + vx * t, transform().position().y + vy * t - 0.5f * g * t * t, 0};
+    return {HandX() + vx * t, transform().position().y + vy * t - 0.5f * g * t * t, 0};
+}
+
+float ThrowerBase::HandX() const {
+    return posInitArrow ? posInitArrow->position().x : transform().position().x;
 }
 
 Vec2 ThrowerBase::LobVelocity(const Vec3& from, const Vec3& to, float lob) {

@@ -101,5 +101,6 @@ class ThrowerBase : public CharacterBase {
     Animator *mAnimator = nullptr, *mAnimatorLeftLeg = nullptr, *mAnimatorRightLeg = nullptr;
 
   private:
+    float HandX() const;  // where the arc starts
     void TickEffect(CHAR_STATE& slot, float& timer, bool isSub);
 };

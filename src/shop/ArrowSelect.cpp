@@ -8,10 +8,16 @@
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
+#include "shop/SpearSlots.h"
 
 namespace {
 int StoredCount(TYPE_ARROW kind) {
     return Prefs::GetInt(EnumName(kind));
+}
+
+// The plain button shows the spear it throws: the bow's own.
+TYPE_ARROW ShownKind(TYPE_ARROW kind) {
+    return kind == TYPE_ARROW::Default ? SpearSlots::PlainKind() : kind;
 }
 }  // namespace
 
@@ -23,7 +29,7 @@ void ArrowSelect::Select(bool selected) {
 void ArrowSelect::Init(TYPE_ARROW kind) {
     type = kind;
     if (Run* run = Run::Current(); run && imgIcon) {
-        const size_t i = size_t(kind);
+        const size_t i = size_t(ShownKind(kind));
         imgIcon->sprite = i < run->arrIconArrow.size() ? run->arrIconArrow[i] : nullptr;
     }
     Select(false);
@@ -39,9 +45,14 @@ void ArrowSelect::SpendOne() {
     Prefs::SetInt(EnumName(type), left);
     if (txtCount) txtCount->text = std::to_string(left);
     if (left > 0) return;
-    // The last one is gone: the next spear is a plain one again.
+    // The last one is gone: the bow's own spear again, and the button takes the next kind
+    // that waits.
     Select(false);
-    if (Run* run = Run::Current()) run->OnSpearChosen(TYPE_ARROW::Default);
+    if (Run* run = Run::Current()) run->OnSpearChosen(SpearSlots::PlainKind());
+    const int slot = SpearSlots::SlotOf(type);
+    if (slot < 0) return;
+    SpearSlots::Refill();
+    Init(SpearSlots::KindOn(slot));
 }
 
 void ArrowSelect::OnClick() {
@@ -49,14 +60,14 @@ void ArrowSelect::OnClick() {
     if (!run) return;
     Screens* screens = Screens::Current();
     if ((isSelected || StoredCount(type) <= 0) && type != TYPE_ARROW::Default) {
-        // The plain spear goes back in hand: no kind button may stay marked, this one or
+        // The bow's own spear goes back in hand: no kind button may stay marked, this one or
         // another one that was chosen before an empty one was tapped.
-        run->OnSpearChosen(TYPE_ARROW::Default);
+        run->OnSpearChosen(SpearSlots::PlainKind());
         if (screens) screens->DeselectSpearButtons();
         Select(false);
         return;
     }
-    run->OnSpearChosen(type);
+    run->OnSpearChosen(ShownKind(type));
     if (screens) screens->DeselectSpearButtons();
     Select(true);
 }

@@ -1,5 +1,6 @@
-// An in-game spear-kind button: picks its kind for the next throws, or back to the plain
-// spear when pressed again or when its kind has run out.
+// An in-game spear-kind button: picks its kind for the next throws, or back to the bow's own
+// kind when pressed again or when its kind has run out (the button then takes the next kind
+// that waits). The plain button always picks the bow's kind.
 #pragma once
 
 #include "config/Enums.h"
@@ -20,6 +21,6 @@ class ArrowSelect : public Component {
     void Init(TYPE_ARROW kind);
     void OnClick();
     void Select(bool selected);  // shows or hides the highlight
-    // A spear of this button's kind was thrown: one fewer left, the plain spear when none is.
+    // A spear of this button's kind was thrown: one fewer left, the bow's kind when none is.
     void SpendOne();
 };

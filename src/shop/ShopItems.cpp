@@ -8,6 +8,7 @@
 #include "platform/UI.h"
 #include "shop/ShopControl.h"
 #include "shop/ShopPanels.h"
+#include "shop/SpearSlots.h"
 
 namespace {
 std::string Key(auto value) {
@@ -24,23 +25,6 @@ bool CanPay(ShopControl* shop, int price) {
 
 void NotEnoughCoin(ShopControl* shop) {
     if (shop) shop->Message(GameConfig::TextNotEnoughCoin);
-}
-
-// A bought kind goes on a spear button of the run, so it can be thrown: the button that
-// already has it, else the first one that is empty or whose kind has run out, else the last.
-void PutOnSpearButton(TYPE_ARROW kind) {
-    const char* slots[] = {GameConfig::ArrowSelect1, GameConfig::ArrowSelect2};
-    for (const char* slot : slots)
-        if (Prefs::GetInt(slot) == int(kind)) return;
-    for (const char* slot : slots) {
-        const auto held = TYPE_ARROW(Prefs::GetInt(slot));
-        if (held == TYPE_ARROW::Null || held == TYPE_ARROW::Default ||
-            Prefs::GetInt(Key(held)) <= 0) {
-            Prefs::SetInt(slot, int(kind));
-            return;
-        }
-    }
-    Prefs::SetInt(slots[1], int(kind));
 }
 
 // Pays and stores the owned flag: false, and nothing stored, when the balance is short.
@@ -137,8 +121,12 @@ void ArmorElement::Equip() {
 
 void ShopArrowElement::Init() {
     if (mBtnBG) mBtnBG->pressedSprite = spriteBGPress;
-    if (txtNumber) txtNumber->text = std::to_string(Prefs::GetInt(Key(type)));
+    const int left = SpearSlots::Left(type);
+    if (txtNumber) txtNumber->text = std::to_string(left);
     if (txtPrice) txtPrice->text = std::to_string(price);
+    const bool onButton = SpearSlots::SlotOf(type) >= 0;
+    if (btnUse) btnUse->SetActive(left > 0 && !onButton);
+    if (txtInPlay) txtInPlay->SetActive(left > 0 && onButton);
 }
 
 void ShopArrowElement::Buy() {
@@ -150,9 +138,15 @@ void ShopArrowElement::Buy() {
     if (!shop->Spend(price)) return;
     const int count = Prefs::GetInt(Key(type)) + kPackSize;
     Prefs::SetInt(Key(type), count);
-    if (txtNumber) txtNumber->text = std::to_string(count);
-    PutOnSpearButton(type);
+    SpearSlots::Offer(type);
+    if (shop->panelArrow) shop->panelArrow->ShowItems();
     shop->ItemBought("BuyArrow", Key(type));
+}
+
+void ShopArrowElement::Use() {
+    Sound(shop, SoundType::Click);
+    SpearSlots::Put(type);
+    if (shop && shop->panelArrow) shop->panelArrow->ShowItems();
 }
 
 void ShopArrowElement::Equip() {

@@ -50,7 +50,8 @@ class ArmorElement : public ShopElement {
     void Equip() override;
 };
 
-// A pack of five special spears of one kind, for the in-game spear buttons.
+// A pack of five special spears of one kind, for the in-game spear buttons. A kind with
+// spears that waits for a button shows USE, which puts it on one; one on a button says so.
 class ShopArrowElement : public Component {
   public:
     static constexpr int kPackSize = 5;
@@ -63,10 +64,13 @@ class ShopArrowElement : public Component {
     std::string txtDesc;
     const Sprite* spriteBGPress = nullptr;
     UIButton* mBtnBG = nullptr;
+    GameObject* btnUse = nullptr;
+    GameObject* txtInPlay = nullptr;
     ShopControl* shop = nullptr;
 
     void Init();
     void Buy();
+    void Use();
     void Equip();
     void SetDescription();
 };

@@ -69,12 +69,16 @@ std::vector<ShopElement*> PanelArmor::Elements() const {
 
 void PanelArrow::Init() {
     if (shop) shop->Sound(SoundType::Click);
-    for (ShopArrowElement* e : arrArrowElement)
-        if (e) e->Init();
+    ShowItems();
     if (shop) shop->DeActiveDescrip();
     if (canvasGroup) {
         Tweens::Kill(canvasGroup->gameObject());
         canvasGroup->alpha = 1;
         canvasGroup->blocksRaycasts = true;
     }
+}
+
+void PanelArrow::ShowItems() {
+    for (ShopArrowElement* e : arrArrowElement)
+        if (e) e->Init();
 }

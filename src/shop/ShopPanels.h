@@ -65,6 +65,8 @@ class PanelArrow : public ShopTab {
   public:
     std::vector<ShopArrowElement*> arrArrowElement;
     void Init() override;
+    // Every pack shows its count and whether it rides a spear button.
+    void ShowItems();
 
   protected:
     std::vector<ShopElement*> Elements() const override { return {}; }

@@ -28,6 +28,8 @@ bool DuelComputer::ReadyToThrow() const {
 
 void DuelComputer::OnUpdate() {
     if (!player || !player->isComputer) return;
+    // Paused, the reaction clock stands still too; once the match is over nobody throws.
+    if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && !tm->Playing()) return;
     if (!ReadyToThrow()) {
         mWaiting = false;
         return;

@@ -32,6 +32,17 @@ void DuelThrower::OnCreate() {
     GetOrgValue();
 }
 
+void DuelThrower::OnUpdate() {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    if (tm && tm->Paused()) return;
+    ThrowerBase::OnUpdate();
+}
+
+bool DuelThrower::MatchPlayed() {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    return !tm || tm->Playing();
+}
+
 void DuelThrower::GetOrgValue() {
     CharacterBase::GetOrgValue();
     GatherAimParts();
@@ -86,7 +97,7 @@ ArrowControl* DuelThrower::SpearInHand() const {
 }
 
 void DuelThrower::Aim() {
-    if (stateTouch == TouchState::TouchMove) StepAim();
+    if (stateTouch == TouchState::TouchMove && MatchPlayed()) StepAim();
 }
 
 void DuelThrower::StepAim() {
@@ -108,6 +119,7 @@ std::array<GameObject*, 2> DuelThrower::DragMarkers() const {
 }
 
 void DuelThrower::TouchDown(const Vec3& point) {
+    if (!MatchPlayed()) return;
     mFingerHeld = true;
     mFinger = {point.x, point.y, 0};
     if (stateTouch == TouchState::TouchDown) return;
@@ -152,6 +164,10 @@ void DuelThrower::TurnUpperBody() {
 
 void DuelThrower::TouchUp(const Vec3& point) {
     mFingerHeld = false;
+    if (!MatchPlayed()) {
+        CancelAim();
+        return;
+    }
     if (stateTouch != TouchState::TouchMove || !mIsHaveArrow || !mIsCanShot) return;
     if (glm::length(mFingerVector) >= 0.2f) {
         mIsSetSpearType = false;
@@ -161,6 +177,13 @@ void DuelThrower::TouchUp(const Vec3& point) {
     mIsHaveArrow = false;
     stateTouch = TouchState::TouchUp;
     mLastPos = {point.x, point.y, 0};
+    ShowDragMarkers(false);
+    HideProjectileMotion();
+}
+
+void DuelThrower::CancelAim() {
+    if (stateTouch != TouchState::TouchMove) return;
+    stateTouch = TouchState::TouchUp;
     ShowDragMarkers(false);
     HideProjectileMotion();
 }

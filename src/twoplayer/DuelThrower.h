@@ -26,6 +26,8 @@ class DuelThrower : public ThrowerBase {
 
     DuelThrower();
     void OnCreate() override;
+    // A paused match holds the thrower where it is: no effect runs out, no fall, no aim.
+    void OnUpdate() override;
 
     virtual void Init(int playerNum);
     void Dead() override;
@@ -46,6 +48,8 @@ class DuelThrower : public ThrowerBase {
     void TouchUp(const Vec3& point);
     bool FingerHeld() const { return mFingerHeld; }
     void TouchMove();
+    // The aim in progress throws nothing: its preview and drag line go.
+    void CancelAim();
 
     void CreateSpear();
     bool FacesLeft() const { return playerNum == 2; }
@@ -60,6 +64,9 @@ class DuelThrower : public ThrowerBase {
     // computer's alike.
     void Launch();
     virtual void StepAim();
+
+    // Throws are made only while the match is being played.
+    static bool MatchPlayed();
 
   private:
     void TurnUpperBody();

@@ -5,14 +5,8 @@
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
 
-namespace {
-void SetState(GAME_STATE state) {
-    if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->gameState = state;
-}
-}  // namespace
-
 void PanelPauseTwoPlayer::ShowPopup() {
-    SetState(GAME_STATE::PAUSE);
+    if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->Pause();
     if (UIManagerTwoPlayer* ui = UIManagerTwoPlayer::Instance())
         ui->FadeIn(gameObject());
     else
@@ -27,12 +21,11 @@ void PanelPauseTwoPlayer::FadeOut() {
 }
 
 void PanelPauseTwoPlayer::ReSume() {
-    SetState(GAME_STATE::PLAYING);
+    if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->Resume();
     FadeOut();
 }
 
 void PanelPauseTwoPlayer::RePlay() {
-    SetState(GAME_STATE::PLAYING);
     if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->Init();
     FadeOut();
 }

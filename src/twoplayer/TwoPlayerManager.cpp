@@ -1,9 +1,11 @@
 #include "twoplayer/TwoPlayerManager.h"
 
 #include "config/GameConfig.h"
+#include "config/Interstitials.h"
 #include "config/Sound.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
+#include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -35,6 +37,9 @@ void TwoPlayerManager::OnStart() {
 }
 
 void TwoPlayerManager::Init() {
+    mHold.Release();
+    gameState = GAME_STATE::PLAYING;
+    Interstitials::NoteRunStarted();
     if (player1) player1->Init(1);
     if (player2) player2->Init(2);
     timePlay = 0;
@@ -45,6 +50,7 @@ void TwoPlayerManager::Init() {
 }
 
 void TwoPlayerManager::OnUpdate() {
+    if (Playing()) Interstitials::NotePlay(world().time.deltaTime);
     timePlay += world().time.deltaTime;
     if (timePlay > GameConfig::timeInitStar) {
         timePlay = 0;
@@ -61,6 +67,7 @@ void TwoPlayerManager::SpawnStar() {
 }
 
 void TwoPlayerManager::AddScore(int playerNum) {
+    if (Over()) return;  // a death behind the result changes nothing
     InGameTwoPlayer* display =
         UIManagerTwoPlayer::Instance() ? UIManagerTwoPlayer::Instance()->inGamePanel : nullptr;
     if (playerNum == 1) {
@@ -83,9 +90,33 @@ void TwoPlayerManager::InitTraps() {
 }
 
 void TwoPlayerManager::Win() {
+    if (Over()) return;
+    gameState = GAME_STATE::WIN;
+    mHold.Release();  // won during a pause: the field settles behind the result
+    EndAims();
+    Log::Info("Duel over: player1 " + std::to_string(scorePlayer1) + ", player2 " +
+              std::to_string(scorePlayer2));
     if (UIManagerTwoPlayer* ui = UIManagerTwoPlayer::Instance()) {
         ui->SetResult();
         ui->RateCheck();
     }
-    if (showInterstitial) showInterstitial();
+    if (Interstitials::Request()) Log::Info("Interstitial shown after the duel");
+}
+
+// An aim in progress when the match ends throws nothing.
+void TwoPlayerManager::EndAims() {
+    if (player1) player1->CancelAim();
+    if (player2) player2->CancelAim();
+}
+
+void TwoPlayerManager::Pause() {
+    if (!Playing()) return;
+    gameState = GAME_STATE::PAUSE;
+    mHold.Hold(world());
+}
+
+void TwoPlayerManager::Resume() {
+    if (!Paused()) return;
+    mHold.Release();
+    gameState = GAME_STATE::PLAYING;
 }

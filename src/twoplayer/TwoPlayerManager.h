@@ -1,9 +1,10 @@
 // The duel's match controller: both throwers, the score, a star every 20 seconds, trap boxes
-// from the sixth point on, and the win at 10. The scene fills in its references and tables.
+// from the sixth point on, and the win at 10, after which the match is over: no more points
+// and no throws until a new match. A pause holds the whole field still. The scene fills in
+// its references and tables.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "config/Duel.h"
@@ -12,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "twoplayer/FieldHold.h"
 
 class LancorPlayer1;
 class LancorPlayer2;
@@ -44,23 +46,27 @@ class TwoPlayerManager : public Component, public Duel {
     bool mHaveStar = false;
     StarControl* mStar = nullptr;
 
-    // The interstitial request at a win, plugged in by the scene.
-    std::function<void()> showInterstitial;
-
     void OnCreate() override;
     void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
+    bool Paused() const { return gameState == GAME_STATE::PAUSE; }
+    bool Over() const { return gameState == GAME_STATE::WIN; }
 
-    // A new match: both throwers set up, 0 : 0, traps hidden, the display reset.
+    // A new match, always played: both throwers set up, 0 : 0, traps hidden, the display
+    // reset.
     void Init();
     void AddScore(int playerNum);
     void Win();
+    void Pause();
+    void Resume();
 
   private:
     void SpawnStar();
     void InitTraps();
+    void EndAims();
 
+    FieldHold mHold;
     static inline Ref<TwoPlayerManager> _instance;
 };

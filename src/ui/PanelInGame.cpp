@@ -10,6 +10,7 @@
 #include "progress/LevelManager.h"
 #include "session/GameManager.h"
 #include "shop/ArrowSelect.h"
+#include "shop/SpearSlots.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -22,6 +23,9 @@ void PanelInGame::Init() {
     GameManager* gm = GameManager::Instance();
     SetCoin(gm ? gm->coinInRound : 0);
     if (txtScore) txtScore->text = "0";
+    // Buttons left empty or run out take the kinds that wait; the plain one shows the bow's.
+    SpearSlots::Refill();
+    if (arrArrowButton[0]) arrArrowButton[0]->Init(arrArrowButton[0]->type);
     if (arrArrowButton[1])
         arrArrowButton[1]->Init(TYPE_ARROW(Prefs::GetInt(GameConfig::ArrowSelect1)));
     if (arrArrowButton[2])

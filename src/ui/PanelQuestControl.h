@@ -1,5 +1,8 @@
 // The message box: one line, a confirm button that runs an optional action, a close button.
-// A second message before the first is answered replaces it, action and all.
+// A second message before the first is answered replaces it, action and all. A question (a
+// message with an action) also offers CANCEL beside its OK; a plain message has OK alone, in
+// the middle. For its first moments OK takes no press, so the second tap of a double tap
+// that opened the box confirms nothing; closing it always works.
 #pragma once
 
 #include <functional>
@@ -8,6 +11,7 @@
 #include "config/Pages.h"
 #include "platform/Component.h"
 
+class GameObject;
 class UIText;
 
 class PanelQuestControl : public Component, public MessageBoxPort {
@@ -16,9 +20,22 @@ class PanelQuestControl : public Component, public MessageBoxPort {
     using CallBack = std::function<void()>;
 
     UIText* txtDescription = nullptr;
-    CallBack callBack;  // the pending confirm action
+    GameObject* btnOk = nullptr;
+    GameObject* btnCancel = nullptr;  // shown with a question only
+    float guardSeconds = 0.5f;        // OK takes no press this long after the box opens
+    CallBack callBack;                // the pending confirm action
 
     void Init(const std::string& description, CallBack action = {});
     void BtnClick();  // confirm
-    void DeActive();  // close
+    void DeActive();  // close, or cancel
+    void OnUpdate() override;
+
+  private:
+    // Puts OK beside CANCEL or in the middle, the markers of its slide with it.
+    void PlaceOk(bool besideCancel);
+    void ArmOk(bool on);
+
+    float mOkBesideCancelX = 0;
+    bool mOkPlaced = false;
+    double mOpenedAt = 0;
 };

@@ -12,10 +12,11 @@ void SoundManager::OnCreate() {
         m_Instance = this;
         SoundPort::Plug(this);
     }
-    if (Prefs::GetInt(GameConfig::TextFirstTime) <= 0) {
-        Prefs::SetInt(GameConfig::TextSound, 1);
-        Prefs::SetInt(GameConfig::TextMusic, 1);
-    }
+    // Sound and music start on at the first launch; a choice the player made (kept through
+    // erasing the progress) stays.
+    if (Prefs::GetInt(GameConfig::TextFirstTime) <= 0)
+        for (const char* key : {GameConfig::TextSound, GameConfig::TextMusic})
+            if (!Prefs::HasKey(key)) Prefs::SetInt(key, 1);
     mSfxSource.SetVolume(Prefs::GetInt(GameConfig::TextSound) <= 0 ? 0.f : 1.f);
     mMusicSource.SetVolume(float(Prefs::GetInt(GameConfig::TextMusic)));
     if (gameObject().Exists()) world().DontDestroyOnLoad(gameObject());

@@ -1,0 +1,101 @@
+// A run as a small file: what it started from (the build, the random seed, the screen, the
+// save's keys) and every press, move and release fed to Input with the step it came before,
+// the bot's as well as a finger's. The game is deterministic, so feeding the same events
+// before the same steps from the same start plays the same run, and the file's end (what the
+// run came to) can be checked against what the replay comes to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Input.h"
+
+struct ReplayEvent {
+    // An input event, or the game going to the background or coming back (a run pauses).
+    enum class Kind : uint8_t { Input, Leave, Return };
+    uint64_t step = 0;  // fed before this step (the world's frame count then)
+    Kind kind = Kind::Input;
+    InputEvent input{};
+    bool operator==(const ReplayEvent& o) const;
+};
+
+struct Replay {
+    using Keys = std::vector<std::pair<std::string, int>>;
+
+    // How the run was started.
+    std::string build;  // BuildIdentity() of the build that recorded it
+    uint32_t seed = 0;
+    int width = 1280, height = 720;
+    std::string scene;
+    std::string ads = "ready";
+    std::string bot;       // "" (a person), "autoplay" or "duel": whose summary the run printed
+    std::string opponent;  // the duel's computer as the command line named it, or ""
+    std::string daily;     // the daily challenge's date, or ""
+    Keys startKeys;        // the whole save, sorted by key
+
+    std::vector<ReplayEvent> events;
+
+    // What it came to.
+    uint64_t runStartStep = 0;  // where the run this file keeps began (a ghost starts there)
+    uint64_t endStep = 0;       // steps played
+    std::string summary;        // the line the run printed, without its wall time
+    int score = 0, kills = 0, level = 0;
+    Keys endKeys;  // the keys whose value the run changed, sorted; a removed key reads as 0
+
+    // The bytes of the file, ending in a checksum of everything before it.
+    std::string Encode() const;
+    // False, with why in `why`, for anything that is not a whole file of this format.
+    static bool Decode(std::string_view bytes, Replay& out, std::string& why);
+
+    bool Save(const std::string& path) const;
+    // False with why for a missing, damaged or foreign file (another build).
+    static bool Load(const std::string& path, Replay& out, std::string& why);
+
+    // The keys of `after` that differ from `before` (a key gone from `after` reads 0).
+    static Keys Changed(const Keys& before, const Keys& after);
+};
+
+// Records a run: every event fed to Input, numbered with the step it comes before.
+class ReplayRecorder : public InputTap {
+  public:
+    // `frameCount` is the world's count of steps done.
+    explicit ReplayRecorder(const uint64_t& frameCount);
+    ~ReplayRecorder() override;
+    bool Take(const InputEvent& event) override;
+    void NoteFocus(bool background);
+    const std::vector<ReplayEvent>& events() const { return events_; }
+
+  private:
+    const uint64_t& frameCount_;
+    std::vector<ReplayEvent> events_;
+};
+
+// Plays a recording's events back into Input, step by step; the live fingers and mouse are
+// kept out of it (it counts their presses, so a tap can skip what is shown).
+class ReplayPlayer : public InputTap {
+  public:
+    explicit ReplayPlayer(const std::vector<ReplayEvent>& events);
+    ~ReplayPlayer() override;
+    // Feeds every event recorded before this step; `focus` hears the leaves and returns.
+    template <class Focus>
+    void Feed(uint64_t step, Focus&& focus) {
+        for (; next_ < events_.size() && events_[next_].step <= step; ++next_) {
+            const ReplayEvent& e = events_[next_];
+            if (e.kind == ReplayEvent::Kind::Input)
+                Input::Apply(e.input);
+            else
+                focus(e.kind == ReplayEvent::Kind::Leave);
+        }
+    }
+    bool Take(const InputEvent& event) override;
+    // Live presses since the last call.
+    int TakeLivePresses();
+
+  private:
+    const std::vector<ReplayEvent>& events_;
+    size_t next_ = 0;
+    int livePresses_ = 0;
+};
