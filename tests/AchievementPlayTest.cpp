@@ -94,6 +94,41 @@ TEST_F(AchievementPlay, ListShowsProgressAndAClaimPaysOnceAlsoAfterARestart) {
     EXPECT_EQ(gm().coin, coins + 100);
 }
 
+// The list keeps its order under the finger: a double tap on CLAIM claims one, and the rows
+// move only once the finger is up for a moment.
+TEST_F(AchievementPlay, ADoubleTapOnClaimClaimsOneAndTheListWaitsForTheFinger) {
+    ToSinglePlayerMenu();
+    KillArchers(100);
+    for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+    Seconds(4);
+    TapAndSettle("BtnAchievements");
+    const Achievement& first = *panel().AchievementOfRow(0);
+    const Achievement& second = *panel().AchievementOfRow(1);
+    ASSERT_TRUE(IsClaimable(first) && IsClaimable(second));
+    const int coins = gm().coin;
+    DoubleTap(Row(0)->FindChild("BtnClaim"), "the first CLAIM");
+    EXPECT_EQ(gm().coin, coins + first.bonus);
+    EXPECT_TRUE(IsClaimable(second)) << second.name << " was claimed by the second tap";
+    EXPECT_EQ(panel().AchievementOfRow(0), &first);
+    EXPECT_EQ(Row(0)->FindChild("RowState")->GetComponent<UIText>()->text, "CLAIMED");
+    Seconds(1);
+    EXPECT_EQ(RowOf(first.type), panel().rows.size() - 1);
+    ASSERT_EQ(panel().AchievementOfRow(0), &second);
+
+    // A finger still on the list holds the order; let go, it moves a moment later.
+    Tap(Row(0)->FindChild("BtnClaim")->name);
+    const Vec2 list = Shown("AchievementList")->GetComponent<UIRect>()->ScreenCenter();
+    Input::PointerDown(list);
+    Seconds(1);
+    EXPECT_EQ(panel().AchievementOfRow(0), &second);
+    Input::PointerUp(list);
+    Step();
+    EXPECT_EQ(panel().AchievementOfRow(0), &second);
+    Seconds(1);
+    EXPECT_NE(panel().AchievementOfRow(0), &second);
+    EXPECT_EQ(gm().coin, coins + first.bonus + second.bonus);
+}
+
 TEST_F(AchievementPlay, AFingerDragsTheListToItsLastRowAndItOpensAtTheTopAgain) {
     ToSinglePlayerMenu();
     KillArchers(100);

@@ -74,9 +74,11 @@ struct PromotionFixture : SceneFixture {
         while (promotion().busy() && std::chrono::steady_clock::now() < end);
         Step();
     }
+    // One press, then the moment a player takes before the next one.
     void MoreGames() {
         Tap("BtnMoreGames");
         Settle();
+        Seconds(0.5f);
     }
     // A line that starts with start and holds the detail somewhere after it.
     bool Logged(const std::string& start, const std::string& detail = "") {

@@ -74,6 +74,19 @@ struct SceneFixture : testing::Test {
         Input::PointerUp(at);
         Step();
     }
+    // A quick double tap at the middle of a shown part: the second lands where the first did,
+    // about a tenth of a second later, whatever the first one changed there.
+    void DoubleTap(const std::string& name) { DoubleTap(Shown(name), name); }
+    void DoubleTap(GameObject* part, const std::string& name = "the part") {
+        ASSERT_NE(part, nullptr) << name << " is not on the screen";
+        const Vec2 at = part->GetComponent<UIRect>()->ScreenCenter();
+        for (int tap = 0; tap < 2; ++tap) {
+            Input::PointerDown(at);
+            Step();
+            Input::PointerUp(at);
+            Step(4);
+        }
+    }
     // A finger goes down at a world point, pulls to another over `steps` steps (wavering by
     // a pixel, as a held finger does) and lets go there.
     void DragInWorld(const Vec3& press, const Vec3& pull, int steps = 12) {

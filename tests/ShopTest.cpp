@@ -74,7 +74,7 @@ TEST_F(Shop, FirstStartShowsTheFirstSkinOnAndTheOthersPriced) {
 TEST_F(Shop, ASkinBoughtWithExactlyItsPriceLeavesNothingAndAPressPutsItOn) {
     const int price = ShopCatalogue::Find(ShopCatalogue::Get().skins, 1)->price;
     OpenWith(price);
-    Tap("Skin_Char2Buy");
+    TapAndSettle("Skin_Char2Buy");
     EXPECT_EQ(gm().coin, 0);
     EXPECT_EQ(Prefs::GetInt(GameConfig::TextCoin), 0);
     EXPECT_EQ(Gold(), "0");  // at once, not at the next opening
@@ -149,8 +149,8 @@ TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
     OpenWith(1000);
     TapAndSettle("BtnTabArrow");
     const int price = Find<ShopArrowElement>("Pack_Fire").price;
-    Tap("Pack_FireBuy");
-    Tap("Pack_FireBuy");
+    TapAndSettle("Pack_FireBuy");
+    TapAndSettle("Pack_FireBuy");
     EXPECT_EQ(Prefs::GetInt("Fire"), 10);
     EXPECT_EQ(gm().coin, 1000 - 2 * price);
     EXPECT_EQ(Find<ShopArrowElement>("Pack_Fire").txtNumber->text, "10");
@@ -161,6 +161,18 @@ TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
     EXPECT_EQ(button.txtCount->text, "10");
     Tap("ArrowSelect1");
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+}
+
+TEST_F(Shop, ADoubleTapOnASpearPackBuysOne) {
+    OpenWith(1000);
+    TapAndSettle("BtnTabArrow");
+    const int price = Find<ShopArrowElement>("Pack_Fire").price;
+    DoubleTap("Pack_FireBuy");
+    EXPECT_EQ(Prefs::GetInt("Fire"), 5);
+    EXPECT_EQ(gm().coin, 1000 - price);
+    Seconds(1);
+    Tap("Pack_FireBuy");  // a second press a moment later is a second buy
+    EXPECT_EQ(Prefs::GetInt("Fire"), 10);
 }
 
 TEST_F(Shop, ASpecialSpearPackBoughtUnlocksItsAchievementWithANote) {
@@ -180,7 +192,7 @@ TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     OpenWith(5000);
     TapAndSettle("BtnTabArmor");
     for (const char* helmet : {"Armor_ArmorHead1", "Armor_ArmorHead3"}) {
-        Tap(std::string(helmet) + "Buy");           // buy
+        TapAndSettle(std::string(helmet) + "Buy");  // buy
         TapAndSettle(std::string(helmet) + "Buy");  // put on
     }
     EXPECT_EQ(Prefs::GetInt(GameConfig::TextArmorUse), int(ItemType::ArmorHead3));
@@ -198,7 +210,7 @@ TEST_F(Shop, ReopeningATabWhileItsItemsDropStartsTheDropOverFromTheTop) {
     TapAndSettle("BtnTabArmor");
     auto& last = Find<ArmorElement>("Armor_ArmorHead6");
     Tap("BtnTabArmor");  // the drop has begun (two steps of the tap)
-    Step(12);
+    Step(27);            // a moment later: not a double tap
     // Falling over the tab buttons, the items leave their presses to them.
     const float midDrop = last.transform().localPosition().y;
     Tap("BtnTabArmor");

@@ -90,9 +90,11 @@ struct UITest : testing::Test {
         Input::PointerUp(p);
         Step();
     }
+    // A press and release, then the moment before a finger taps again.
     void Tap(Vec2 p) {
         Press(p);
         Release(p);
+        for (int i = 0; i < 30; ++i) Step();
     }
     // A press dragged in equal steps from `from` by `by` pixels, then released.
     void Swipe(Vec2 from, Vec2 by, int steps) {
@@ -202,6 +204,33 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameButton) {
     Input::PointerUp(Center(buttonB));
     Step();
     EXPECT_EQ(b, 1);
+}
+
+// A double tap is one press, by the primary pointer or another finger; a tap a moment later
+// is a press of its own.
+TEST_F(UITest, ADoubleTapClicksOnce) {
+    int clicks = 0;
+    UIButton& button = Button("Once", {0, 0}, {200, 100}, clicks);
+    const Vec2 at = Center(button);
+    const int gapSteps = int(UIButton::doubleTapSeconds * 60) - 4;
+    Press(at), Release(at);
+    for (int i = 0; i < gapSteps; ++i) Step();
+    Press(at), Release(at);
+    EXPECT_EQ(clicks, 1);
+    for (int i = 0; i < 30; ++i) Step();
+    Press(at), Release(at);
+    EXPECT_EQ(clicks, 2);
+    Input::TouchDown(2, at);
+    Step();
+    Input::TouchUp(2, at);
+    Step();
+    EXPECT_EQ(clicks, 2);
+    for (int i = 0; i < 30; ++i) Step();
+    Input::TouchDown(2, at);
+    Step();
+    Input::TouchUp(2, at);
+    Step();
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(UITest, TopmostTargetTakesThePress) {

@@ -56,6 +56,7 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
             layout.value("rowSpacing", 120.f));
     OnClick(*canvas, "BtnAchievementsClose", [&panel] { panel.FadeOut(); });
     panel.list = &UiPart<UIScrollView>(*canvas, "AchievementList");
+    panel.resortDelaySeconds = layout.value("resortSeconds", panel.resortDelaySeconds);
 
     GameObject& button = UiPart(menuCanvas, "BtnAchievements");
     auto& badge = button.AddComponent<AchievementBadge>();

@@ -7,8 +7,10 @@
 #include "app/SoundPrefab.h"
 #include "app/TwoPlayerScene.h"
 #include "app/WorldPrefabs.h"
+#include "config/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "ui/SoundManager.h"
 
@@ -63,6 +65,8 @@ void BuildShowcase(World& world) {
 }  // namespace
 
 void RegisterGameContent() {
+    UIButton::doubleTapSeconds =
+        Settings::GetNumber("doubleTapSeconds", UIButton::doubleTapSeconds);
     RegisterWorldPrefabs();
     World::RegisterScene("Showcase", BuildShowcase);
     RegisterDemoScene();

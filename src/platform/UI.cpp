@@ -442,7 +442,7 @@ void UISystem::FollowOtherFingers() {
         const UINode hit = Raycast(t.position);
         UIButton* pressed = known ? press->second.get() : hit.button;
         if (known) fingerPresses_.erase(press);
-        if (pressed && hit.controlInteractable && hit.button == pressed) pressed->onClick.Invoke();
+        if (pressed && hit.controlInteractable && hit.button == pressed) Click(*pressed);
     }
 }
 
@@ -492,7 +492,7 @@ void UISystem::EndPress(const Vec2& p) {
     const UINode hit = Raycast(p);
     if (!hit.controlInteractable) return;
     if (button && hit.button == button.get())
-        button->onClick.Invoke();
+        Click(*button);
     else if (toggle && hit.toggle == toggle.get())
         toggle->SetIsOn(!toggle->isOn());
 }
@@ -521,6 +521,13 @@ void UISystem::PressButton(UIButton& button) {
         else
             graphic->color = Tinted(graphic->color, button.pressedTint);
     }
+}
+
+void UISystem::Click(UIButton& button) {
+    const double now = world_.time.time;
+    if (now - button.lastClick_ < UIButton::doubleTapSeconds) return;
+    button.lastClick_ = now;
+    button.onClick.Invoke();
 }
 
 void UISystem::ReleaseButton() {

@@ -172,6 +172,10 @@ class UIEvent {
 // and the object scaled by pressedScale).
 class UIButton : public Component {
   public:
+    // A second click this soon after the last one is a double tap: one press, one action.
+    // The game sets it from its settings.
+    static inline double doubleTapSeconds = 0.4;
+
     UIEvent<> onClick;
     bool interactable = true;
     UIImage* targetGraphic = nullptr;  // the image on the same object when not set
@@ -184,6 +188,7 @@ class UIButton : public Component {
   private:
     friend class UISystem;
     bool pressed_ = false;
+    double lastClick_ = -1e9;  // world time of the last click
     Vec3 restScale_{1, 1, 1};
     Color restColor_{};
     const Sprite* restSprite_ = nullptr;

@@ -107,6 +107,8 @@ class UISystem final : public WorldSystem {
     void FollowOtherFingers();
     void CancelPress();
     void PressButton(UIButton& button);
+    // Tells the button's listeners, unless it was clicked a moment ago.
+    void Click(UIButton& button);
     void ReleaseButton();
     void SlideTo(UISlider& slider, const Vec2& p);
     void Drag(UIScrollView& scroll, const Vec2& p);

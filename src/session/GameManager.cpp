@@ -59,21 +59,25 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnStart() {
     FitToScreen();
-    if (Prefs::GetInt(GameConfig::TextFirstTime) != 0) {
-        MainMenuState();
-    } else {
+    const bool firstLaunch = Prefs::GetInt(GameConfig::TextFirstTime) == 0;
+    if (firstLaunch) {
         Prefs::SetInt(GameConfig::ArrowSelect1, 5);
         Prefs::SetInt(GameConfig::ArrowSelect2, 5);
         Prefs::SetInt(GameConfig::TextFirstTime, 1);
         Prefs::SetInt(EnumName(BowType::Default), 1);
         Prefs::SetInt(EnumName(SkinType::Char1), 1);
         Prefs::SetInt(GameConfig::TextLevel, 1);
-        gameState = GAME_STATE::TUTORIAL;
-        if (tutorial) tutorial->Init();
-        MainMenuState();
-        if (Screens* screens = Screens::Current()) screens->Tutorial();
     }
+    // Read (and the level's kill counts started afresh) before the menu shows them.
     LoadData();
+    if (!firstLaunch) {
+        MainMenuState();
+        return;
+    }
+    gameState = GAME_STATE::TUTORIAL;
+    if (tutorial) tutorial->Init();
+    MainMenuState();
+    if (Screens* screens = Screens::Current()) screens->Tutorial();
 }
 
 void GameManager::LoadData() {

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
+#include "platform/World.h"
 #include "progress/AchievementManager.h"
 #include "session/GameManager.h"
 #include "ui/AchievementBadge.h"
@@ -66,6 +68,16 @@ bool IsClaimable(const Achievement& a) {
     return a.unclocked && Prefs::GetInt(a.GetSaveClaimString()) != 1;
 }
 
+void PanelAchievements::OnUpdate() {
+    if (!mResortDue) return;
+    if (Input::GetMouseButton() || !Input::touches().empty()) {
+        mResortWait = resortDelaySeconds;
+        return;
+    }
+    mResortWait -= world().time.deltaTime;
+    if (mResortWait <= 0) Refresh();
+}
+
 void PanelAchievements::Init() {
     Refresh();
     if (list) list->SetNormalizedPosition({0, 0});
@@ -85,6 +97,7 @@ void PanelAchievements::FadeOut() {
 }
 
 void PanelAchievements::Refresh() {
+    mResortDue = false;
     std::vector<Achievement>* achievements = Achievements();
     mOrder.clear();
     if (!achievements) return;
@@ -93,6 +106,12 @@ void PanelAchievements::Refresh() {
     std::stable_sort(mOrder.begin(), mOrder.end(), [&](size_t x, size_t y) {
         return rank((*achievements)[x]) < rank((*achievements)[y]);
     });
+    FillRows();
+}
+
+void PanelAchievements::FillRows() {
+    std::vector<Achievement>* achievements = Achievements();
+    if (!achievements) return;
     for (size_t row = 0; row < rows.size() && row < mOrder.size(); ++row)
         FillRow(rows[row], (*achievements)[mOrder[row]]);
 }
@@ -114,7 +133,10 @@ bool PanelAchievements::BtnClaim(size_t row) {
     gm->AddCoin(a.bonus);
     Prefs::Save();
     PlaySound(SoundType::CoinDrop);
-    Refresh();
+    // The rows show the claim where they are; they move once the finger has been off a moment.
+    FillRows();
+    mResortDue = true;
+    mResortWait = resortDelaySeconds;
     if (badge) badge->Refresh();
     return true;
 }

@@ -1,6 +1,8 @@
 // The achievements list: each with its picture, name, a bar of progress towards it, its bonus,
 // and a CLAIM button once it is unlocked. A claim pays the bonus once, ever. Those waiting for
-// their claim come first, then those still to reach, then those claimed.
+// their claim come first, then those still to reach, then those claimed. After a claim the
+// rows keep their places while a finger is down and a moment after it lifts, so a second tap
+// never lands on a row that moved under it.
 #pragma once
 
 #include <vector>
@@ -27,8 +29,10 @@ class PanelAchievements : public Component {
     };
     std::vector<Row> rows;  // one per achievement of the manager
     AchievementBadge* badge = nullptr;
-    UIScrollView* list = nullptr;  // back at the top each time the panel opens
+    UIScrollView* list = nullptr;     // back at the top each time the panel opens
+    float resortDelaySeconds = 0.5f;  // after the finger lifts, before a claim's row moves
 
+    void OnUpdate() override;
     void Init();  // fill and show
     void FadeIn();
     void FadeOut();
@@ -40,7 +44,10 @@ class PanelAchievements : public Component {
     bool BtnClaim(size_t row);
 
   private:
+    void FillRows();
     std::vector<size_t> mOrder;  // the achievement of each row, by its place in the list
+    bool mResortDue = false;
+    float mResortWait = 0;  // seconds of no finger down left before the rows move
 };
 
 // How far an achievement is: the count its first condition watches, and what it must reach.

@@ -52,6 +52,7 @@ void RateUsManager::RemoveButtonListener() {
 }
 
 void RateUsManager::Answer(int storedCount) {
+    RemoveButtonListener();  // answered: the buttons fading out take no second answer
     Prefs::SetInt(kCountKey, storedCount);
     Prefs::Save();
     HidePopup();
