@@ -169,7 +169,6 @@ TEST_F(DuelMatch, APausedMatchStandsStillTheComputerIncluded) {
 TEST_F(DuelMatch, ANewMatchAfterAWinDuringAPauseIsPlayed) {
     LoadDuel(true, DuelDifficulty::Hard);
     for (int i = 0; i < 9; ++i) tm().AddScore(2);
-    Seconds(4);
     TapAndSettle("BtnDuelPause");
     p1().Dead();
     Seconds(1);

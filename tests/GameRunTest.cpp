@@ -261,30 +261,59 @@ TEST_F(GameRunTest, TheDuelBotPlaysTheComputerForTheDuelsAskedFor) {
     EXPECT_EQ(save->GetInt("DuelDifficulty"), 2);
 }
 
+// The duels the bot plays against a level on a fresh save, as the game's own command runs them
+// (--scene TwoPlayer --autoplay --opponent L --duels N --seed 1 --spread D --headless): the
+// bot's and the computer's points summed over the duels, and the bot's wins.
+struct DuelTally {
+    int bot = 0, computer = 0, botWins = 0;
+};
+DuelTally BotDuels(const std::string& dir, const char* opponent, int duels, float spread) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.dataDir = dir + "/" + opponent + std::to_string(int(spread));
+    o.seed = 1;
+    o.scene = "TwoPlayer";
+    o.opponent = opponent;
+    o.duels = duels;
+    o.spread = spread;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(o), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    DuelTally t;
+    std::istringstream lines(out);
+    std::string line;
+    int played = 0;
+    while (std::getline(lines, line)) {
+        int a = -1, b = -1;
+        if (std::sscanf(line.c_str(), "duel: player1 %d, player2 %d", &a, &b) != 2) continue;
+        ++played;
+        t.bot += a, t.computer += b, t.botWins += a > b;
+    }
+    EXPECT_EQ(played, duels) << out;
+    return t;
+}
+
 // The computer's levels are worth their names: the bot (a steady thrower) beats EASY in most
 // duels and HARD beats the bot in most.
 TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
-    auto botWins = [&](const char* opponent) {
-        Options o;
-        o.headless = true;
-        o.autoplay = true;
-        o.dataDir = dir + "/" + opponent;  // each on a fresh save
-        o.seed = 1;
-        o.scene = "TwoPlayer";
-        o.opponent = opponent;
-        o.duels = 12;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(RunGame(o), 0);
-        const std::string out = testing::internal::GetCapturedStdout();
-        int won = -1;
-        const size_t at = out.find("player1 won ");
-        if (at != std::string::npos) won = std::stoi(out.substr(at + 12));
-        return won;
-    };
-    EXPECT_GT(botWins("easy"), 6);
-    const int againstHard = botWins("hard");
-    EXPECT_GE(againstHard, 0);
-    EXPECT_LT(againstHard, 6);
+    EXPECT_GT(BotDuels(dir, "easy", 12, 3).botWins, 6);
+    EXPECT_LT(BotDuels(dir, "hard", 12, 3).botWins, 6);
+}
+
+// The levels are a ladder: against the same fair player (the bot off by up to 10 degrees
+// either way) EASY loses clearly, NORMAL is close and HARD wins clearly.
+TEST_F(GameRunTest, TheDuelLevelsClimbAgainstTheSamePlayer) {
+    const DuelTally easy = BotDuels(dir, "easy", 3, 10);
+    const DuelTally normal = BotDuels(dir, "normal", 3, 10);
+    const DuelTally hard = BotDuels(dir, "hard", 3, 10);
+    auto margin = [](const DuelTally& t) { return t.computer - t.bot; };
+    EXPECT_LT(margin(easy), -12) << "EASY " << easy.computer << " to the bot's " << easy.bot;
+    EXPECT_GT(margin(normal), -10) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_LT(margin(normal), 10) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_GT(margin(hard), 8) << "HARD " << hard.computer << " to the bot's " << hard.bot;
+    EXPECT_LT(margin(easy), margin(normal));
+    EXPECT_LT(margin(normal), margin(hard));
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, GameRunByAds, testing::Values("ready", "none", "fail"));

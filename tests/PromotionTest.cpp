@@ -192,7 +192,8 @@ TEST_F(PromotionFixture, RemoteCatalogueAndPictureShowThePopup) {
 }
 
 // Each hostile answer: the catalogue is unusable or nothing of it can be offered; no pop-up,
-// nothing opened, the game goes on.
+// no game's page opened, the game goes on, and the press still answers: the store's list of
+// the maker's games opens, once, when the attempt is over.
 struct Hostile {
     const char* name;
     std::function<void(LocalHttpServer&, Promotion&)> setUp;
@@ -206,7 +207,7 @@ void PrintTo(const Hostile& h, std::ostream* os) {
 
 class PromotionHostile : public PromotionFixture, public testing::WithParamInterface<Hostile> {};
 
-TEST_P(PromotionHostile, IsRefusedWithNothingOpened) {
+TEST_P(PromotionHostile, IsRefusedAndTheMakersGamesOpenInstead) {
     const Hostile& h = GetParam();
     promotion().catalogueLimits.timeoutSeconds = 0.5;
     promotion().pictureLimits.timeoutSeconds = 0.5;
@@ -217,8 +218,9 @@ TEST_P(PromotionHostile, IsRefusedWithNothingOpened) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(promotion().popupShown());
     EXPECT_FALSE(Logged("IELoadGame Completed"));
-    for (const std::string& page : Opened())
-        EXPECT_NE(page.rfind(kStorePage, 0), 0u) << "opened " << page;
+    const auto opened = Opened();
+    ASSERT_EQ(opened.size(), 1u) << "MORE GAMES did nothing";
+    EXPECT_EQ(opened[0].rfind(kDeveloperPage, 0), 0u) << "opened " << opened[0];
     EXPECT_TRUE(Logged(h.logged, h.detail)) << "no line " << h.logged << "..." << h.detail;
     EXPECT_TRUE(IsShown("BtnSinglePlayer"));
 }

@@ -73,8 +73,14 @@ void DuelAutoPlayer::Throw() {
         return;
     }
     if (!me.IsAlive() || !me.mIsHaveArrow || !me.mIsCanShot || me.state == CHAR_STATE::FREEZE ||
-        !other.IsAlive() || !other.head || !me.body1 || !me.posInitArrow)
+        !other.IsAlive() || !other.head || !me.body1 || !me.posInitArrow) {
+        mLook = -1;
         return;
+    }
+    if (mLook < 0) mLook = BotDice().Range(lookMin, lookMax);
+    mLook -= World::Current().time.deltaTime;
+    if (mLook > 0) return;
+    mLook = -1;
     const Vec3 head = other.head->transform().TransformPoint({0, 0.28f, 0});
     Vec3 press, pull;
     AutoPlayer::PlanThrow(me.transform().position(), me.body1->transform(), *me.posInitArrow, head,

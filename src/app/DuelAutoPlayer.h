@@ -1,7 +1,8 @@
 // The bot in the duel: it plays player 1 the way the single-player bot throws (press in front
 // of the thrower, pull back, hold, let go; aimed at player 2's head by the same lob with a
-// random spread), taps the duel's buttons (the rating prompt's "later", replay on the result),
-// and keeps the tally of finished duels.
+// random spread), after the moment a person takes to look at a new spear; it taps the duel's
+// buttons (the rating prompt's "later", replay on the result), and keeps the tally of
+// finished duels.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ class DuelAutoPlayer {
   public:
     float spreadDegrees = 3;
     float speedSpread = 0.04f;
+    // A person's pace: seconds from a new spear in hand to the finger going down.
+    float lookMin = 0.4f, lookMax = 0.9f;
     int duelsToPlay = 0;  // 0: no limit
     // Only keeps the tally, never taps or throws: a replay of the bot's duels.
     bool watchOnly = false;
@@ -42,7 +45,8 @@ class DuelAutoPlayer {
     void WatchResult();
 
     BotFinger mFinger;
-    int mFrames = 0;  // how long the button waited on has been seen
+    int mFrames = 0;   // how long the button waited on has been seen
+    float mLook = -1;  // seconds still to look before the next throw; -1: no spear in view
     Ref<GameObject> mWaitingFor;
     bool mResultSeen = false;
     std::vector<DuelOutcome> mDuels;

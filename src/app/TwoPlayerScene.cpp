@@ -151,9 +151,7 @@ ComputerSkill SkillFor(int difficulty) {
     ComputerSkill skill;
     const Vec2 reaction =
         JsonVec2(s.value("reaction", json()), {skill.reactionMin, skill.reactionMax});
-    const Vec2 hold = JsonVec2(s.value("hold", json()), {skill.holdMin, skill.holdMax});
     skill.reactionMin = reaction.x, skill.reactionMax = reaction.y;
-    skill.holdMin = hold.x, skill.holdMax = hold.y;
     skill.spread = s.value("spread", skill.spread);
     skill.speedSpread = s.value("speedSpread", skill.speedSpread);
     const json aim = s.value("aim", json::object());
@@ -162,6 +160,7 @@ ComputerSkill SkillFor(int difficulty) {
     skill.legs = aim.value("legs", skill.legs);
     skill.bonus = s.value("bonus", skill.bonus);
     skill.lob = s.value("lob", skill.lob);
+    skill.follow = s.value("follow", skill.follow);
     skill.maxSpeed = duel.value("maxThrowSpeed", skill.maxSpeed);
     return skill;
 }

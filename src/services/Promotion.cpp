@@ -118,6 +118,7 @@ void Promotion::OnCatalogue(bool ok, const std::string& body, const std::string&
     if (!ok) {
         isLoaded = false;
         Log::Info("-------------Cannot connect to server (" + error + ")");
+        NoOffer();
         return;
     }
     ParseJson(body);
@@ -131,6 +132,7 @@ void Promotion::ParseJson(const std::string& content) {
     if (!games) {
         isLoaded = false;
         Log::Info("-------------ParseJson error");
+        NoOffer();
         return;
     }
     list = std::move(*games);
@@ -141,16 +143,18 @@ void Promotion::ParseJson(const std::string& content) {
     LoadRandomGame();
 }
 
-void Promotion::LoadRandomGame() {
+void Promotion::LoadRandomGame(std::function<void()> noOffer) {
+    if (noOffer) mNoOffer = std::move(noOffer);
     if (!isLoaded) {
         if (!mLoading) CatalogueRoutine();
         return;
     }
-    if (++m_Count < numCountToShow) return;
+    if (mPictureLoading) return;  // the offer on its way answers this request too
+    if (++m_Count < numCountToShow) return NoOffer();
     m_Count = 0;
     const GamePromo* game = RandomGame();
     hasCurrentGame = game != nullptr;
-    if (!game) return;
+    if (!game) return NoOffer();
     currentGame = *game;
     Log::Info("LoadRandomGame: " + currentGame.name);
     PictureRoutine(currentGame);
@@ -179,7 +183,7 @@ std::vector<const GamePromo*> Promotion::ListIOSGames() const {
 void Promotion::PictureRoutine(const GamePromo& game) {
     std::string address =
         screenType == ScreenType::Landscape ? game.imageLandscapeURL : game.imagePortraitURL;
-    if (address.empty()) return;  // none that may be fetched: no pop-up this time
+    if (address.empty()) return NoOffer();  // none that may be fetched: no pop-up this time
     if (!FromNetwork()) address = FolderOf(url) + address;
     mPictureLoading = true;
     Fetch(address, pictureLimits, [this, address](bool ok, std::string bytes, std::string) {
@@ -189,13 +193,19 @@ void Promotion::PictureRoutine(const GamePromo& game) {
 
 void Promotion::OnPicture(const std::string& address, bool ok, std::string bytes) {
     mPictureLoading = false;
-    if (!ok) return;
+    if (!ok) return NoOffer();
     const Sprite* picture = Sprites::FromPicture(address, std::move(bytes), pictureMaxSide);
-    if (!picture) return;  // not a picture we can show: skipped like a failed download
+    if (!picture) return NoOffer();  // not a picture we can show: like a failed download
     Log::Info("IELoadGame Completed");
     if (image) image->sprite = picture;
     if (txtName) txtName->text = currentGame.name;
     PromptPopup();
+}
+
+void Promotion::NoOffer() {
+    auto answer = std::move(mNoOffer);
+    mNoOffer = nullptr;
+    if (answer) answer();
 }
 
 bool Promotion::popupShown() const {
@@ -203,7 +213,8 @@ bool Promotion::popupShown() const {
 }
 
 void Promotion::PromptPopup() {
-    if (!isLoaded || !popupCanvasGroup) return;
+    if (!isLoaded || !popupCanvasGroup) return NoOffer();
+    mNoOffer = nullptr;
     popupCanvasGroup->gameObject().SetActive(true);
     AddButtonListeners();
 }

@@ -5,6 +5,7 @@
 // title scene hands it the pop-up it shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ class Promotion : public Singleton<Promotion> {
     void OnUpdate() override;
 
     void LoadJson();
-    void LoadRandomGame();
+    // One request for an offer. When it ends without one (every third request offers, the
+    // catalogue or the picture could not be had, no game to offer), noOffer runs, once, on a
+    // later frame if a fetch had to be waited for.
+    void LoadRandomGame(std::function<void()> noOffer = {});
     void PromptPopup();
     void HidePopup();
     void OnClickedYes();
@@ -70,6 +74,8 @@ class Promotion : public Singleton<Promotion> {
     void OnCatalogue(bool ok, const std::string& body, const std::string& error);
     void OnPicture(const std::string& address, bool ok, std::string bytes);
     bool FromNetwork() const;
+    // The request waiting for an offer got none.
+    void NoOffer();
     // Fetches over HTTP, or reads a file of the shipped catalogue's folder; done runs on a
     // later frame either way.
     void Fetch(const std::string& address, const HttpLimits& limits,
@@ -80,4 +86,5 @@ class Promotion : public Singleton<Promotion> {
     bool mPictureLoading = false;
     int mListeners[3] = {0, 0, 0};
     std::vector<std::function<void()>> mLocalAnswers;
+    std::function<void()> mNoOffer;
 };

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "twoplayer/LancorPlayer1.h"
 #include "twoplayer/LancorPlayer2.h"
+#include "twoplayer/SpearTwoPlayer.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
@@ -26,10 +27,17 @@ bool DuelComputer::ReadyToThrow() const {
            player->stateTouch == TouchState::TouchUp && player->mIsHaveArrow && player->mIsCanShot;
 }
 
+// From the press until the spear has left the hand.
+bool DuelComputer::SpearLeaving() const {
+    if (player->stateTouch == TouchState::TouchMove) return true;
+    return !player->mIsCanShot && player->mArrowControl && !player->mArrowControl->isReleaseBow;
+}
+
 void DuelComputer::OnUpdate() {
     if (!player || !player->isComputer) return;
     // Paused, the reaction clock stands still too; once the match is over nobody throws.
     if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && !tm->Playing()) return;
+    if (skill.follow && player->IsAlive() && SpearLeaving()) SetThrow();
     if (!ReadyToThrow()) {
         mWaiting = false;
         return;
@@ -58,9 +66,9 @@ bool DuelComputer::BonusTarget(Vec3& at) {
         at = tm->mStar->transform().position();
         for (int i = 0; i < 3; ++i) {
             const Vec2 v = ThrowerBase::LobVelocity(from, at, skill.lob);
-            // The flight, and the hold and wind-up before the release.
+            // The flight, and what is left of the hold and the wind-up before the release.
             const float t = (std::fabs(v.x) > 1e-3f ? std::fabs((at.x - from.x) / v.x) : 0.f) +
-                            (skill.holdMin + skill.holdMax) / 2 + kWindUp;
+                            std::max(0.f, player->mTimeHoldSpear - player->mTimeHold) + kWindUp;
             at = tm->mStar->transform().position() + Vec3(-tm->mStar->speed * t, 0, 0);
         }
         return true;
@@ -73,25 +81,35 @@ bool DuelComputer::BonusTarget(Vec3& at) {
     return false;
 }
 
-Vec3 DuelComputer::ChooseTarget() {
+DuelAim DuelComputer::ChooseTarget() {
     // A box or a star pays while the spear is plain: it brings a special kind or an item.
     Vec3 bonus;
     const bool plain = player->mSpearType == TYPE_ARROW::Default;
-    if (plain && Random::Value() < skill.bonus && BonusTarget(bonus)) return bonus;
+    if (plain && Random::Value() < skill.bonus && BonusTarget(bonus)) return DuelAim::Bonus;
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
     DuelThrower* target = tm ? tm->player1 : nullptr;
-    if (!target || !target->IsAlive()) return BonusTarget(bonus) ? bonus : Vec3(0);
+    if (!target || !target->IsAlive()) return DuelAim::Bonus;
     const float roll = Random::Value() * (skill.head + skill.body + skill.legs);
+    return roll < skill.head                ? DuelAim::Head
+           : roll < skill.head + skill.body ? DuelAim::Body
+                                            : DuelAim::Legs;
+}
+
+// Where the chosen aim is now; false when there is nothing there to hit.
+bool DuelComputer::TargetPoint(Vec3& at) {
+    if (mAim == DuelAim::Bonus) return BonusTarget(at);
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    DuelThrower* target = tm ? tm->player1 : nullptr;
+    if (!target || !target->IsAlive()) return false;
     // A part's middle, in its own space: the head's pivot is its neck.
-    struct Aim {
-        GameObject* part;
-        Vec3 middle;
-    };
-    const Aim aim = roll < skill.head                ? Aim{target->head, {0, 0.26f, 0}}
-                    : roll < skill.head + skill.body ? Aim{target->body, {0, 0, 0}}
-                                                     : Aim{target->leftLeg, {0, -0.1f, 0}};
-    if (!aim.part) return target->transform().position();
-    return aim.part->transform().TransformPoint(aim.middle);
+    GameObject* part = mAim == DuelAim::Head   ? target->head
+                       : mAim == DuelAim::Body ? target->body
+                                               : target->leftLeg;
+    const Vec3 middle = mAim == DuelAim::Head   ? Vec3(0, 0.26f, 0)
+                        : mAim == DuelAim::Legs ? Vec3(0, -0.1f, 0)
+                                                : Vec3(0);
+    at = part ? part->transform().TransformPoint(middle) : target->transform().position();
+    return true;
 }
 
 // Where the spear will be when the upper body has turned to the aim that TouchDownAI set.
@@ -106,17 +124,23 @@ Vec3 DuelComputer::ReleasePoint() const {
 }
 
 void DuelComputer::Press() {
-    const Vec3 target = ChooseTarget();
     player->TouchDownAI();
-    const Vec3 from = ReleasePoint();
-    Vec2 v = ThrowerBase::LobVelocity(from, target, skill.lob);
-    const float angle = AngleOf(v) + Random::Range(-skill.spread, skill.spread);
-    float speed = glm::length(v) * (1 + Random::Range(-skill.speedSpread, skill.speedSpread));
-    speed = std::min(speed, skill.maxSpeed);
-    player->SetVelocity(Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * speed);
-    float hold = Random::Range(skill.holdMin, skill.holdMax);
     // A special kind goes on the spear only after half a second of hold: wait for it.
-    if (player->mSpearType != TYPE_ARROW::Default) hold = std::max(hold, GameConfig::timeHold);
-    player->mTimeHoldSpear = std::min(player->mTimeHoldSpear, hold);
+    if (player->mSpearType != TYPE_ARROW::Default)
+        player->mTimeHoldSpear = std::max(player->mTimeHoldSpear, GameConfig::timeHold);
+    mAim = ChooseTarget();
+    mAngleError = Random::Range(-skill.spread, skill.spread);
+    mSpeedError = 1 + Random::Range(-skill.speedSpread, skill.speedSpread);
+    SetThrow();
     ++mThrows;
+}
+
+// The launch velocity for the aim, spoilt by this throw's errors.
+void DuelComputer::SetThrow() {
+    Vec3 target;
+    if (!TargetPoint(target)) return;  // the spear keeps the velocity it had
+    const Vec2 v = ThrowerBase::LobVelocity(ReleasePoint(), target, skill.lob);
+    const float angle = AngleOf(v) + mAngleError;
+    const float speed = std::min(glm::length(v) * mSpeedError, skill.maxSpeed);
+    player->SetVelocity(Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * speed);
 }

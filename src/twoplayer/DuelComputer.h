@@ -3,9 +3,10 @@
 // takes the exact ballistic arc from where the spear will leave the hand (a lob that comes
 // down from above: an arc that peaks at its target, as an archer's does, arrives level and
 // is taken by a thrower's raised spear arm), spoils it by its aiming error, and presses with
-// TouchDownAI(); it lets go after its own hold
-// time (or the routine's, whichever comes first). The aim depends only on where everything is
-// at that press. No throw is faster than a person's longest drag.
+// TouchDownAI(); it lets go when the routine's hold runs out (held to half a second when the
+// spear carries a special kind), so the levels differ by aim, choice and reaction, never by a
+// quicker release. The aim depends only on where everything is at that press. No throw is
+// faster than a person's longest drag.
 #pragma once
 
 #include "config/GameConfig.h"
@@ -16,15 +17,18 @@ class LancorPlayer2;
 
 enum class DuelDifficulty { Easy = 0, Normal = 1, Hard = 2 };
 
+// What the computer means to hit.
+enum class DuelAim { Head, Body, Legs, Bonus };
+
 struct ComputerSkill {
     float reactionMin = 1, reactionMax = 2;       // seconds from a spear in hand to the press
-    float holdMin = 0.5f, holdMax = 3;            // seconds from the press to the release
     float spread = 5;                             // aiming error either way, degrees
     float speedSpread = 0.05f;                    // strength error, a fraction
     float head = 0.4f, body = 0.4f, legs = 0.2f;  // how often each part is the target
     float bonus = 0.2f;                           // how often a trap box or a star is
     float lob = 1.2f;                             // how far above the higher end the arc peaks
-    float maxSpeed = 25;                          // a person's strongest throw
+    bool follow = false;  // keeps its aim on the target until the spear leaves the hand
+    float maxSpeed = 25;  // a person's strongest throw
 };
 
 class DuelComputer : public Component {
@@ -37,18 +41,23 @@ class DuelComputer : public Component {
 
     void OnUpdate() override;
 
-    // Where the computer means the spear to land, chosen now.
-    Vec3 ChooseTarget();
+    // What the computer goes for, chosen now.
+    DuelAim ChooseTarget();
     // The press: aim, velocity and hold, from the positions of this moment.
     void Press();
     int throws() const { return mThrows; }
 
   private:
     bool ReadyToThrow() const;
+    bool SpearLeaving() const;
     Vec3 ReleasePoint() const;
     bool BonusTarget(Vec3& at);
+    bool TargetPoint(Vec3& at);
+    void SetThrow();
 
     bool mWaiting = false;
     float mReaction = 0;
+    DuelAim mAim = DuelAim::Head;
+    float mAngleError = 0, mSpeedError = 1;
     int mThrows = 0;
 };

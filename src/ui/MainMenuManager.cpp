@@ -71,12 +71,11 @@ void MainMenuManager::ButtonTwitter() {
 }
 
 void MainMenuManager::ButtonMoreGame() {
-    if (Promotion* promotion = Promotion::Instance()) {
-        promotion->LoadRandomGame();
-        if (promotion->busy() || promotion->popupShown()) return;  // an offer is on its way
-    }
     // No game to offer this time: the store's list of the maker's games instead.
-    OpenPage(Settings::DeveloperPageAddress());
+    auto developerPage = [] { OpenPage(Settings::DeveloperPageAddress()); };
+    Promotion* promotion = Promotion::Instance();
+    if (!promotion) return developerPage();
+    if (!promotion->popupShown()) promotion->LoadRandomGame(developerPage);
 }
 
 void MainMenuManager::LeaderBoard() {
