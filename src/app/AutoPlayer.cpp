@@ -51,6 +51,10 @@ GameObject* AutoPlayer::ButtonToPress() const {
         return shown("BtnAchievementsClose");
     }
     if (shown("AchievementsBadge")) return shown("BtnAchievements");
+    if (playDaily) {
+        if (GameObject* b = shown("BtnDailyPlay")) return b;
+        if (GameObject* b = shown("BtnDaily")) return b;
+    }
     if (GameObject* b = shown("BtnPlay")) return b;
     return shown("BtnSinglePlayer");
 }

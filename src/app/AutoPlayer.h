@@ -37,6 +37,7 @@ class AutoPlayer {
     float speedSpread = 0.04f;  // random error of the throw's strength, as a fraction
     // Only counts, never taps or throws: the tally of a replay of the bot's run.
     bool watchOnly = false;
+    bool playDaily = false;  // opens the daily challenge and plays its tries
 
     void BeforeStep();
 

@@ -12,6 +12,7 @@
 #include "app/ReplayShelf.h"
 #include "app/RunTally.h"
 #include "app/Scenes.h"
+#include "app/UiLayout.h"
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
@@ -30,6 +31,7 @@
 #include "platform/Replay.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "progress/DailyChallenge.h"
 #include "progress/Profile.h"
 #include "progress/Singleton.h"
 #include "progress/StoredKeys.h"
@@ -113,6 +115,19 @@ void GameLoop::SetPlayback(ReplayPlayer* player, uint64_t endStep) {
     endStep_ = endStep;
 }
 
+bool GameLoop::Step() {
+    if (player_) {
+        if (world_.time.frameCount >= endStep_) return false;
+        player_->Feed(world_.time.frameCount, ApplicationPaused);
+    }
+    if (bot_) bot_->BeforeStep();
+    if (duelBot_) duelBot_->BeforeStep();
+    world_.Step();
+    Input::EndStep();
+    if (tally_ && tally_->AfterStep(world_.time.frameCount) && runEnded_) runEnded_();
+    return true;
+}
+
 bool GameLoop::Frame() {
     if (!engine_.PumpEvents()) return false;
     // A replay pauses where its run paused, not when the window showing it loses focus.
@@ -128,16 +143,15 @@ bool GameLoop::Frame() {
         steps = int(lag_ / world_.time.deltaTime);
         lag_ -= steps * world_.time.deltaTime;
     }
-    for (int i = 0; i < steps; ++i) {
-        if (player_) {
-            if (world_.time.frameCount >= endStep_) break;
-            player_->Feed(world_.time.frameCount, ApplicationPaused);
+    if (speed_ == 0) {
+        // Catching up: steps for about a frame's time, whatever is due.
+        const double until = Engine::Now() + 0.02;
+        for (int i = 0; i < 2000 && Engine::Now() < until && Step(); ++i) {
         }
-        if (bot_) bot_->BeforeStep();
-        if (duelBot_) duelBot_->BeforeStep();
-        world_.Step();
-        Input::EndStep();
-        if (tally_ && tally_->AfterStep(world_.time.frameCount) && runEnded_) runEnded_();
+        steps = 0;
+    }
+    steps *= speed_;
+    for (int i = 0; i < steps && Step(); ++i) {
     }
     if (bot_ && !bot_->watchOnly && bot_->IsStuck()) {
         std::printf("%s\n", bot_->StuckLine().c_str());
@@ -256,6 +270,26 @@ struct RunningGame {
     std::unique_ptr<DuelAutoPlayer> duelBot;
     std::unique_ptr<GameLoop> loop;
     double nextStatus = 0;
+
+    // Sessions: a world played (and recorded) or replayed from its start.
+    float fixedStep = 1.f / 60.f;
+    int maxSteps = 5;
+    int today = 0;
+    uint32_t sessionSeed = 0;
+    void BeginSession(uint32_t seed);
+    void EndSession();
+    // REPLAY LAST RUN: the last run kept, played in place of the game until it ends or is
+    // skipped; then the game starts again on the player's save.
+    bool ghost = false;
+    int ghostSpeed = 1;
+    UIText* ghostBanner = nullptr;
+    static inline bool ghostAsked = false;
+    void StartGhost();
+    void EndGhost();
+    // One pass of the ghost; false once it is over.
+    bool GhostFrame();
+    // The daily challenge from the command line is over once its tries are spent.
+    bool DailyDone() const;
 };
 
 RunningGame::~RunningGame() {
@@ -363,22 +397,47 @@ int RunningGame::Start() {
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }
-    // A run is played again from here: the same seed, input and save give the same run.
+    fixedStep = settings.value("fixedStepSeconds", 1.f / 60.f);
+    maxSteps = settings.value("maxStepsPerFrame", 5);
+    if (replaying) {
+        DailyChallenge::ParseDate(replay.today, today);
+        player = std::make_unique<ReplayPlayer>(replay.events);
+    } else if (!o.daily.empty()) {
+        DailyChallenge::ParseDate(o.daily, today);
+    } else {
+        today = DailyChallenge::UtcToday();
+    }
+    BeginSession(*o.seed);
+    return 0;
+}
+
+void RunningGame::BeginSession(uint32_t seed) {
+    // A run is played again from here: the same seed, input, day and save give the same run.
     Input::Reset();
     Interstitials::ResetClock();
     Singleton<Profile>::ResetForNewGame();
-    Random::Seed(*o.seed);
-    BotDice().Seed(*o.seed ^ 0x9e3779b9u);
+    DailyChallenge::SetToday(today);
+    sessionSeed = seed;
+    Random::Seed(seed);
+    BotDice().Seed(seed ^ 0x9e3779b9u);
     startKeys = Prefs::Get().AllEntries();
+    keptUpTo = 0;
+    tally = RunTally();
     world = std::make_unique<World>();
-    world->time.deltaTime = settings.value("fixedStepSeconds", 1.f / 60.f);
-    const int maxSteps = settings.value("maxStepsPerFrame", 5);
-    if (!replaying) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
-    world->LoadScene(scene);
-    botKind = replaying              ? replay.bot
-              : !o.autoplay          ? ""
-              : scene == "TwoPlayer" ? "duel"
-                                     : "autoplay";
+    world->time.deltaTime = fixedStep;
+    if (!player) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
+    const std::string sceneToLoad = ghost ? replay.scene : scene;
+    world->LoadScene(sceneToLoad);
+    if (ghost) {
+        // Over the run shown, taking no press: the replayed presses reach the run as they did.
+        GameObject* banner = BuildUi(*world, "replay");
+        ghostBanner = banner ? &UiPart<UIText>(*banner, "txtReplayBanner") : nullptr;
+    }
+    const bool replaying = player != nullptr;
+    botKind = replaying                    ? (ghost ? "" : replay.bot)
+              : !o.autoplay                ? ""
+              : sceneToLoad == "TwoPlayer" ? "duel"
+                                           : "autoplay";
     if (botKind == "duel") {
         duelBot = std::make_unique<DuelAutoPlayer>();
         duelBot->spreadDegrees = o.spread;
@@ -389,18 +448,73 @@ int RunningGame::Start() {
         bot = std::make_unique<AutoPlayer>();
         bot->spreadDegrees = o.spread;
         bot->watchOnly = replaying;
+        bot->playDaily = !o.daily.empty();
     }
     stats.Mark("scene loaded");
     loop = std::make_unique<GameLoop>(o, engine, *world, bot.get(), maxSteps, stats);
     loop->SetDuelBot(duelBot.get());
     if (replaying) {
-        player = std::make_unique<ReplayPlayer>(replay.events);
         loop->SetPlayback(player.get(), replay.endStep);
+        loop->SetRecording(nullptr, &tally, nullptr);
     } else {
         loop->SetRecording(recorder.get(), &tally, [this] { KeepRun(tally.current()); });
     }
-    if (replaying) loop->SetRecording(nullptr, &tally, nullptr);
-    return 0;
+}
+
+void RunningGame::EndSession() {
+    loop.reset();
+    bot.reset();
+    duelBot.reset();
+    recorder.reset();
+    player.reset();
+    ghostBanner = nullptr;
+    world.reset();
+}
+
+void RunningGame::StartGhost() {
+    ghostAsked = false;
+    const std::string last = ReplayShelf(dataDir).LastRun();
+    std::string why;
+    if (last.empty() || !Replay::Load(last, replay, why)) {
+        Log::Warning("No run to replay" + (why.empty() ? std::string() : ": " + why));
+        return;
+    }
+    Prefs::Save();
+    EndSession();
+    scratchStore = std::make_unique<MemoryStore>();
+    for (auto& [key, value] : replay.startKeys) scratchStore->SetInt(key, value);
+    Prefs::Install(scratchStore.get());
+    DailyChallenge::ParseDate(replay.today, today);
+    ghost = true;
+    ghostSpeed = 1;
+    player = std::make_unique<ReplayPlayer>(replay.events);
+    BeginSession(replay.seed);
+}
+
+void RunningGame::EndGhost() {
+    EndSession();
+    ghost = false;
+    Prefs::Install(store.get());
+    scratchStore.reset();
+    today = o.daily.empty() ? DailyChallenge::UtcToday() : today;
+    if (!o.daily.empty()) DailyChallenge::ParseDate(o.daily, today);
+    // A new session on the player's save, recorded from its own start.
+    BeginSession(sessionSeed * 1664525u + 1013904223u);
+}
+
+bool RunningGame::GhostFrame() {
+    const uint64_t step = world->time.frameCount;
+    if (player->TakeLivePresses() > 0) {
+        if (ghostSpeed == 1 && step >= replay.runStartStep)
+            ghostSpeed = 2;
+        else
+            return false;  // a second tap: skipped
+    }
+    // The session before the run is caught up at once; the run itself at 1x or 2x.
+    loop->SetSpeed(step < replay.runStartStep ? 0 : ghostSpeed);
+    if (ghostBanner)
+        ghostBanner->text = ghostSpeed == 1 ? "REPLAY 1x  -  tap: 2x" : "REPLAY 2x  -  tap: skip";
+    return loop->Frame() && world->time.frameCount < replay.endStep;
 }
 
 // The wall time is the one figure a replay cannot repeat.
@@ -420,13 +534,15 @@ std::string RunningGame::RunLine(double wallSeconds) const {
 void RunningGame::KeepRun(const RunFigures& figures) {
     Replay r;
     r.build = BuildIdentity();
-    r.seed = *o.seed;
+    r.seed = sessionSeed;
     r.width = screenWidth;
     r.height = screenHeight;
     r.scene = scene;
     r.ads = o.ads;
     r.bot = botKind;
     r.opponent = o.opponent;
+    r.today = DailyChallenge::DateText(today);
+    if (figures.daily) r.daily = r.today;
     r.startKeys = startKeys;
     r.events = recorder->events();
     r.runStartStep = figures.startStep;
@@ -464,6 +580,12 @@ int RunningGame::Finish() {
     const double wall = Engine::Now() - loop->wallStart();
     if (!player) {
         if (bot || duelBot) std::printf("%s\n", RunLine(wall).c_str());
+        if (!o.daily.empty())
+            std::printf("daily: %s, level %d, tries %d of %d, best %d, streak %d\n",
+                        o.daily.c_str(), DailyChallenge::LevelNumber(today),
+                        DailyChallenge::kTries - DailyChallenge::TriesLeft(),
+                        DailyChallenge::kTries, DailyChallenge::BestToday(),
+                        DailyChallenge::Streak());
         // A run cut short, or the bot's whole session as its line tells it.
         if (world->time.frameCount > keptUpTo && (tally.inRun() || bot || duelBot))
             KeepRun(tally.current());
@@ -482,7 +604,17 @@ int RunningGame::Finish() {
         std::fprintf(stderr, "spear-ragdoll: the replay went another way: %s\n", why.c_str());
     return why.empty() ? loop->exitCode() : 1;
 }
+
+bool RunningGame::DailyDone() const {
+    GameManager* gm = GameManager::Instance();
+    return !o.daily.empty() && !player && gm && gm->gameState == GAME_STATE::LOSE &&
+           DailyChallenge::TriesLeft() == 0;
+}
 }  // namespace
+
+void AskForReplayOfLastRun() {
+    RunningGame::ghostAsked = true;
+}
 
 int RunGame(const Options& o) {
     auto game = std::make_unique<RunningGame>(o);
@@ -490,7 +622,12 @@ int RunGame(const Options& o) {
     RunningGame& g = *game;
     Host::RunFrames(
         [&g] {
-            if (!g.loop->Frame()) return false;
+            if (g.ghost) {
+                if (!g.GhostFrame()) g.EndGhost();
+                return true;
+            }
+            if (!g.loop->Frame() || g.DailyDone()) return false;
+            if (RunningGame::ghostAsked) g.StartGhost();
             // A page's scripts read what is shown, ten times a second.
             if (Host::InBrowser() && Engine::Now() >= g.nextStatus) {
                 Host::PublishStatus(PageStatus(*g.world));

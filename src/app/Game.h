@@ -52,10 +52,14 @@ class GameLoop {
     void SetRecording(ReplayRecorder* recorder, RunTally* tally, std::function<void()> runEnded);
     // Plays a recording back until `endStep` steps are done, instead of the live input.
     void SetPlayback(ReplayPlayer* player, uint64_t endStep);
+    // Steps per step due (a replay at 2x); 0: as many as a frame's time allows.
+    void SetSpeed(int speed) { speed_ = speed; }
     int exitCode() const { return exitCode_; }
     double wallStart() const { return wallStart_; }
 
   private:
+    // One step with what comes before and after it; false once a replay has no more.
+    bool Step();
     const Options& o_;
     Engine& engine_;
     World& world_;
@@ -66,6 +70,7 @@ class GameLoop {
     std::function<void()> runEnded_;
     ReplayPlayer* player_ = nullptr;
     uint64_t endStep_ = 0;
+    int speed_ = 1;
     int maxSteps_;
     RunStats& stats_;
     bool screenshotPending_;
@@ -80,3 +85,7 @@ void ApplicationPaused(bool paused);
 
 // Tells the player on the message box of the screen in front of them that the save failed.
 void ShowSaveFailure();
+
+// REPLAY LAST RUN on the result panel: the last run kept plays back (1x; a tap: 2x, another:
+// skip) once the frame is over, then the game starts again on the single-player menu.
+void AskForReplayOfLastRun();

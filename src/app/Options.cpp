@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/HouseAds.h"
+#include "progress/DailyChallenge.h"
 
 namespace {
 // A plain decimal number ("12", "-0.5", "3."): no exponent, hex, padding, nan or inf, so
@@ -66,6 +67,8 @@ const char* Usage() {
            "  --opponent easy|normal|hard  the duel's player 2 is the computer at that level\n"
            "  --duels N                  with --autoplay in the duel: stop after N duels (1 to "
            "10000)\n"
+           "  --daily YYYY-MM-DD         take this date as today's for the daily challenge (with\n"
+           "                             --autoplay: the bot plays the day's tries, then quits)\n"
            "  --replay FILE              play a recorded run back (headless: as fast as it can)\n"
            "                             and print the line the run printed\n"
            "  --verify FILE              replay headless; print what the replay proves\n"
@@ -164,6 +167,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
                 return ParseResult::Error;
             }
             o.duels = int(v);
+        } else if (a == "--daily") {
+            if (!need(i, 1)) return ParseResult::Error;
+            o.daily = argv[++i];
+            if (int day; !DailyChallenge::ParseDate(o.daily, day)) {
+                error = "--daily takes a date as YYYY-MM-DD, from 1970-01-01" + Got(o.daily);
+                return ParseResult::Error;
+            }
         } else if (a == "--replay" || a == "--verify") {
             if (!need(i, 1)) return ParseResult::Error;
             o.replayFile = argv[++i];
@@ -196,11 +206,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
         return ParseResult::Error;
     }
     if (!o.replayFile.empty() && (o.autoplay || !o.sets.empty() || o.seed || !o.scene.empty() ||
-                                  !o.opponent.empty() || o.duration > 0)) {
+                                  !o.opponent.empty() || o.duration > 0 || !o.daily.empty())) {
         // The file holds how its run was started; nothing may start it otherwise.
         error =
             "--replay and --verify play a run as it was recorded: no --autoplay, --set, "
-            "--seed, --scene, --opponent or --duration with them";
+            "--seed, --scene, --opponent, --duration or --daily with them";
         return ParseResult::Error;
     }
     if (o.screenshotAt >= 0 && o.duration > 0 && o.screenshotAt > o.duration) {

@@ -27,6 +27,7 @@ struct Options {
     std::string ads = "ready";  // the house videos: ready, none (never ready) or fail
     std::string opponent;       // the duel's computer: easy, normal or hard ("": as stored)
     int duels = 0;              // the duel bot stops after this many duels (0: no limit)
+    std::string daily;          // "YYYY-MM-DD": the day the daily challenge plays
     std::string replayFile;     // play this recorded run back
     bool verify = false;        // ... headless, and say only what it proves
 };

@@ -28,6 +28,7 @@ bool RunTally::AfterStep(uint64_t steps) {
         on = gm->IsRunOn();
         if (on && !inRun_) {
             current_ = {steps, 0, 0, gm->level};
+            current_.daily = gm->IsDaily();
             killsAtStart_ = KillsSoFar();
         }
         // The menu puts the score back to 0 in the step the run ends: the last one seen counts.

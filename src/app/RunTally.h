@@ -9,7 +9,8 @@ struct RunFigures {
     uint64_t startStep = 0;
     int score = 0, kills = 0, level = 0;
     bool duel = false;
-    int player2 = 0;  // a duel's other score
+    bool daily = false;  // a daily challenge try
+    int player2 = 0;     // a duel's other score
     // "score S, kills K, level L", or for a duel "duel player1 A, player2 B".
     std::string Line() const;
 };

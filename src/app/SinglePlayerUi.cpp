@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Game.h"
 #include "app/ShopUi.h"
 #include "app/UiLayout.h"
 #include "platform/Animation.h"
@@ -11,6 +12,7 @@
 #include "shop/ArrowSelect.h"
 #include "shop/ShopCatalogue.h"
 #include "ui/BackKey.h"
+#include "ui/PanelDaily.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -69,7 +71,23 @@ SingleMainMenu& WireMenu(Wiring& w, UIManager& ui) {
     w.click("BtnPlay", [&ui] { ui.Play(); });
     w.click("BtnBack", [&ui] { ui.BackToMainMenu(); });
     w.click("BtnShop", [&ui] { ui.Shop(); });
+    w.click("BtnDaily", [&ui] { ui.Daily(); });
     return menu;
+}
+
+PanelDaily& WireDaily(Wiring& w) {
+    GameObject& o = w.part("PanelDaily");
+    auto& daily = o.AddComponent<PanelDaily>();
+    daily.txtDate = w.text(o, "txtDailyDate");
+    daily.txtLevel = w.text(o, "txtDailyLevel");
+    daily.txtMission = w.text(o, "txtDailyMission");
+    daily.txtTries = w.text(o, "txtDailyTries");
+    daily.txtBest = w.text(o, "txtDailyBest");
+    daily.txtStreak = w.text(o, "txtDailyStreak");
+    daily.btnPlay = &w.part("BtnDailyPlay");
+    w.click("BtnDailyPlay", [&daily] { daily.BtnPlay(); });
+    w.click("BtnDailyBack", [&daily] { daily.FadeOut(); });
+    return daily;
 }
 
 PanelResult& WireResult(Wiring& w) {
@@ -86,6 +104,7 @@ PanelResult& WireResult(Wiring& w) {
     w.click("BtnResultBack", [&result] { result.Back(); });
     w.click("BtnRate", [&result] { result.BtnRate(); });
     w.click("btnAds", [&result] { result.ShowAdsVideo(); });
+    w.click("BtnReplayLastRun", [] { AskForReplayOfLastRun(); });
     return result;
 }
 
@@ -150,6 +169,7 @@ UIManager* BuildSinglePlayerUi(World& world) {
     ui.rateUs = &WireRateUs(w);
     ui.panelQuest = &WireMessageBox(*canvas);
     ui.panelReward = &WireReward(w);
+    ui.panelDaily = &WireDaily(w);
     WireSetting(w);
     ui.panelShop = BuildShopUi(*canvas);
     // The message box answers the shop too, so it is drawn over it.
@@ -175,8 +195,8 @@ UIManager* BuildSinglePlayerUi(World& world) {
     // The back key answers the topmost panel first; in play it pauses, on the level menu it
     // goes back to the title.
     canvas->AddComponent<BackKey>().buttons = {
-        "BtnQuestClose",  "BtnRateLater",  "BtnSkip",     "BtnAchievementsClose",
-        "BtnSettingBack", "BtnShopBack",   "BtnReviveNo", "BtnShieldNo",
-        "BtnResume",      "BtnResultPlay", "BtnPause",    "BtnBack"};
+        "BtnQuestClose", "BtnRateLater", "BtnSkip",     "BtnAchievementsClose", "BtnSettingBack",
+        "BtnShopBack",   "BtnDailyBack", "BtnReviveNo", "BtnShieldNo",          "BtnResume",
+        "BtnResultPlay", "BtnPause",     "BtnBack"};
     return &ui;
 }

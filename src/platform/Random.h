@@ -26,7 +26,6 @@ class Random {
     static int Range(int a, int b);
     static float Range(float a, float b);
     static float Value() { return Range(0.f, 1.f); }
-
-  private:
+    // The game's stream itself.
     static RandomStream& Stream();
 };

@@ -143,6 +143,7 @@ std::string Replay::Encode() const {
     w.Text(ads);
     w.Text(bot);
     w.Text(opponent);
+    w.Text(today);
     w.Text(daily);
     w.Keys(startKeys);
     w.Unsigned(events.size());
@@ -203,6 +204,7 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
     r.ads = in.Text();
     r.bot = in.Text();
     r.opponent = in.Text();
+    r.today = in.Text();
     r.daily = in.Text();
     in.Keys(r.startKeys);
     const uint64_t count = in.Unsigned();

@@ -33,7 +33,8 @@ struct Replay {
     std::string ads = "ready";
     std::string bot;       // "" (a person), "autoplay" or "duel": whose summary the run printed
     std::string opponent;  // the duel's computer as the command line named it, or ""
-    std::string daily;     // the daily challenge's date, or ""
+    std::string today;     // the date the game took as today ("YYYY-MM-DD")
+    std::string daily;     // the daily challenge's date when the run kept is a daily try, or ""
     Keys startKeys;        // the whole save, sorted by key
 
     std::vector<ReplayEvent> events;

@@ -4,11 +4,11 @@
 #include "config/GameConfig.h"
 #include "platform/Random.h"
 
-Level::Level(int number) {
+Level::Level(int number, RandomStream& draws) {
     const int level = Counters::Clamp(number);
     bonusType = LevelBonusType::Gold;
-    bonus = Random::Range(GameConfig::MinValueBonus,
-                          Counters::Clamp(5LL * level + GameConfig::MaxValueBonus));
+    bonus = draws.Range(GameConfig::MinValueBonus,
+                        Counters::Clamp(5LL * level + GameConfig::MaxValueBonus));
     unclocked = false;
 
     // Runners join the goals from level 10, casters from level 20.
@@ -24,8 +24,8 @@ Level::Level(int number) {
     int remaining = total;
     for (size_t i = 0; i < kinds.size(); ++i) {
         ConditionLevel goal;
-        goal.activationValue = Random::Range(1, total);
-        const int pick = Random::Range(0, int(kinds.size()));
+        goal.activationValue = draws.Range(1, total);
+        const int pick = draws.Range(0, int(kinds.size()));
         goal.type = kinds[size_t(pick)];
         kinds.erase(kinds.begin() + pick);
         goal.txtDescription = goal.getDescription();
@@ -37,6 +37,13 @@ Level::Level(int number) {
             break;
         }
     }
+}
+
+std::string Level::Describe() const {
+    std::string text;
+    for (const ConditionLevel& goal : conditions) text += goal.txtDescription + "\n";
+    if (!text.empty()) text.pop_back();
+    return text;
 }
 
 std::string Level::GetRewardString() const {

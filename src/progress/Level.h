@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/Enums.h"
+#include "platform/Random.h"
 #include "progress/ConditionLevel.h"
 
 class Level {
@@ -14,7 +15,11 @@ class Level {
     int bonus = 0;  // amount of the reward (coins for Gold)
     std::vector<ConditionLevel> conditions;
 
-    explicit Level(int level);
+    // Its reward and goals drawn from `draws` (the game's random source unless given).
+    explicit Level(int level, RandomStream& draws = Random::Stream());
+
+    // The goals, one a line.
+    std::string Describe() const;
 
     // The reward as the result panel names it.
     std::string GetRewardString() const;

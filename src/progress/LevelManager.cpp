@@ -39,6 +39,11 @@ void LevelManager::LoadLevel() {
     curLevel = std::make_unique<Level>(Counters::Load(GameConfig::TextLevel));
 }
 
+void LevelManager::StartDaily(int number) {
+    ResetAllPropertiesLevel();
+    curLevel = std::make_unique<Level>(number);
+}
+
 Level& LevelManager::getCurrentLevel() {
     if (!curLevel) LoadLevel();
     return *curLevel;

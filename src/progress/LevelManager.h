@@ -31,6 +31,9 @@ class LevelManager : public Component {
 
     void LoadProperties();
     void LoadLevel();
+    // The daily challenge's level, built from the random source as it stands (seeded with the
+    // day); the stored level is untouched and comes back with LoadLevel().
+    void StartDaily(int number);
     Level& getCurrentLevel();
     const std::vector<ConditionLevel>& getListCurrentCondition();
     LevelProperty* GetProperty(PropertyType type);

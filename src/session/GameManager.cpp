@@ -18,6 +18,7 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
+#include "progress/DailyChallenge.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 #include "session/AchievementFeed.h"
@@ -107,6 +108,7 @@ void GameManager::EndBossPhase() {
 }
 
 void GameManager::MainMenuState() {
+    if (mIsRunOn) EndDaily();
     gameState = GAME_STATE::IDLE;
     mNumberEnemy = 1;
     score = 0;
@@ -134,6 +136,26 @@ void GameManager::MainMenuState() {
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
     PutThrowerBack();
     if (Screens* screens = Screens::Current()) screens->MainMenu();
+}
+
+bool GameManager::PlayDaily() {
+    if (!DailyChallenge::BeginTry()) return false;
+    const int day = DailyChallenge::Today();
+    Random::Seed(DailyChallenge::Seed(day));
+    if (LevelManager* lm = LevelManager::Instance())
+        lm->StartDaily(DailyChallenge::LevelNumber(day));
+    level = DailyChallenge::LevelNumber(day);
+    mIsDaily = true;
+    Play();
+    return true;
+}
+
+void GameManager::EndDaily() {
+    if (!mIsDaily) return;
+    mIsDaily = false;
+    DailyChallenge::EndTry(score);
+    if (LevelManager* lm = LevelManager::Instance()) lm->LoadLevel();
+    level = Counters::Load(GameConfig::TextLevel);
 }
 
 void GameManager::Play() {
@@ -171,6 +193,12 @@ void GameManager::OnUpdate() {
     }
     std::erase_if(lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
     if (mIsFinishLevel && lstEnemy.empty()) {
+        if (mIsDaily) {
+            // The day's one level is won: its reward, and the try is over.
+            if (LevelManager* lm = LevelManager::Instance()) AddCoin(lm->getCurrentLevel().bonus);
+            GameOver();
+            return;
+        }
         if (LevelManager* lm = LevelManager::Instance()) lm->UnLockLevel();
         return;
     }
@@ -387,6 +415,7 @@ void GameManager::Rivive() {
 }
 
 void GameManager::GameOver() {
+    EndDaily();
     gameState = GAME_STATE::LOSE;
     mIsRunOn = false;
     mIsRivive = false;

@@ -45,6 +45,11 @@ class GameManager : public Component, public Run {
     void LoadData();
     void MainMenuState();
     void Play();
+    // A try at today's daily challenge: its level, spawns and boss from the day's seed. False
+    // when today's tries are spent.
+    bool PlayDaily();
+    // The run on (or the last one) is a daily try.
+    bool IsDaily() const { return mIsDaily; }
     void InitEnemy(bool isBoss);
     void SetListEnemyRandom();
     void InitBoss();
@@ -122,5 +127,8 @@ class GameManager : public Component, public Run {
     Vec3 mFittedTo{};       // the screen bounds the field was last fitted to
     std::vector<std::pair<GameObject*, Vec3>> mStationHomes;
     int countGameOver = 0;
+    bool mIsDaily = false;
+    // A daily try is over: its score counts for the day, and the player's own level is back.
+    void EndDaily();
     static inline Ref<GameManager> _instance;
 };

@@ -6,6 +6,7 @@
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
 #include "shop/ShopControl.h"
+#include "ui/PanelDaily.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
@@ -33,6 +34,12 @@ void UIManager::ResetAll() {
     panelMainMenu->Hide();
     panelReward->gameObject().SetActive(false);
     if (panelShop) panelShop->gameObject().SetActive(false);
+    if (panelDaily) panelDaily->gameObject().SetActive(false);
+}
+
+void UIManager::Daily() {
+    PlaySound(SoundType::Click);
+    if (panelDaily) panelDaily->Init();
 }
 
 void UIManager::MainMenu() {

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 
 class GameObject;
+class PanelDaily;
 class PanelGetShield;
 class PanelInGame;
 class PanelPause;
@@ -32,6 +33,7 @@ class UIManager : public Component, public Screens {
     PanelGetShield* panelGetShield = nullptr;
     PanelReward* panelReward = nullptr;
     ShopControl* panelShop = nullptr;
+    PanelDaily* panelDaily = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -45,6 +47,8 @@ class UIManager : public Component, public Screens {
     void showReward() override;
     void BackToMainMenu();
     void Shop();
+    // The daily challenge's screen, over the menu.
+    void Daily();
     void RateUsCheck() override;
     void Tutorial() override;
     void ButtonSkip();
