@@ -50,6 +50,7 @@ bool World::HasCurrent() {
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsChanged_;
     GameObject& o = *objects_.back();
     if (parent) o.transform().SetParent(parent, false);
     return o;
@@ -193,7 +194,7 @@ void World::FlushDestroyed() {
     }
     SettleLists();
     std::erase_if(pendingCreate_, [](Component* c) { return !c->Exists(); });
-    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+    if (std::erase_if(objects_, [](auto& o) { return o->destroyed_; }) > 0) ++objectsChanged_;
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -209,8 +210,15 @@ bool World::IsPersistent(const GameObject& object) const {
 }
 
 GameObject* World::FindObject(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+    if (namesIndexed_ != objectsChanged_) {
+        namesIndexed_ = objectsChanged_;
+        for (auto& [n, found] : byName_) found.clear();
+        for (auto& o : objects_) byName_[o->name].push_back(o.get());
+    }
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 

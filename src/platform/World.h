@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ComponentList.h"
@@ -77,6 +78,8 @@ class World {
         KindList<T>().ForEach(ComponentList::kNoLimit,
                               [&f](Component* c) { f(*static_cast<T*>(c)); });
     }
+    // The first active object of that name, in creation order. Names are read as objects
+    // come and go: one renamed later is found by its new name once another comes or goes.
     GameObject* FindObject(std::string_view name) const;
     size_t objectCount() const { return objects_.size(); }
 
@@ -150,6 +153,15 @@ class World {
     void BuildScene(std::string_view name);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t objectsChanged_ = 1;  // counts objects made and freed
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    // Objects by name in creation order, as of objectsChanged_ == namesIndexed_.
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
+        byName_;
+    mutable uint64_t namesIndexed_ = 0;
     // By bit: starting, stepping, late, then one per kind asked for (held apart, so that a
     // kind added during a pass moves no list).
     // Finding the first of a kind reads the world, though its first search makes a list.
