@@ -42,7 +42,9 @@ struct DuelTest : SceneFixture {
         return UIManagerTwoPlayer::Instance()->resultPanel->gameObject().activeSelf();
     }
     // The spear a thrower holds, taken before the throw.
-    SpearTwoPlayer* Held(DuelThrower& t) const { return t.mArrowControl; }
+    SpearTwoPlayer* Held(DuelThrower& t) const {
+        return dynamic_cast<SpearTwoPlayer*>(t.mArrow.get());
+    }
     int ActiveTraps() const {
         return int(std::count_if(tm().arrTrap.begin(), tm().arrTrap.end(),
                                  [](TrapControl* t) { return t->gameObject().activeSelf(); }));

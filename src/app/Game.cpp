@@ -428,10 +428,11 @@ void RunningGame::BeginSession(uint32_t seed) {
     if (!player) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
     const std::string sceneToLoad = ghost ? replay.scene : scene;
     world->LoadScene(sceneToLoad);
-    if (ghost) {
+    if (player && !o.verify) {
         // Over the run shown, taking no press: the replayed presses reach the run as they did.
         GameObject* banner = BuildUi(*world, "replay");
         ghostBanner = banner ? &UiPart<UIText>(*banner, "txtReplayBanner") : nullptr;
+        if (ghostBanner && !ghost) ghostBanner->text = "REPLAY  -  " + replay.today;
     }
     const bool replaying = player != nullptr;
     botKind = replaying                    ? (ghost ? "" : replay.bot)

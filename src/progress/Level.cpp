@@ -41,7 +41,8 @@ Level::Level(int number, RandomStream& draws) {
 
 std::string Level::Describe() const {
     std::string text;
-    for (const ConditionLevel& goal : conditions) text += goal.txtDescription + "\n";
+    for (const ConditionLevel& goal : conditions)
+        text += goal.txtDescription + " x" + std::to_string(goal.activationValue) + "\n";
     if (!text.empty()) text.pop_back();
     return text;
 }

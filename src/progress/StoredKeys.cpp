@@ -5,6 +5,7 @@
 
 #include "config/Enums.h"
 #include "config/GameConfig.h"
+#include "progress/DailyChallenge.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
 
@@ -45,7 +46,12 @@ const std::vector<std::string>& Known() {
                                       "NUMOFLEVELPLAYED",
                                       "RunsStarted",
                                       GameConfig::TextDuelVsComputer,
-                                      GameConfig::TextDuelDifficulty};
+                                      GameConfig::TextDuelDifficulty,
+                                      DailyChallenge::KEY_DAY,
+                                      DailyChallenge::KEY_TRIES,
+                                      DailyChallenge::KEY_BEST,
+                                      DailyChallenge::KEY_STREAK,
+                                      DailyChallenge::KEY_LAST_PLAYED};
         auto add = [&](std::string_view name) {
             if (!name.empty() && std::find(k.begin(), k.end(), name) == k.end())
                 k.emplace_back(name);

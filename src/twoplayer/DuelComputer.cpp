@@ -30,7 +30,8 @@ bool DuelComputer::ReadyToThrow() const {
 // From the press until the spear has left the hand.
 bool DuelComputer::SpearLeaving() const {
     if (player->stateTouch == TouchState::TouchMove) return true;
-    return !player->mIsCanShot && player->mArrowControl && !player->mArrowControl->isReleaseBow;
+    const ArrowControl* spear = player->SpearInHand();
+    return !player->mIsCanShot && spear && !spear->isReleaseBow;
 }
 
 void DuelComputer::OnUpdate() {

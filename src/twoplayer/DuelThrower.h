@@ -21,7 +21,6 @@ class DuelThrower : public ThrowerBase {
 
     Vec3 mLastPos{}, mOrgPos{};
     Quat mOrgRot{1, 0, 0, 0};
-    SpearTwoPlayer* mArrowControl = nullptr;
     int mPlayerNum = 0;
 
     DuelThrower();
@@ -56,7 +55,6 @@ class DuelThrower : public ThrowerBase {
 
   protected:
     void ShowDuelHealth(int value) override;
-    ArrowControl* SpearInHand() const override;
     std::array<GameObject*, 2> DragMarkers() const override;
     void CheckFall() override;
     void Aim() override;
