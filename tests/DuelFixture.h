@@ -22,11 +22,14 @@ inline Vec2 Screen(const Vec3& world) {
 }
 
 struct DuelTest : SceneFixture {
-    void LoadDuel(bool vsComputer = false, DuelDifficulty level = DuelDifficulty::Hard) {
+    // Past the match's opening, where nobody throws, unless asked to stay in it.
+    void LoadDuel(bool vsComputer = false, DuelDifficulty level = DuelDifficulty::Hard,
+                  bool stayInOpening = false) {
         store.SetInt(DuelComputer::KeyVsComputer, vsComputer ? 1 : 0);
         store.SetInt(DuelComputer::KeyDifficulty, int(level));
         Load("TwoPlayer");
         Step(5);
+        while (!stayInOpening && tm().InIntro()) Step();
     }
     TwoPlayerManager& tm() const { return *TwoPlayerManager::Instance(); }
     LancorPlayer1& p1() const { return *tm().player1; }

@@ -127,6 +127,9 @@ const std::map<std::string, std::vector<std::string>> kRunTimeTexts = {
     {"txtActivated", {"ACTIVATED", "READY"}},
     {"txtPrice", {"1500"}},
     {"txtLock", {"BEST 999"}},
+    {"RowHow", {"Buy a pack of flame spears", "Kill 10000 casters"}},
+    {"RowName", {"Legend of the Spear", "Archmage Slayer"}},
+    {"txtAchievementsCoins", {"99999"}},
 };
 
 // A score, a level or a count of three digits where the layout shows one; counters that
@@ -214,7 +217,7 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
     for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}}) {
         Screen::width = s.w;
         Screen::height = s.h;
-        for (const char* file : {"main_menu", "single_player", "two_player"}) {
+        for (const char* file : {"main_menu", "single_player", "two_player", "achievements"}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(s.w) + "x" +
                          std::to_string(s.h));
             World world;

@@ -329,7 +329,7 @@ TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
 // A star every 20 seconds, paused or not; a paused match holds the star where it is.
 TEST_F(DuelTest, AStarComesEveryTwentySecondsAndStandsStillWhileThePauseIsUp) {
     LoadDuel();
-    Seconds(19.5f);
+    Seconds(19.5f - tm().timePlay);
     EXPECT_EQ(tm().mStar, nullptr);
     TapAndSettle("BtnDuelPause");
     ASSERT_EQ(tm().gameState, GAME_STATE::PAUSE);

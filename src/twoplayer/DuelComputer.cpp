@@ -38,6 +38,8 @@ void DuelComputer::OnUpdate() {
     if (!player || !player->isComputer) return;
     // Paused, the reaction clock stands still too; once the match is over nobody throws.
     if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && !tm->Playing()) return;
+    // Nobody throws while the match opens with the halves named.
+    if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && tm->InIntro()) return;
     if (skill.follow && player->IsAlive() && SpearLeaving()) SetThrow();
     if (!ReadyToThrow()) {
         mWaiting = false;

@@ -43,6 +43,11 @@ bool DuelThrower::MatchPlayed() {
     return !tm || tm->Playing();
 }
 
+bool DuelThrower::ThrowsAllowed() {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    return !tm || (tm->Playing() && !tm->InIntro());
+}
+
 void DuelThrower::GetOrgValue() {
     CharacterBase::GetOrgValue();
     GatherAimParts();
@@ -157,7 +162,7 @@ void DuelThrower::TurnUpperBody() {
 
 void DuelThrower::TouchUp(const Vec3& point) {
     mFingerHeld = false;
-    if (!MatchPlayed()) {
+    if (!ThrowsAllowed()) {
         CancelAim();
         return;
     }

@@ -63,8 +63,9 @@ class DuelThrower : public ThrowerBase {
     void Launch();
     virtual void StepAim();
 
-    // Throws are made only while the match is being played.
+    // Aims are taken while the match is being played; throws only once its opening is over.
     static bool MatchPlayed();
+    static bool ThrowsAllowed();
 
   private:
     void TurnUpperBody();

@@ -43,6 +43,7 @@ void TwoPlayerManager::Init() {
     if (player1) player1->Init(1);
     if (player2) player2->Init(2);
     timePlay = 0;
+    mMatchTime = 0;
     scorePlayer1 = scorePlayer2 = 0;
     for (TrapControl* trap : arrTrap)
         if (trap) trap->Reset();
@@ -50,7 +51,10 @@ void TwoPlayerManager::Init() {
 }
 
 void TwoPlayerManager::OnUpdate() {
-    if (Playing()) Interstitials::NotePlay(world().time.deltaTime);
+    if (Playing()) {
+        mMatchTime += world().time.deltaTime;
+        Interstitials::NotePlay(world().time.deltaTime);
+    }
     timePlay += world().time.deltaTime;
     if (timePlay > GameConfig::timeInitStar) {
         timePlay = 0;

@@ -45,6 +45,8 @@ class TwoPlayerManager : public Component, public Duel {
     std::array<GameObject*, 2> arrLinePlayer2{};
     bool mHaveStar = false;
     StarControl* mStar = nullptr;
+    // How long a match opens with the halves named, before the computer's first throw.
+    float introSeconds = 0;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -53,6 +55,7 @@ class TwoPlayerManager : public Component, public Duel {
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
     bool Paused() const { return gameState == GAME_STATE::PAUSE; }
     bool Over() const { return gameState == GAME_STATE::WIN; }
+    bool InIntro() const { return mMatchTime < introSeconds; }
 
     // A new match, always played: both throwers set up, 0 : 0, traps hidden, the display
     // reset.
@@ -68,5 +71,6 @@ class TwoPlayerManager : public Component, public Duel {
     void EndAims();
 
     FieldHold mHold;
+    float mMatchTime = 0;  // seconds of this match played, pauses left out
     static inline Ref<TwoPlayerManager> _instance;
 };
