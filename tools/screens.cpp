@@ -26,7 +26,6 @@
 #include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"
-#include "services/Promotion.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -223,8 +222,6 @@ int TourAt(const std::string& dir, int width, int height) {
     Prefs::Install(&store);
     HouseAds ads(HouseAds::Mode::Ready, 4);
     Ads::Install(&ads);
-    Singleton<Profile>::ResetForNewGame();
-    Singleton<Promotion>::ResetForNewGame();
     Random::Seed(7);
     Input::Reset();
     Engine engine;

@@ -32,8 +32,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "progress/DailyChallenge.h"
-#include "progress/Profile.h"
-#include "progress/Singleton.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
 #include "ui/MainMenuManager.h"
@@ -383,7 +381,6 @@ int RunningGame::Start() {
             firstLaunch.LoadScene("SinglePlayer");
             firstLaunch.Step();
         }
-        Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
         for (auto& [key, value] : o.sets) {
             // Stored all the same: support may set a key this build does not know yet.
             if (!StoredKeys::IsKnown(key))
@@ -415,7 +412,6 @@ void RunningGame::BeginSession(uint32_t seed) {
     // A run is played again from here: the same seed, input, day and save give the same run.
     Input::Reset();
     Interstitials::ResetClock();
-    Singleton<Profile>::ResetForNewGame();
     DailyChallenge::SetToday(today);
     sessionSeed = seed;
     Random::Seed(seed);

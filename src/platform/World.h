@@ -16,6 +16,7 @@
 
 #include "platform/ComponentList.h"
 #include "platform/GameObject.h"
+#include "platform/OneOfEach.h"
 #include "platform/Time.h"
 
 class ObjectPool;
@@ -46,6 +47,8 @@ class World {
     static bool HasCurrent();
 
     Time time;
+    // What the world has one of: its single managers, the services its objects plug in.
+    OneOfEach kept;
 
     // Objects. Destruction is deferred to the end of the step, but a destroyed object reads
     // as gone through its Refs at once.

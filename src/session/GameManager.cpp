@@ -47,15 +47,10 @@ void GameManager::OnCreate() {
         screenSzie.y = std::min(screenSzie.y, screenSzie.x / Screen::kNarrowestAspect);
     }
     screenSzie.z = 0;
-    if (!_instance) {
-        _instance = this;
+    if (ClaimFirst()) {
         Run::Plug(this);
     } else
         world().Destroy(gameObject());
-}
-
-void GameManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void GameManager::OnStart() {

@@ -18,16 +18,11 @@
 
 void TwoPlayerManager::OnCreate() {
     // screenSzie comes from the camera fit, which runs first (ResizeCamera).
-    if (_instance && _instance.get() != this) {
+    if (!ClaimFirst()) {
         world().Destroy(gameObject());
         return;
     }
-    _instance = this;
     Duel::Plug(this);
-}
-
-void TwoPlayerManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void TwoPlayerManager::OnStart() {

@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "platform/Singleton.h"
 #include "twoplayer/FieldHold.h"
 
 class LancorPlayer1;
@@ -21,11 +22,10 @@ class LineRenderer;
 class StarControl;
 class TrapControl;
 
-class TwoPlayerManager : public Component, public Duel {
+class TwoPlayerManager : public Component, public Singleton<TwoPlayerManager>, public Duel {
   public:
     // The camera fit keeps the screen corner for single player and duel alike.
     static inline Vec3& screenSzie = RunView::screenSzie;
-    static TwoPlayerManager* Instance() { return _instance.get(); }
 
     LancorPlayer1* player1 = nullptr;
     LancorPlayer2* player2 = nullptr;
@@ -49,7 +49,6 @@ class TwoPlayerManager : public Component, public Duel {
     float introSeconds = 0;
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
@@ -72,5 +71,4 @@ class TwoPlayerManager : public Component, public Duel {
 
     FieldHold mHold;
     float mMatchTime = 0;  // seconds of this match played, pauses left out
-    static inline Ref<TwoPlayerManager> _instance;
 };
