@@ -35,7 +35,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
-#include "progress/Profile.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -70,7 +69,6 @@ class Play {
                                               .seed = 5,
                                               .screenWidth = width,
                                               .screenHeight = height});
-        Singleton<Profile>::ResetForNewGame();
         RegisterGameContent();
         engine_.Init({true, width, height, "bench"});
         {
@@ -78,7 +76,6 @@ class Play {
             firstLaunch.LoadScene("SinglePlayer");
             firstLaunch.Step();
         }
-        Singleton<Profile>::ResetForNewGame();
         world_ = std::make_unique<World>();
         world_->LoadScene("SinglePlayer");
         world_->Step();
@@ -86,10 +83,7 @@ class Play {
         gm_->Play();
         gm_->spear->isImortal = true;  // arrows that reach the thrower vanish: play goes on
     }
-    ~Play() {
-        world_.reset();
-        Singleton<Profile>::ResetForNewGame();
-    }
+    ~Play() { world_.reset(); }
 
     World& world() { return *world_; }
     Engine& engine() { return engine_; }
