@@ -38,6 +38,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
     Interstitials::SetPacing({0, 0});  // every request that reaches the pacing is shown
     LoadDuel(true, DuelDifficulty::Hard);
     int results = 0, throwsAtEnd = -1, score1 = -1, score2 = -1;
+    StarControl* starAtEnd = nullptr;
     bool shown = false;
     for (int frame = 0; frame < 150 * 60; ++frame) {
         Step();
@@ -45,6 +46,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
             ++results;
             throwsAtEnd = computer().throws();
             score1 = tm().scorePlayer1, score2 = tm().scorePlayer2;
+            starAtEnd = tm().mStar;
         }
         shown = ResultShown();
     }
@@ -54,6 +56,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
     EXPECT_EQ(tm().scorePlayer1, score1);
     EXPECT_EQ(tm().scorePlayer2, score2) << "no point after the end";
     EXPECT_EQ(computer().throws(), throwsAtEnd) << "no throw after the end";
+    EXPECT_EQ(tm().mStar, starAtEnd) << "a star came after the end";
     EXPECT_EQ(ads.interstitialsShown(), 1);
     EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), 1);  // one rating check
 }

@@ -128,10 +128,19 @@ bool GameLoop::Step() {
 
 bool GameLoop::Frame() {
     if (!engine_.PumpEvents()) return false;
+    const bool covered = Host::PageCovered();
     // A replay pauses where its run paused, not when the window showing it loses focus.
-    if (engine_.takeFocusChange() && !player_) {
-        if (recorder_) recorder_->NoteFocus(engine_.inBackground());
-        ApplicationPaused(engine_.inBackground());
+    if ((engine_.takeFocusChange() || covered != covered_) && !player_) {
+        const bool away = engine_.inBackground() || covered;
+        if (recorder_) recorder_->NoteFocus(away);
+        ApplicationPaused(away);
+    }
+    covered_ = covered;
+    // Behind the page's cover nothing moves, as in a hidden tab; no steps are owed after it.
+    if (covered) {
+        last_ = Engine::Now();
+        lag_ = 0;
+        return true;
     }
     int steps = 1;
     if (!o_.headless) {

@@ -50,6 +50,7 @@ void TwoPlayerManager::OnUpdate() {
         mMatchTime += world().time.deltaTime;
         Interstitials::NotePlay(world().time.deltaTime);
     }
+    if (Over()) return;  // no star comes to stand behind the result
     timePlay += world().time.deltaTime;
     if (timePlay > GameConfig::timeInitStar) {
         timePlay = 0;
