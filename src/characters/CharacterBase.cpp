@@ -184,12 +184,12 @@ bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundTy
 }
 
 void CharacterBase::PayForKill(PropertyType kind) {
-    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
-    if (Run* run = Run::Current()) run->OnKill({kind, mIsBoss, headshot, this});
+    const Kill kill{kind, mIsBoss, typeCollision == TYPE_COLLISION::HEAD, this};
+    if (Run* run = Run::Current()) run->OnKill(kill);
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
             if (auto* text = o->GetComponent<TextDamage>())
-                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+                text->Init(transform().position() + Vec3(0, 1, 0), kill.PayText());
     typeCollision = TYPE_COLLISION::NULL_;
     state = CHAR_STATE::DEAD;
 }
