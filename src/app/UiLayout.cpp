@@ -44,6 +44,7 @@ void AddText(GameObject& o, const json& j) {
     text.align = AlignOf(j.value("align", "center"));
     text.valign = VAlignOf(j.value("valign", "middle"));
     text.shadow = j.value("shadow", true);
+    text.outline = j.value("outline", 0.f);
 }
 
 json ChildrenOf(const json& j) {
