@@ -12,7 +12,9 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "world/HealthBar.h"
+#include "world/HitFeedback.h"
 #include "world/LandControl.h"
+#include "world/SlowMotion.h"
 #include "world/TextDamage.h"
 
 namespace {
@@ -187,6 +189,9 @@ bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundTy
 void CharacterBase::PayForKill(PropertyType kind) {
     const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
     if (Run* run = Run::Current()) run->OnKill({kind, mIsBoss, headshot, this});
+    if (headshot || mIsBoss)
+        SlowMotion::Start(world(), headshot && rigHead ? rigHead->transform().position()
+                                                       : transform().position());
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
             if (auto* text = o->GetComponent<TextDamage>())
@@ -273,10 +278,11 @@ void CharacterBase::StandOnNewTile(const Vec3& at) {
         }
 }
 
-void CharacterBase::TakeProjectile(TYPE_COLLISION part, ArrowControl* arrow) {
+void CharacterBase::TakeProjectile(TYPE_COLLISION part, Rigidbody2D* target, ArrowControl* arrow) {
     GAME_ASSERT(arrow);  // every hit comes from a projectile the part caught
     lstArrow.push_back(arrow);
     typeCollision = part;
+    HitFeedback::Hit(world(), target ? &target->gameObject() : nullptr);
 }
 
 void CharacterBase::ShowHealth(float percent) {
@@ -288,7 +294,7 @@ void CharacterBase::ShowHealth(float percent) {
 }
 
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
-    TakeProjectile(TYPE_COLLISION::HEAD, arrow);
+    TakeProjectile(TYPE_COLLISION::HEAD, rigHead, arrow);
     ShowHealth(0);
     if (IsAlive()) Dead();
     AddForce(rigHead, velocity * 20.f);
@@ -297,7 +303,7 @@ void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) 
 
 void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
                             ArrowControl* arrow) {
-    TakeProjectile(type, arrow);
+    TakeProjectile(type, target, arrow);
     CheckTypeArrow(arrow);
     if (life != 0 || !Run::Current()) ShowHealth(life != 0 ? float(lifeCur) / life : 0);
     if (lifeCur > 0) {
@@ -382,6 +388,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
                 DisableAllHinge();
                 Explostion(false);
                 PlaySound(SoundType::Explosion);
+                SlowMotion::Shake(world());
             }
             break;
         case TYPE_ARROW::Posion:
@@ -416,6 +423,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             break;
         case TYPE_ARROW::Explosion:
             PlaySound(SoundType::Explosion);
+            SlowMotion::Shake(world());
             Shatter();
             break;
         case TYPE_ARROW::Posion:

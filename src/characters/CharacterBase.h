@@ -142,7 +142,7 @@ class CharacterBase : public Component {
 
   private:
     // Keeps the projectile that struck this part.
-    void TakeProjectile(TYPE_COLLISION part, ArrowControl* arrow);
+    void TakeProjectile(TYPE_COLLISION part, Rigidbody2D* target, ArrowControl* arrow);
     // The health bar in single player, the duel's display in a duel.
     void ShowHealth(float percent);
     bool TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundType poisoned, bool shatterCrash,

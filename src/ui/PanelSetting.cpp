@@ -12,6 +12,7 @@
 #include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
+#include "world/SlowMotion.h"
 
 namespace {
 // Flips a stored on/off setting and returns the new volume.
@@ -26,6 +27,7 @@ void PanelSetting::Init() {
     if (Ads::Get().IsReady()) Interstitials::Request();
     if (toggleSound) toggleSound->SetIsOn(Prefs::GetInt(GameConfig::TextSound) > 0, false);
     if (toggleMusic) toggleMusic->SetIsOn(Prefs::GetInt(GameConfig::TextMusic) > 0, false);
+    if (toggleSlowMotion) toggleSlowMotion->SetIsOn(Prefs::GetInt(SlowMotion::KEY_OFF) <= 0, false);
     gameObject().SetActive(true);
     if (btnBack) btnBack->SetActive(true);
     FadeIn();
@@ -54,6 +56,12 @@ void PanelSetting::BtnMusicClick() {
     if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicVolum(volume);
 }
 
+// Stored as "off" so that a save from before the switch existed plays with it on.
+void PanelSetting::BtnSlowMotionClick() {
+    PlaySound(SoundType::Click);
+    Prefs::SetInt(SlowMotion::KEY_OFF, Prefs::GetInt(SlowMotion::KEY_OFF) > 0 ? 0 : 1);
+}
+
 void PanelSetting::BtnEraseProgress() {
     PlaySound(SoundType::Click);
     UIManager* ui = UIManager::Instance();
@@ -64,12 +72,14 @@ void PanelSetting::BtnEraseProgress() {
 void PanelSetting::EraseProgress() {
     const int sound = Prefs::GetInt(GameConfig::TextSound);
     const int music = Prefs::GetInt(GameConfig::TextMusic);
+    const int slowMotionOff = Prefs::GetInt(SlowMotion::KEY_OFF);
     if (AchievementManager* manager = AchievementManager::Instance())
         manager->ClearData();
     else
         Prefs::DeleteAll();
     Prefs::SetInt(GameConfig::TextSound, sound);
     Prefs::SetInt(GameConfig::TextMusic, music);
+    if (slowMotionOff > 0) Prefs::SetInt(SlowMotion::KEY_OFF, slowMotionOff);
     Prefs::Save();
     world().LoadScene("SinglePlayer");
 }

@@ -1,5 +1,5 @@
-// Sound and music switches, the choice stored and applied at once; and erasing all progress,
-// only after the player confirms it.
+// Sound, music and slow-motion switches, the choice stored and applied at once; and erasing all
+// progress, only after the player confirms it.
 #pragma once
 
 #include "platform/Component.h"
@@ -11,6 +11,7 @@ class PanelSetting : public Component {
   public:
     UIToggle* toggleSound = nullptr;
     UIToggle* toggleMusic = nullptr;
+    UIToggle* toggleSlowMotion = nullptr;
     GameObject* btnBack = nullptr;
 
     void Init();
@@ -18,9 +19,10 @@ class PanelSetting : public Component {
     void FadeOut();
     void BtnSoundClick();
     void BtnMusicClick();
+    void BtnSlowMotionClick();
     // Asks "Erase all progress?"; only the confirm button of that message erases.
     void BtnEraseProgress();
-    // Every stored key goes, except that the sound and music switches keep the player's
-    // choice; the single-player scene then starts again as on the first launch.
+    // Every stored key goes, except that the sound, music and slow-motion switches keep the
+    // player's choice; the single-player scene then starts again as on the first launch.
     void EraseProgress();
 };
