@@ -55,7 +55,7 @@ void KeepTheFightGoing(GameManager& gm) {
     if (x < -2) {
         const Vec3 back{GameManager::screenSzie.x - x, 0, 0};
         gRunner->transform().Translate(back);
-        if (gRunner->land) gRunner->land->transform().Translate(back);
+        if (LandControl* land = gRunner->carried.land.get()) land->transform().Translate(back);
     }
     if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
 }
@@ -85,7 +85,7 @@ void MakeItBusy(World& world, GameManager& gm) {
         spear->isReleaseBow = spear->isCollision = true;
         o->transform().SetParent(&part->transform());
         spear->SetCollider(part->transform(), false);
-        target->lstArrow.push_back(spear);
+        target->carried.TakeProjectile(*spear);
     }
     if (archers[0]->effectFire) archers[0]->effectFire->SetActive(true);
 

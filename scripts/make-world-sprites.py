@@ -1528,6 +1528,17 @@ def icon_close(defs):
     return glyph([arm])
 
 
+@ui("icon_lock")
+def icon_lock(defs):
+    shackle = ("M30,46 L30,32 Q30,12 48,12 Q66,12 66,32 L66,46 L57,46 L57,32 Q57,21 48,21 "
+               "Q39,21 39,32 L39,46Z")
+    body = "M20,46 Q20,40 26,40 L70,40 Q76,40 76,46 L76,80 Q76,86 70,86 L26,86 Q20,86 20,80Z"
+    out = glyph([shackle, body], fill="#ffd54a")
+    out.append(path("M48,52 Q55,52 55,59 Q55,63 51,65 L53,76 L43,76 L45,65 Q41,63 41,59 "
+                    "Q41,52 48,52Z", fill=INK, stroke=INK, sw=1))
+    return out
+
+
 @ui("icon_video")
 def icon_video(defs):
     out = glyph(["M14,30 Q14,24 20,24 L56,24 Q62,24 62,30 L62,66 Q62,72 56,72 L20,72 Q14,72 14,66Z",

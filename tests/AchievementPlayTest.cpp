@@ -129,6 +129,46 @@ TEST_F(AchievementPlay, ADoubleTapOnClaimClaimsOneAndTheListWaitsForTheFinger) {
     EXPECT_EQ(gm().coin, coins + first.bonus + second.bonus);
 }
 
+// Every row says how it is earned, and a claim's coins are seen flying to the total, which
+// then counts up to the new balance.
+TEST_F(AchievementPlay, RowsSayHowToEarnThemAndAClaimsCoinsArrive) {
+    ToSinglePlayerMenu();
+    KillArchers(100);
+    Seconds(4);
+    TapAndSettle("BtnAchievements");
+    for (size_t row = 0; row < panel().rows.size(); ++row)
+        EXPECT_FALSE(Row(row)->FindChild("RowHow")->GetComponent<UIText>()->text.empty()) << row;
+    EXPECT_EQ(Row(RowOf(AchievementType::Kill100Archer))
+                  ->FindChild("RowHow")
+                  ->GetComponent<UIText>()
+                  ->text,
+              "Kill 100 archers");
+    EXPECT_EQ(Row(RowOf(AchievementType::Play30Minutes))
+                  ->FindChild("RowHow")
+                  ->GetComponent<UIText>()
+                  ->text,
+              "Play for 30 minutes");
+    const int before = gm().coin;
+    EXPECT_EQ(Text("txtAchievementsCoins"), std::to_string(before));
+    GameObject* claim = Row(0)->FindChild("BtnClaim");
+    const Vec3 from = claim->transform().position();
+    const Vec3 to = Shown("AchievementsCoinIcon")->transform().position();
+    Tap("BtnClaim");
+    GameObject* fly = Shown("ClaimCoinFly");
+    ASSERT_NE(fly, nullptr) << "no coin leaves the claimed row";
+    Seconds(0.2f);
+    const Vec3 midway = fly->transform().position();
+    EXPECT_LT(glm::distance(midway, to), glm::distance(from, to));
+    EXPECT_EQ(Text("txtAchievementsCoins"), std::to_string(before));  // not there yet
+    Seconds(0.6f);
+    EXPECT_FALSE(IsShown("ClaimCoinFly"));
+    const int counting = std::stoi(Text("txtAchievementsCoins"));
+    EXPECT_GT(counting, before);
+    EXPECT_LT(counting, before + 100);
+    Seconds(1);
+    EXPECT_EQ(Text("txtAchievementsCoins"), std::to_string(before + 100));
+}
+
 TEST_F(AchievementPlay, AFingerDragsTheListToItsLastRowAndItOpensAtTheTopAgain) {
     ToSinglePlayerMenu();
     KillArchers(100);

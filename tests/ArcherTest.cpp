@@ -99,9 +99,9 @@ TEST_F(ArcherTest, ASpawnedArcherStandsOnItsTileWithTwoLifeAndItsBow) {
     EXPECT_EQ(a.life, 2);
     EXPECT_EQ(a.state, CHAR_STATE::IDLE);
     EXPECT_EQ(a.typeCollision, TYPE_COLLISION::NULL_);
-    ASSERT_NE(a.land, nullptr);
-    EXPECT_NEAR(a.land->transform().position().y, 1 - 0.88f, 1e-4);
-    EXPECT_NEAR(a.land->transform().position().x, 2, 1e-4);
+    ASSERT_NE(a.carried.land.get(), nullptr);
+    EXPECT_NEAR(a.carried.land->transform().position().y, 1 - 0.88f, 1e-4);
+    EXPECT_NEAR(a.carried.land->transform().position().x, 2, 1e-4);
     EXPECT_TRUE(a.health->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(a.health->GetPercent(), 1);
     // The archer's own look, and a bow in its left arm.
@@ -140,8 +140,8 @@ TEST_F(ArcherTest, ABossTakesItsLifeAndHelmetFromTheStoredLevel) {
             EXPECT_EQ(boss.lifeCur, c.life);
             EXPECT_EQ(boss.life, c.life);
             EXPECT_EQ(boss.indexSkin(), 1);
-            ASSERT_EQ(boss.lstItem.size(), 1u);
-            Item* helmet = boss.lstItem[0];
+            ASSERT_EQ(boss.carried.Items().size(), 1u);
+            Item* helmet = boss.carried.Items()[0];
             EXPECT_GE(helmet->type, ItemType::ArmorHead1);
             EXPECT_LE(helmet->type, ItemType::ArmorHead5);
             EXPECT_TRUE(helmet->transform().IsChildOf(&boss.head->transform()));
@@ -167,19 +167,19 @@ TEST_F(ArcherTest, ABossTakesItsLifeAndHelmetFromTheStoredLevel) {
 TEST_F(ArcherTest, AnOrdinaryArcherWearsTheFirstHelmetOnlyWhenItCarriesNothing) {
     Character& a = Spawn({1, 0, 0});
     a.RandomItemArmor();
-    ASSERT_EQ(a.lstItem.size(), 1u);
-    EXPECT_EQ(a.lstItem[0]->type, ItemType::ArmorHead1);
+    ASSERT_EQ(a.carried.Items().size(), 1u);
+    EXPECT_EQ(a.carried.Items()[0]->type, ItemType::ArmorHead1);
     // The helmet's pivot sits 0.275 above the middle of the head, turned like the head.
     const Vec3 centre = HeadCentre(a);
-    EXPECT_NEAR(a.lstItem[0]->transform().position().y, centre.y + 0.275f, 1e-4);
-    EXPECT_NEAR(a.lstItem[0]->transform().position().x, centre.x, 1e-4);
+    EXPECT_NEAR(a.carried.Items()[0]->transform().position().y, centre.y + 0.275f, 1e-4);
+    EXPECT_NEAR(a.carried.Items()[0]->transform().position().x, centre.x, 1e-4);
     a.RandomItemArmor();
-    EXPECT_EQ(a.lstItem.size(), 1u);
+    EXPECT_EQ(a.carried.Items().size(), 1u);
     a.AddItem(ItemType::Apple);
-    ASSERT_EQ(a.lstItem.size(), 2u);
-    EXPECT_NEAR(a.lstItem[1]->transform().position().y, 0.8f, 1e-4);
+    ASSERT_EQ(a.carried.Items().size(), 2u);
+    EXPECT_NEAR(a.carried.Items()[1]->transform().position().y, 0.8f, 1e-4);
     a.AddItem(ItemType::Shield);  // not something an archer carries this way
-    EXPECT_EQ(a.lstItem.size(), 2u);
+    EXPECT_EQ(a.carried.Items().size(), 2u);
 }
 
 struct KillCase {

@@ -137,7 +137,7 @@ TEST_F(BowTest, AnAimedArrowLeavesAlongTheArcWithAFasterSideways) {
     world.StepFrames(10);  // nocked and drawing
     ASSERT_TRUE(bow.haveArrow());
     ASSERT_TRUE(bow.shootTarget());
-    ArrowControl* arrow = bow.arrowControl;
+    ArrowControl* arrow = bow.arrowControl.get();
     player->transform().SetPosition(bow.transform().position() + Vec3(-5, 3, 0));
     bow.ShootAI(true);
     EXPECT_NEAR(arrow->rig->velocity().x, -8.376f, 2e-3);
@@ -232,7 +232,7 @@ TEST_F(BowTest, AMissFliesAlongTheArrowsFacing) {
         SCOPED_TRACE(shot);
         ArrowControl* arrow = nullptr;
         for (int f = 0; f < 200 && !arrow; ++f) {
-            ArrowControl* onString = bow.arrowShot ? nullptr : bow.arrowControl;
+            ArrowControl* onString = bow.arrowShot ? nullptr : bow.arrowControl.get();
             const float facing = onString ? onString->transform().eulerAngles().z : 0;
             world.Step();
             if (onString && bow.arrowShot) {
@@ -270,11 +270,11 @@ TEST_F(BowTest, AFrozenArcherHoldsItsDrawAndADeadOneDropsBowAndArrow) {
     EXPECT_GT(bow.shotClock(), clock);
     EXPECT_FALSE(bow.arrowShot);
 
-    ArrowControl* nocked = bow.arrowControl;
+    ArrowControl* nocked = bow.arrowControl.get();
     const float y = bow.transform().position().y;
     a.Dead();
     EXPECT_FALSE(bow.haveArrow());
-    EXPECT_EQ(bow.arrow, nullptr);
+    EXPECT_FALSE(bow.arrowControl);
     EXPECT_FALSE(bow.transform().IsChildOf(&a.transform()));
     EXPECT_EQ(bow.rig->bodyType(), BodyType::Dynamic);
     EXPECT_FALSE(nocked->transform().IsChildOf(&bow.transform()));
@@ -291,7 +291,7 @@ TEST_F(BowTest, AReleasedArrowPassesItsOwnArcherAndFliesOn) {
     player->transform().SetPosition({-4, 0.5f, 0});
     ArrowControl* arrow = nullptr;
     for (int f = 0; f < 200 && !arrow; ++f) {
-        ArrowControl* onString = bow.arrowShot ? nullptr : bow.arrowControl;
+        ArrowControl* onString = bow.arrowShot ? nullptr : bow.arrowControl.get();
         world.Step();
         if (onString && bow.arrowShot) arrow = onString;
     }

@@ -36,7 +36,6 @@ struct CasterFieldTest : testing::Test {
         previousStore = &Prefs::Get();
         Prefs::Install(&store);
         previousAds = Ads::Install(&ads);
-        Singleton<Profile>::ResetForNewGame();
         Random::Seed(11);
         Input::Reset();
         RegisterGameContent();
@@ -50,7 +49,6 @@ struct CasterFieldTest : testing::Test {
     }
     void TearDown() override {
         world.reset();
-        Singleton<Profile>::ResetForNewGame();
         Ads::Install(previousAds);
         Prefs::Install(previousStore);
     }

@@ -64,8 +64,8 @@ TEST_F(CasterTest, EachCasterThrowsTheBallOfItsKindFromItsWandAtItsAttack) {
         EXPECT_EQ(caster.lifeCur, 2);
         EXPECT_GE(caster.timeDelay(), 2.f);
         EXPECT_LE(caster.timeDelay(), 4.f);
-        ASSERT_NE(caster.land, nullptr);
-        EXPECT_NEAR(caster.land->transform().position().y, at.y - 1, 1e-4);
+        ASSERT_NE(caster.carried.land.get(), nullptr);
+        EXPECT_NEAR(caster.carried.land->transform().position().y, at.y - 1, 1e-4);
         // Nothing is thrown before the attack delay has run out.
         world->StepSeconds(caster.timeDelay() - 0.1f);
         EXPECT_EQ(caster.magicBall(), nullptr);

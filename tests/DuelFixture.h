@@ -22,11 +22,14 @@ inline Vec2 Screen(const Vec3& world) {
 }
 
 struct DuelTest : SceneFixture {
-    void LoadDuel(bool vsComputer = false, DuelDifficulty level = DuelDifficulty::Hard) {
+    // Past the match's opening, where nobody throws, unless asked to stay in it.
+    void LoadDuel(bool vsComputer = false, DuelDifficulty level = DuelDifficulty::Hard,
+                  bool stayInOpening = false) {
         store.SetInt(DuelComputer::KeyVsComputer, vsComputer ? 1 : 0);
         store.SetInt(DuelComputer::KeyDifficulty, int(level));
         Load("TwoPlayer");
         Step(5);
+        while (!stayInOpening && tm().InIntro()) Step();
     }
     TwoPlayerManager& tm() const { return *TwoPlayerManager::Instance(); }
     LancorPlayer1& p1() const { return *tm().player1; }
@@ -42,7 +45,9 @@ struct DuelTest : SceneFixture {
         return UIManagerTwoPlayer::Instance()->resultPanel->gameObject().activeSelf();
     }
     // The spear a thrower holds, taken before the throw.
-    SpearTwoPlayer* Held(DuelThrower& t) const { return t.mArrowControl; }
+    SpearTwoPlayer* Held(DuelThrower& t) const {
+        return dynamic_cast<SpearTwoPlayer*>(t.mArrow.get());
+    }
     int ActiveTraps() const {
         return int(std::count_if(tm().arrTrap.begin(), tm().arrTrap.end(),
                                  [](TrapControl* t) { return t->gameObject().activeSelf(); }));

@@ -38,6 +38,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
     Interstitials::SetPacing({0, 0});  // every request that reaches the pacing is shown
     LoadDuel(true, DuelDifficulty::Hard);
     int results = 0, throwsAtEnd = -1, score1 = -1, score2 = -1;
+    StarControl* starAtEnd = nullptr;
     bool shown = false;
     for (int frame = 0; frame < 150 * 60; ++frame) {
         Step();
@@ -45,6 +46,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
             ++results;
             throwsAtEnd = computer().throws();
             score1 = tm().scorePlayer1, score2 = tm().scorePlayer2;
+            starAtEnd = tm().mStar;
         }
         shown = ResultShown();
     }
@@ -54,6 +56,7 @@ TEST_F(DuelMatch, AMatchLeftToTheComputerEndsOnceAtTen) {
     EXPECT_EQ(tm().scorePlayer1, score1);
     EXPECT_EQ(tm().scorePlayer2, score2) << "no point after the end";
     EXPECT_EQ(computer().throws(), throwsAtEnd) << "no throw after the end";
+    EXPECT_EQ(tm().mStar, starAtEnd) << "a star came after the end";
     EXPECT_EQ(ads.interstitialsShown(), 1);
     EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), 1);  // one rating check
 }
@@ -113,6 +116,58 @@ TEST_F(DuelMatch, TheInterstitialAfterAMatchIsPacedLikeSinglePlayers) {
     winQuickly();
     EXPECT_EQ(ads.interstitialsShown(), 1);
     EXPECT_EQ(store.GetInt("RunsStarted"), 5);
+}
+
+// The screen's x of a shown part's middle.
+float ScreenX(World& w, const char* name) {
+    GameObject* o = w.FindObject(name);
+    return o && o->activeInHierarchy() ? o->GetComponent<UIRect>()->ScreenCenter().x : -1;
+}
+
+// Before the first throw each half says whose it is, the computer by its level; nobody throws
+// while it does, and the result names the winner and the final score.
+TEST_F(DuelMatch, TheHalvesAreNamedBeforeTheFirstThrowAndTheResultGivesTheScore) {
+    struct Case {
+        bool vsComputer;
+        const char* right;
+        const char* rightWins;
+    };
+    for (const Case& c :
+         {Case{true, "COMPUTER (HARD)", "Computer Win"}, Case{false, "PLAYER 2", "Player2 Win"}}) {
+        SCOPED_TRACE(c.right);
+        TearDown();
+        SetUp();
+        LoadDuel(c.vsComputer, DuelDifficulty::Hard, true);
+        const float middle = Camera::main()->WorldToScreenPoint({0, 0, 0}).x;
+        ASSERT_TRUE(IsShown("HalfPlayer1Name"));
+        EXPECT_EQ(Shown("HalfPlayer1Name")->GetComponent<UIText>()->text, "PLAYER 1");
+        EXPECT_EQ(Shown("HalfPlayer2Name")->GetComponent<UIText>()->text, c.right);
+        EXPECT_EQ(Shown("SliderPlayer2Caption")->GetComponent<UIText>()->text, c.right);
+        EXPECT_LT(ScreenX(*world, "HalfPlayer1Name"), middle);
+        EXPECT_GT(ScreenX(*world, "HalfPlayer2Name"), middle);
+        // A person lines up a throw at once and lets go while the halves are still named.
+        SpearTwoPlayer* spear = Held(p1());
+        StartAiming(4);
+        Input::TouchUp(4, Screen(p1().transform().position()));
+        Step();
+        int shownFrames = 0;
+        while (IsShown("HalfPlayer1Name") && shownFrames < 600) {
+            EXPECT_FALSE(spear->isReleaseBow) << "a throw before the halves were named";
+            if (c.vsComputer) {
+                EXPECT_EQ(computer().throws(), 0);
+            }
+            Step();
+            ++shownFrames;
+        }
+        EXPECT_GT(shownFrames, 60);
+        EXPECT_LT(shownFrames, 600);
+        EXPECT_FALSE(spear->isReleaseBow);
+        for (int i = 0; i < 7; ++i) tm().AddScore(1);
+        while (!tm().Over()) tm().AddScore(2);
+        Step();
+        EXPECT_EQ(Winner(), c.rightWins);
+        EXPECT_EQ(UIManagerTwoPlayer::Instance()->resultPanel->txtFinalScore->text, "7 : 10");
+    }
 }
 
 // Where everything that moves in the field stands: the throwers' parts and every spear.

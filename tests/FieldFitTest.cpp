@@ -30,8 +30,8 @@ struct FieldFit : SceneFixture {
     void ExpectThrowerInside() const {
         Lancor& thrower = *GameManager::Instance()->spear;
         EXPECT_GE(thrower.body->transform().position().x - 0.3f, -HalfWidth());
-        ASSERT_NE(thrower.land, nullptr);
-        EXPECT_GE(thrower.land->transform().position().x - 0.6f, -HalfWidth());
+        ASSERT_NE(thrower.carried.land.get(), nullptr);
+        EXPECT_GE(thrower.carried.land->transform().position().x - 0.6f, -HalfWidth());
     }
     // Standing enemies are inside the right edge, body and tile (runners come in from it).
     void ExpectEnemiesInside(const std::string& when) {
@@ -39,8 +39,8 @@ struct FieldFit : SceneFixture {
             CharacterBase* e = ref.get();
             if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;
             EXPECT_LE(e->transform().position().x + 0.3f, HalfWidth()) << when;
-            if (e->land) {
-                EXPECT_LE(e->land->transform().position().x + 0.6f, HalfWidth()) << when;
+            if (e->carried.land) {
+                EXPECT_LE(e->carried.land->transform().position().x + 0.6f, HalfWidth()) << when;
             }
         }
     }

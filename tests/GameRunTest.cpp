@@ -307,14 +307,17 @@ TEST_F(GameRunTest, TheBotBeatsEasyAndHardBeatsTheBot) {
 // The levels are a ladder: against the same fair player (the bot off by up to 10 degrees
 // either way) EASY loses clearly, NORMAL is close and HARD wins clearly.
 TEST_F(GameRunTest, TheDuelLevelsClimbAgainstTheSamePlayer) {
-    const DuelTally easy = BotDuels(dir, "easy", 3, 10);
-    const DuelTally normal = BotDuels(dir, "normal", 3, 10);
-    const DuelTally hard = BotDuels(dir, "hard", 3, 10);
-    auto margin = [](const DuelTally& t) { return t.computer - t.bot; };
-    EXPECT_LT(margin(easy), -12) << "EASY " << easy.computer << " to the bot's " << easy.bot;
-    EXPECT_GT(margin(normal), -10) << "NORMAL " << normal.computer << " to " << normal.bot;
-    EXPECT_LT(margin(normal), 10) << "NORMAL " << normal.computer << " to " << normal.bot;
-    EXPECT_GT(margin(hard), 8) << "HARD " << hard.computer << " to the bot's " << hard.bot;
+    // Ten duels a level: three leave NORMAL's even match to a few lucky points.
+    constexpr int kDuels = 10;
+    const DuelTally easy = BotDuels(dir, "easy", kDuels, 10);
+    const DuelTally normal = BotDuels(dir, "normal", kDuels, 10);
+    const DuelTally hard = BotDuels(dir, "hard", kDuels, 10);
+    // Points the computer wins by, a duel.
+    auto margin = [](const DuelTally& t) { return float(t.computer - t.bot) / kDuels; };
+    EXPECT_LT(margin(easy), -4) << "EASY " << easy.computer << " to the bot's " << easy.bot;
+    EXPECT_GT(margin(normal), -3.3f) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_LT(margin(normal), 3.3f) << "NORMAL " << normal.computer << " to " << normal.bot;
+    EXPECT_GT(margin(hard), 2.7f) << "HARD " << hard.computer << " to the bot's " << hard.bot;
     EXPECT_LT(margin(easy), margin(normal));
     EXPECT_LT(margin(normal), margin(hard));
 }

@@ -102,7 +102,7 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
         SCOPED_TRACE(int(side));
         Character& a = Archer({2, 0, 0});
         a.AddItem(ItemType::Apple);
-        Item* apple = a.lstItem.back();
+        Item* apple = a.carried.Items().back();
         ASSERT_EQ(apple->type, ItemType::Apple);
         player->lifeCur = 1;
         const Vec3 at = apple->transform().position();
@@ -130,7 +130,7 @@ TEST_F(ItemTest, ShootingTheAppleHealsThePlayerWhoeverShotIt) {
 TEST_F(ItemTest, AnAppleBackInThePoolIsNoLongerItsOldArchers) {
     Character& a = Archer({2, 0, 0});
     a.AddItem(ItemType::Apple);
-    Item* apple = a.lstItem.back();
+    Item* apple = a.carried.Items().back();
     a.Dead();  // the apple drops and falls off the screen before its archer's body does
     world.StepSeconds(1.5f);
     ASSERT_TRUE(pool->IsSpawned(a.gameObject()));
@@ -149,7 +149,7 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
         SCOPED_TRACE(int(kind));
         Character& a = Archer({2, 0, 0});
         a.AddItem(kind);
-        Item* helmet = a.lstItem.back();
+        Item* helmet = a.carried.Items().back();
         ASSERT_EQ(helmet->type, kind);
         ASSERT_GE(helmet->numberAttack, 1);
         const Vec3 top = a.head->transform().TransformPoint({0, 0.18f + 0.25f, 0});
@@ -178,7 +178,7 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
         // ...and from there onto another head, which its first wearer leaves alone.
         Character& b = Archer({-1, 1, 0});
         b.AddItem(kind);
-        ASSERT_EQ(b.lstItem.back(), helmet);
+        ASSERT_EQ(b.carried.Items().back(), helmet);
         a.ResetListArrowItem();
         EXPECT_TRUE(pool->IsSpawned(helmet->gameObject()));
         EXPECT_TRUE(helmet->transform().IsChildOf(&b.head->transform()));
@@ -197,7 +197,7 @@ TEST_F(ItemTest, AnExplodingProjectileOnAHelmetBlowsUpItsWearer) {
     for (const Case& c : cases) {
         Character& a = Archer({2, 0, 0});
         a.AddItem(ItemType::ArmorHead5);
-        Item* helmet = a.lstItem.back();
+        Item* helmet = a.carried.Items().back();
         const Vec3 top = a.head->transform().TransformPoint({0, 0.18f + 0.25f, 0});
         ArrowControl& arrow = Shoot(top + Vec3(1.5f, 0, 0), top, CHAR_TYPE::PLAYER, c.kind);
         arrow.mSubType = c.subKind;

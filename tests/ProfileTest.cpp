@@ -1,9 +1,11 @@
-// The single-instance bases and the best score.
+// A world's single managers and the best score.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/Assert.h"
+#include "platform/EngineContext.h"
 #include "platform/Store.h"
 #include "progress/Profile.h"
 
@@ -19,16 +21,7 @@ struct LogCapture {
 
 struct ProfileTest : testing::Test {
     MemoryStore store;
-    KeyValueStore* previous = nullptr;
-    void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Singleton<Profile>::ResetForNewGame();
-    }
-    void TearDown() override {
-        Singleton<Profile>::ResetForNewGame();
-        Prefs::Install(previous);
-    }
+    EngineContext engine{{.store = &store}};
 };
 
 TEST_F(ProfileTest, FirstUseCreatesOneKeptObjectAndLaterUsesAreSilent) {
@@ -46,39 +39,50 @@ TEST_F(ProfileTest, FirstUseCreatesOneKeptObjectAndLaterUsesAreSilent) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(ProfileTest, InstanceInTheSceneIsUsedAndDuplicatesAreReported) {
+TEST_F(ProfileTest, InstanceInTheSceneIsUsed) {
     World world;
     Profile& placed = world.CreateObject("ProfileHolder").AddComponent<Profile>();
-    {
-        LogCapture log;
-        EXPECT_EQ(Profile::Instance(), &placed);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].second, "[Singleton] Using instance already created: ProfileHolder");
-    }
-    Singleton<Profile>::ResetForNewGame();
-    world.CreateObject("Second").AddComponent<Profile>();
     LogCapture log;
     EXPECT_EQ(Profile::Instance(), &placed);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].first, LogLevel::Error);
-    EXPECT_EQ(log.lines[0].second,
-              "[Singleton] Something went really wrong  - there should never be more than 1 "
-              "singleton! Reopening the scene might fix it.");
+    EXPECT_EQ(log.lines[0].second, "[Singleton] Using instance already created: ProfileHolder");
 }
 
-TEST_F(ProfileTest, AfterTheInstanceIsDestroyedNoneIsCreatedAgain) {
+TEST_F(ProfileTest, TwoPlacedInstancesAreABrokenInvariantTheShippedGameLogsAndPlaysPast) {
     World world;
-    Profile* p = Profile::Instance();
-    world.Destroy(p->gameObject());
-    world.Step();
+    Profile& placed = world.CreateObject("ProfileHolder").AddComponent<Profile>();
+    world.CreateObject("Second").AddComponent<Profile>();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Profile::Instance(), "broken invariant: found.size.. <= 1");
+
+    SetGameAssertsStop(false);
     LogCapture log;
-    EXPECT_EQ(Profile::Instance(), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
-    EXPECT_EQ(log.lines[0].second,
-              "[Singleton] Instance 'Profile' already destroyed on application quit. Won't "
-              "create again - returning null.");
-    EXPECT_EQ(world.FindFirstActive<Profile>(), nullptr);
+    EXPECT_EQ(Profile::Instance(), &placed);
+    SetGameAssertsStop(true);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].first, LogLevel::Error);
+    EXPECT_NE(log.lines[0].second.find("broken invariant: found.size() <= 1"), std::string::npos);
+}
+
+TEST_F(ProfileTest, AfterTheInstanceIsDestroyedNoneIsCreatedAgainUntilTheNextWorld) {
+    {
+        World world;
+        Profile* p = Profile::Instance();
+        world.Destroy(p->gameObject());
+        world.Step();
+        LogCapture log;
+        EXPECT_EQ(Profile::Instance(), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
+        EXPECT_EQ(log.lines[0].second,
+                  "[Singleton] Instance 'Profile' already destroyed on application quit. Won't "
+                  "create again - returning null.");
+        EXPECT_EQ(world.FindFirstActive<Profile>(), nullptr);
+    }
+    World next;  // a relaunch: nothing of the last world's managers is left to reset
+    Profile* p = Profile::Instance();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(&p->world(), &next);
 }
 
 TEST_F(ProfileTest, BestScoreIsStoredUnderItsKey) {
@@ -89,21 +93,36 @@ TEST_F(ProfileTest, BestScoreIsStoredUnderItsKey) {
     EXPECT_EQ(Profile::Instance()->GetBestScore(), 37);
 }
 
-struct Reporter : SingletonTemplate<Reporter> {};
+// A manager whose first copy keeps the place (later ones go), and one whose newest wins.
+struct FirstKept : Component, Singleton<FirstKept> {
+    void OnCreate() override {
+        if (!ClaimFirst()) world().Destroy(gameObject());
+    }
+};
+struct LatestKept : Component, Singleton<LatestKept> {
+    void OnCreate() override { ClaimLatest(); }
+};
 
-TEST(SingletonTemplate, FirstPlacedInstanceWinsLaterOnesRemoveThemselves) {
-    World world;
-    EXPECT_EQ(Reporter::Instance(), nullptr);  // never created on demand
-    GameObject& first = world.CreateObject("first");
-    Reporter& r = first.AddComponent<Reporter>();
-    GameObject& second = world.CreateObject("second");
-    second.AddComponent<Reporter>();
-    EXPECT_EQ(Reporter::Instance(), &r);
-    EXPECT_TRUE(world.IsPersistent(first));
-    EXPECT_FALSE(second.Exists());
-    world.Destroy(first);
-    world.Step();
-    EXPECT_EQ(Reporter::Instance(), nullptr);
+TEST(Singleton, EachWorldHoldsItsOwnManagersClaimedFirstOrLatest) {
+    EXPECT_EQ(FirstKept::Instance(), nullptr);  // no world, no manager
+    for (int launch = 0; launch < 2; ++launch) {
+        World world;
+        EXPECT_EQ(FirstKept::Instance(), nullptr);  // never made on demand, nor left from before
+        GameObject& first = world.CreateObject("first");
+        FirstKept& kept = first.AddComponent<FirstKept>();
+        GameObject& second = world.CreateObject("second");
+        second.AddComponent<FirstKept>();
+        EXPECT_EQ(FirstKept::Instance(), &kept);
+        EXPECT_FALSE(second.Exists());
+
+        world.CreateObject("old").AddComponent<LatestKept>();
+        LatestKept& newest = world.CreateObject("new").AddComponent<LatestKept>();
+        EXPECT_EQ(LatestKept::Instance(), &newest);
+
+        world.Destroy(first);
+        world.Step();
+        EXPECT_EQ(FirstKept::Instance(), nullptr);
+    }
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ struct PromotionFixture : SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         previousHttp = Http::Install(&http);
-        Singleton<Promotion>::ResetForNewGame();
         Log::SetListener([this](LogLevel, std::string_view m) {
             std::lock_guard<std::mutex> lock(linesMutex);
             lines.emplace_back(m);
@@ -63,7 +62,6 @@ struct PromotionFixture : SceneFixture {
     void TearDown() override {
         Log::SetListener(nullptr);
         SceneFixture::TearDown();
-        Singleton<Promotion>::ResetForNewGame();
         Http::Install(previousHttp);
     }
     Promotion& promotion() { return *Promotion::Instance(); }
@@ -132,7 +130,6 @@ TEST_F(PromotionFixture, PlayAndYesBothOpenTheOfferedGamesStorePage) {
     for (const char* button : {"BtnPromoPlay", "BtnPromoYes"}) {
         SCOPED_TRACE(button);
         lines.clear();
-        Singleton<Promotion>::ResetForNewGame();
         Relaunch("MainMenu");
         MoreGames();
         ASSERT_TRUE(promotion().popupShown());
@@ -152,7 +149,6 @@ TEST_F(PromotionFixture, PlayAndYesBothOpenTheOfferedGamesStorePage) {
 TEST_F(PromotionFixture, CatalogueOfOnlyThisGameNeverOffersAnything) {
     for (const json& own : {Entry("Me", "com.spearstudio.spearragdoll", "", "/p.png"),
                             Entry("Me on iOS", "com.spearstudio.other", "1700000001", "/p.png")}) {
-        Singleton<Promotion>::ResetForNewGame();
         Relaunch("MainMenu");
         Serve(Catalogue({own}));
         for (int request = 0; request < 7; ++request) {

@@ -37,7 +37,7 @@ struct RunRestart : SceneFixture {
     void ThrowerFalls() {
         Lancor& thrower = *gm().spear;
         thrower.Dead();
-        if (thrower.land) thrower.land->gameObject().SetActive(false);
+        if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
         for (int i = 0; i < 60 * 10 && thrower.gameObject().activeSelf() &&
                         gm().gameState != GAME_STATE::LOSE && gm().gameState != GAME_STATE::IDLE;
              ++i)

@@ -129,17 +129,17 @@ TEST_F(RunnerTest, ASpawnedRunnerRunsLeftOnItsSlidingTile) {
     EXPECT_EQ(r.state, CHAR_STATE::IDLE);
     EXPECT_TRUE(r.isRun());
     EXPECT_EQ(AnimState(r), GameConfig::TextAnimRun);
-    EXPECT_TRUE(r.lstItem.empty());
-    ASSERT_NE(r.land, nullptr);
+    EXPECT_TRUE(r.carried.Items().empty());
+    ASSERT_NE(r.carried.land.get(), nullptr);
     const Vec3 at = r.transform().position();
-    EXPECT_NEAR(r.land->transform().position().x, at.x + 0.4f, 1e-4);
-    EXPECT_NEAR(r.land->transform().position().y, at.y - 0.8f, 1e-4);
+    EXPECT_NEAR(r.carried.land->transform().position().x, at.x + 0.4f, 1e-4);
+    EXPECT_NEAR(r.carried.land->transform().position().y, at.y - 0.8f, 1e-4);
     EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunner[0]);
-    const float landX = r.land->transform().position().x;
+    const float landX = r.carried.land->transform().position().x;
     const float moved = Advance(r, 1);
     EXPECT_NEAR(moved, r.speed, 0.05f);
     // The tile keeps under the runner's feet.
-    EXPECT_NEAR(landX - r.land->transform().position().x, moved, 1e-3);
+    EXPECT_NEAR(landX - r.carried.land->transform().position().x, moved, 1e-3);
 }
 
 TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
@@ -154,9 +154,9 @@ TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
         EXPECT_EQ(boss.life, c.life);
         EXPECT_EQ(AnimState(boss), GameConfig::TextAnimWalk);
         EXPECT_EQ(boss.head->GetComponent<SpriteRenderer>()->sprite, boss.skinBoss[0]);
-        ASSERT_EQ(boss.lstItem.size(), 2u);
-        Item* shield = boss.lstItem[0];
-        Item* helmet = boss.lstItem[1];
+        ASSERT_EQ(boss.carried.Items().size(), 2u);
+        Item* shield = boss.carried.Items()[0];
+        Item* helmet = boss.carried.Items()[1];
         EXPECT_EQ(shield->type, ItemType::Shield);
         EXPECT_EQ(shield->owner(), &boss);
         EXPECT_TRUE(shield->transform().IsChildOf(&boss.shieldPos->transform()));
@@ -181,7 +181,7 @@ TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
 
 TEST_F(RunnerTest, ABossWalksBehindItsShieldUntilItBreaksThenRunsAsFast) {
     CharRun& boss = Spawn(true);
-    Item* shield = boss.lstItem[0];
+    Item* shield = boss.carried.Items()[0];
     world.Step();
     const float walking = Advance(boss, 0.5f);
     EXPECT_GT(walking, 0.9f);
@@ -210,21 +210,21 @@ TEST_F(RunnerTest, OnlyTheFirstFreezeOfALifeStopsTheTile) {
     ASSERT_EQ(r.state, CHAR_STATE::FREEZE);
     world.Step();
     EXPECT_TRUE(r.isAnimFreeze());
-    EXPECT_FALSE(r.land->isMoving());
+    EXPECT_FALSE(r.carried.land->isMoving());
     EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunnerFrozen[0]);
-    const float landX = r.land->transform().position().x;
+    const float landX = r.carried.land->transform().position().x;
     EXPECT_NEAR(Advance(r, 1), 0, 1e-5);  // frozen in place
-    EXPECT_NEAR(r.land->transform().position().x, landX, 1e-5);
+    EXPECT_NEAR(r.carried.land->transform().position().x, landX, 1e-5);
     world.StepSeconds(2.2f);  // thawed
     EXPECT_EQ(r.state, CHAR_STATE::IDLE);
-    EXPECT_TRUE(r.land->isMoving());
+    EXPECT_TRUE(r.carried.land->isMoving());
     EXPECT_EQ(AnimState(r), GameConfig::TextAnimRun);
     EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunner[0]);
     EXPECT_GT(Advance(r, 0.2f), 0.3f);
 
     r.Freeze(false);  // frozen again in the same life: the runner stops, its tile goes on
     world.Step();
-    EXPECT_TRUE(r.land->isMoving());
+    EXPECT_TRUE(r.carried.land->isMoving());
     EXPECT_NEAR(Advance(r, 0.5f), 0, 1e-5);
 }
 
@@ -243,7 +243,7 @@ TEST_F(RunnerTest, WithinReachItStrikesAndThePlayerDiesOnce) {
     EXPECT_EQ(player->state, CHAR_STATE::DEAD);  // whatever life it had
     EXPECT_FALSE(r.isRun());
     EXPECT_EQ(AnimState(r), GameConfig::TextAnimAttack);
-    EXPECT_FALSE(r.land->isMoving());
+    EXPECT_FALSE(r.carried.land->isMoving());
     EXPECT_NEAR(Advance(r, 0.5f), 0, 1e-5);  // it stays where it struck
     // Back on its feet, the player is not struck again.
     player->state = CHAR_STATE::IDLE;
@@ -262,11 +262,12 @@ TEST_F(RunnerTest, ASpearThroughBothThighsHitsTwice) {
     const Vec3 from{r.transform().position().x - 2, y, 0};
     ArrowControl& arrow = Shoot(from, from + Vec3(1, 0, 0));
     world.StepSeconds(0.4f);
-    EXPECT_EQ(std::count(r.lstArrow.begin(), r.lstArrow.end(), &arrow), 2);
     EXPECT_EQ(r.lifeCur, 3);
     EXPECT_FLOAT_EQ(r.health->GetPercent(), 0.6f);
     EXPECT_FALSE(arrow.isCollision);  // the runner does not mark a projectile as spent
     EXPECT_TRUE(arrow.transform().IsChildOf(&r.transform()));  // stuck in the runner
+    r.Reset();                                                 // and goes home with it
+    EXPECT_FALSE(arrow.gameObject().pool->IsSpawned(arrow.gameObject()));
 }
 
 TEST_F(RunnerTest, AKillPaysOnceAndCountsUnlessItIsTheBoss) {
@@ -320,7 +321,8 @@ TEST_F(RunnerTest, AKillPaysOnceAndCountsUnlessItIsTheBoss) {
         EXPECT_FALSE(r.health->gameObject().activeSelf());
         EXPECT_FALSE(r.animator->enabled());
         EXPECT_EQ(r.rigBody->bodyType(), BodyType::Dynamic);
-        for (Item* item : r.lstItem) EXPECT_EQ(item->transform().parent(), nullptr);  // dropped
+        for (Item* item : r.carried.Items())
+            EXPECT_EQ(item->transform().parent(), nullptr);  // dropped
         // Dead twice: nothing more is paid.
         r.Dead();
         EXPECT_EQ(gm->score - score, c.pay);

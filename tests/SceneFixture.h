@@ -34,12 +34,10 @@ struct SceneFixture : testing::Test {
 
     void SetUp() override {
         engine.emplace(EngineContext::Setup{.store = &store, .ads = &ads, .seed = seed});
-        Singleton<Profile>::ResetForNewGame();
         RegisterGameContent();
     }
     void TearDown() override {
         world.reset();
-        Singleton<Profile>::ResetForNewGame();
         engine.reset();
     }
     void Load(const char* scene) {
@@ -50,7 +48,6 @@ struct SceneFixture : testing::Test {
     // A second launch on the same save: the first world goes, with what survived its loads.
     void Relaunch(const char* scene) {
         world.reset();
-        Singleton<Profile>::ResetForNewGame();
         Load(scene);
     }
     void Step(int frames = 1) {

@@ -107,14 +107,29 @@ TEST_F(Shop, TooFewCoinsSayNotEnoughAndStoreNothing) {
     }
 }
 
-TEST_F(Shop, ABowAboveTheBestScoreCannotBeBoughtAndSaysNothing) {
+TEST_F(Shop, ABowAboveTheBestScoreShowsItsLockAndAPressSaysWhatItNeeds) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 12);
     OpenWith(5000);
     TapAndSettle("BtnTabBow");
+    GameObject* flame = Shown("Bow_Fire_Bow");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_NE(flame->FindChild("LockIcon"), nullptr);
+    EXPECT_TRUE(flame->FindChild("Lock")->activeInHierarchy());
+    EXPECT_EQ(flame->FindChild("txtLock")->GetComponent<UIText>()->text, "BEST 20");
+    EXPECT_FALSE(Shown("Bow_Freeze_Bow")->FindChild("Lock")->activeInHierarchy());  // 10 is met
     Tap("Bow_Fire_BowBuy");
-    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_TRUE(MessageShows("A best score of 20 unlocks FLAME"));
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
-    EXPECT_TRUE(IsShown("ShopDescription"));  // the press still tells what it would take
+}
+
+TEST_F(Shop, ABowShortOfCoinsSaysSo) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
+    OpenWith(10);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    EXPECT_TRUE(MessageShows(GameConfig::TextNotEnoughCoin));
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 }
 
 TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
@@ -123,13 +138,16 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
     TapAndSettle("BtnTabBow");
     const int price = Find<BowElement>("Bow_Fire_Bow").price;
     Tap("Bow_Fire_BowBuy");
-    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    // The question names what is bought and what it costs.
+    const std::string question =
+        std::string(GameConfig::TextBuy) + "\nFLAME for " + std::to_string(price) + " coins";
+    ASSERT_TRUE(MessageShows(question));
     TapAndSettle("BtnQuestClose");
     EXPECT_EQ(gm().coin, 5000);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
 
     TapAndSettle("Bow_Fire_BowBuy");
-    ASSERT_TRUE(MessageShows(GameConfig::TextBuy));
+    ASSERT_TRUE(MessageShows(question));
     TapAndSettle("BtnQuestOk");
     EXPECT_EQ(gm().coin, 5000 - price);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
@@ -199,7 +217,7 @@ TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     EXPECT_EQ(Caption("Armor_ArmorHead3"), "ACTIVATED");
     EXPECT_EQ(Caption("Armor_ArmorHead1"), "READY");
     int worn = 0;
-    for (Item* item : gm().spear->lstItem)
+    for (Item* item : gm().spear->carried.Items())
         if (item && item->gameObject().activeInHierarchy())
             worn += item->type == ItemType::ArmorHead3;
     EXPECT_EQ(worn, 1);
@@ -292,7 +310,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     TapAndSettle("BtnPlay");
     Lancor& thrower = *gm().spear;
     auto helmetWorn = [&] {
-        for (Item* item : thrower.lstItem)
+        for (Item* item : thrower.carried.Items())
             if (item && item->type == ItemType::ArmorHead1 &&
                 item->gameObject().activeInHierarchy() &&
                 item->transform().IsChildOf(&thrower.transform()))
@@ -323,7 +341,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     // new one and leaves whoever got the old one standing.
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    LandControl* old = gm().spear->land;
+    LandControl* old = gm().spear->carried.land.get();
     gm().spear->Dead();
     Seconds(1.5f);
     ObjectPool* pool = world->FindPool(GameConfig::TextPool);
@@ -332,7 +350,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
     gm().MainMenuState();
     EXPECT_TRUE(reused->activeSelf());
-    EXPECT_NE(gm().spear->land, old);
+    EXPECT_NE(gm().spear->carried.land.get(), old);
 }
 }  // namespace
 
@@ -419,7 +437,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     gm().AddScore(flame.scoreUnlock);
     Lancor& thrower = *gm().spear;
     thrower.Dead();
-    if (thrower.land) thrower.land->gameObject().SetActive(false);
+    if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
     for (int i = 0; i < 600 && !IsShown("BtnResultPlay"); ++i) Step();
     Seconds(1);
     TapAndSettle("BtnResultPlay");

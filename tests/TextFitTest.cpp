@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShopUi.h"
 #include "app/UiLayout.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -123,6 +124,12 @@ const std::map<std::string, std::vector<std::string>> kRunTimeTexts = {
     {"txtRewards", {"9999<color=#FFED00FF> GOLD</color>"}},
     {"txtScore", {"9999"}},
     {"txtCoin", {"9999"}},
+    {"txtActivated", {"ACTIVATED", "READY"}},
+    {"txtPrice", {"1500"}},
+    {"txtLock", {"BEST 999"}},
+    {"RowHow", {"Buy a pack of flame spears", "Kill 10000 casters"}},
+    {"RowName", {"Legend of the Spear", "Archmage Slayer"}},
+    {"txtAchievementsCoins", {"99999"}},
 };
 
 // A score, a level or a count of three digits where the layout shows one; counters that
@@ -210,7 +217,7 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
     for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}}) {
         Screen::width = s.w;
         Screen::height = s.h;
-        for (const char* file : {"main_menu", "single_player", "two_player"}) {
+        for (const char* file : {"main_menu", "single_player", "two_player", "achievements"}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(s.w) + "x" +
                          std::to_string(s.h));
             World world;
@@ -237,6 +244,95 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
             }
             for (const std::string& p : check.problems) ADD_FAILURE() << p;
         }
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
+// Where a picture is drawn in its box: the largest box of the sprite's shape, centred, when
+// it keeps its aspect.
+Box PictureBox(const UIImage& image, const Box& box) {
+    const Sprite* sprite = image.sprite;
+    if (!image.preserveAspect || !sprite || sprite->size.x <= 0 || sprite->size.y <= 0) return box;
+    const Vec2 size = box.max - box.min, centre = (box.min + box.max) * 0.5f;
+    const float aspect = sprite->size.x / sprite->size.y;
+    const Vec2 fitted =
+        size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
+    return {centre - fitted * 0.5f, centre + fitted * 0.5f};
+}
+
+// The shop's cards at every shape: every picture, text (with what the cards show at run time)
+// and button stays inside its own card, pictures clear of the card's border, a text on a button
+// clear of the button's other pictures, and no card reaches into the next.
+TEST(TextFit, EveryShopCardKeepsItsPartsInsideItAtEveryScreenShape) {
+    constexpr float kBorder = 3;
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
+        Screen::width = w;
+        Screen::height = h;
+        World world;
+        GameObject* canvas = BuildUi(world, "single_player");
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_NE(BuildShopUi(*canvas), nullptr);
+        std::vector<GameObject*> parts;
+        Collect(*canvas, parts);
+        for (GameObject* o : parts)
+            if (auto* anchor = o->GetComponent<UIAnchor>()) anchor->Apply();
+        std::vector<std::string> problems;
+        for (const char* row : {"SkinContent", "BowContent", "ArmorContent", "ArrowContent"}) {
+            const std::string at =
+                std::string(row) + " at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
+            std::vector<Box> cards;
+            for (Transform* t : UiPart(*canvas, row).transform().children()) {
+                GameObject& card = t->gameObject();
+                const Box cardBox = RectBox(*card.GetComponent<UIRect>());
+                for (const Box& other : cards)
+                    if (cardBox.Overlaps(other, 0))
+                        problems.push_back(at + card.name + " overlaps a card");
+                cards.push_back(cardBox);
+                std::vector<GameObject*> inside;
+                Collect(card, inside);
+                for (GameObject* o : inside) {
+                    const UIRect* rect = o->GetComponent<UIRect>();
+                    if (!rect || o == &card) continue;
+                    const Box box = RectBox(*rect);
+                    const std::string where = at + card.name + "/" + o->name;
+                    if (const auto* text = o->GetComponent<UIText>()) {
+                        std::vector<std::string> samples{text->text, ThreeDigits(*o, text->text)};
+                        if (auto it = kRunTimeTexts.find(o->name); it != kRunTimeTexts.end())
+                            samples.insert(samples.end(), it->second.begin(), it->second.end());
+                        for (const std::string& sample : samples) {
+                            if (sample.empty()) continue;
+                            const FittedText fit = TextFit::Fit(
+                                sample, text->fontSize, rect->effectiveSize(), text->minFontScale);
+                            const Box ink = InkBox(*text, fit, box);
+                            const std::string what = where + " \"" + sample + "\"";
+                            if (!fit.fits) problems.push_back(what + " does not fit its box");
+                            if (!cardBox.Contains(ink, 0))
+                                problems.push_back(what + " runs out of its card");
+                            // On a button, clear of the button's other pictures (a coin).
+                            Transform* parent = o->transform().parent();
+                            if (!parent || parent == &card.transform()) continue;
+                            for (Transform* sibling : parent->children()) {
+                                const auto* image = sibling->gameObject().GetComponent<UIImage>();
+                                const auto* sr = sibling->gameObject().GetComponent<UIRect>();
+                                if (!image || !sr || &sibling->gameObject() == o) continue;
+                                if (ink.Overlaps(PictureBox(*image, RectBox(*sr)), 2))
+                                    problems.push_back(what + " touches " +
+                                                       sibling->gameObject().name);
+                            }
+                        }
+                    } else if (const auto* image = o->GetComponent<UIImage>()) {
+                        const Box drawn = PictureBox(*image, box);
+                        const bool picture = image->preserveAspect && o->name == "Picture";
+                        const Box within{cardBox.min + Vec2(picture ? kBorder : 0),
+                                         cardBox.max - Vec2(picture ? kBorder : 0)};
+                        if (!within.Contains(drawn, 0.5f))
+                            problems.push_back(where + " runs out of its card");
+                    }
+                }
+            }
+        }
+        for (const std::string& p : problems) ADD_FAILURE() << p;
     }
     Screen::width = 1280;
     Screen::height = 720;

@@ -238,7 +238,7 @@ TEST_F(ThrowAim, LettingGoBackAtThePressCancelsTheThrow) {
         if (c.thrown) continue;
         // The hand still holds a spear, plain until the next hold, and the next pull throws.
         EXPECT_TRUE(thrower.mIsHaveArrow);
-        EXPECT_EQ(thrower.mArrowControl->GetSubType(), TYPE_ARROW::Default);
+        EXPECT_EQ(thrower.SpearInHand()->GetSubType(), TYPE_ARROW::Default);
         PressAndPull();
         Input::PointerUp({540, 380});
         for (int i = 0; i < 60 && !spear; ++i, Step()) spear = FlyingSpear();

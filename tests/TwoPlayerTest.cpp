@@ -273,8 +273,8 @@ TEST_F(DuelTest, ASecondNoticeReplacesTheFirstAtOnce) {
     Seconds(1.5f);
     p2().AddItem(ItemType::ArmorHead3);
     EXPECT_EQ(line.text, "Player 2 receive helmet level 3");
-    ASSERT_EQ(p2().lstItem.size(), 1u);
-    EXPECT_EQ(p2().lstItem[0]->type, ItemType::ArmorHead3);
+    ASSERT_EQ(p2().carried.Items().size(), 1u);
+    EXPECT_EQ(p2().carried.Items()[0]->type, ItemType::ArmorHead3);
     Seconds(2.7f);  // 4.2 s after the first: its return has hidden the line
     EXPECT_FALSE(line.gameObject().activeSelf());
     p1().SetArrowType(TYPE_ARROW::Default);  // player 1 keeps the plain spear quiet
@@ -308,8 +308,8 @@ TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
     p1().lifeCur = 1;
     display().SetHealth(1, 1);
     p2().AddItem(ItemType::Apple);
-    ASSERT_EQ(p2().lstItem.size(), 1u);
-    Item& apple = *p2().lstItem[0];
+    ASSERT_EQ(p2().carried.Items().size(), 1u);
+    Item& apple = *p2().carried.Items()[0];
     SpearTwoPlayer* spear = Held(p1());
     Seconds(0.6f);
     spear->transform().SetParent(nullptr);
@@ -329,7 +329,7 @@ TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
 // A star every 20 seconds, paused or not; a paused match holds the star where it is.
 TEST_F(DuelTest, AStarComesEveryTwentySecondsAndStandsStillWhileThePauseIsUp) {
     LoadDuel();
-    Seconds(19.5f);
+    Seconds(19.5f - tm().timePlay);
     EXPECT_EQ(tm().mStar, nullptr);
     TapAndSettle("BtnDuelPause");
     ASSERT_EQ(tm().gameState, GAME_STATE::PAUSE);

@@ -22,10 +22,10 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"
-#include "services/Promotion.h"
 #include "session/AchievementFeed.h"
 #include "session/GameManager.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -114,12 +114,13 @@ void ShopTour(Tour& tour) {
     tour.Tap("Skin_Char4Buy");  // put on
     tour.Step(60);
     tour.Shot("shop-skins-bought");
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // FROST is unlocked, the others show locks
     tour.Tap("BtnTabBow");
     tour.Step(60);
     tour.Shot("shop-bows");
-    Prefs::SetInt(Profile::KEY_BEST_SCORE, 10);  // the bow needs 20
-    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: nothing but the description
-    tour.Shot("shop-bow-description");
+    tour.Tap("Bow_Fire_BowBuy");  // too low a best score: the message says what it needs
+    tour.Shot("shop-bow-locked");
+    tour.Tap("BtnQuestClose");
     Prefs::SetInt(Profile::KEY_BEST_SCORE, 40);
     tour.Tap("Bow_Fire_BowBuy");
     tour.Shot("shop-bow-confirm");
@@ -153,13 +154,14 @@ void ShopTour(Tour& tour) {
     tour.Step(5 * 60);  // the house video plays out
     AutoPlayer bot;
     bot.spreadDegrees = 0;
-    Ref<GameObject> thrown;  // the spear in the hand, then in the air
+    Ref<ArrowControl> thrown;  // the spear in the hand, then in the air
     for (int frame = 0; frame < 40 * 60; ++frame) {
         if (gm->spear->mIsHaveArrow && gm->spear->mArrow) thrown = gm->spear->mArrow;
         bot.BeforeStep();
         tour.Step(1);
-        GameObject* spear = thrown.get();
-        const bool flying = spear && spear != gm->spear->mArrow && spear->activeInHierarchy();
+        ArrowControl* spear = thrown.get();
+        const bool flying =
+            spear && spear != gm->spear->mArrow.get() && spear->gameObject().activeInHierarchy();
         // Shot half-way, where it shows clear of the thrower.
         if (flying && spear->transform().position().x > gm->spear->transform().position().x + 2)
             break;
@@ -220,8 +222,6 @@ int TourAt(const std::string& dir, int width, int height) {
     Prefs::Install(&store);
     HouseAds ads(HouseAds::Mode::Ready, 4);
     Ads::Install(&ads);
-    Singleton<Profile>::ResetForNewGame();
-    Singleton<Promotion>::ResetForNewGame();
     Random::Seed(7);
     Input::Reset();
     Engine engine;

@@ -22,6 +22,10 @@ mergeInto(LibraryManager.library, {
     sync.pending = true;
     if (!sync.running && !sync.timer) sync.timer = setTimeout(sync.flush, 0);
   },
+  // The page asks to turn a phone held upright, over the game (see the shell's #rotate).
+  page_covered: function () {
+    return Module.upright && Module.upright.matches ? 1 : 0;
+  },
   page_publish_status: function (json) {
     Module.gameStatus = JSON.parse(UTF8ToString(json));
     if (Module.onGameStatus) Module.onGameStatus(Module.gameStatus);

@@ -19,6 +19,7 @@ PanelAchievements::Row WireRow(GameObject& row) {
     PanelAchievements::Row r;
     r.picture = &UiPart<UIImage>(row, "RowPicture");
     r.txtName = &UiPart<UIText>(row, "RowName");
+    r.txtHow = &UiPart<UIText>(row, "RowHow");
     r.barFill = &UiPart<UIImage>(row, "RowBarFill");
     r.txtProgress = &UiPart<UIText>(row, "RowProgress");
     r.txtBonus = &UiPart<UIText>(row, "RowBonus");
@@ -57,6 +58,18 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
     OnClick(*canvas, "BtnAchievementsClose", [&panel] { panel.FadeOut(); });
     panel.list = &UiPart<UIScrollView>(*canvas, "AchievementList");
     panel.resortDelaySeconds = layout.value("resortSeconds", panel.resortDelaySeconds);
+    panel.coinFlySeconds = layout.value("coinFlySeconds", panel.coinFlySeconds);
+    panel.coinCountSeconds = layout.value("coinCountSeconds", panel.coinCountSeconds);
+    panel.txtCoins = &UiPart<UIText>(*canvas, "txtAchievementsCoins");
+    panel.coinIcon = &UiPart(*canvas, "AchievementsCoinIcon").transform();
+    panel.coinFly = &UiPart(*canvas, "ClaimCoinFly");
+    if (const std::optional<nlohmann::json> raw =
+            Assets::LoadJson(std::string("ui/") + kFile + ".json"))
+        if (auto how = raw->find("howTo"); how != raw->end() && how->is_object())
+            for (auto& [property, text] : how->items())
+                for (int v = 0; v <= int(PropertyType::OwnedSpearExplosion); ++v)
+                    if (EnumName(PropertyType(v)) == property && text.is_string())
+                        panel.howTo[PropertyType(v)] = text.get<std::string>();
 
     GameObject& button = UiPart(menuCanvas, "BtnAchievements");
     auto& badge = button.AddComponent<AchievementBadge>();

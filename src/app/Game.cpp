@@ -32,8 +32,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "progress/DailyChallenge.h"
-#include "progress/Profile.h"
-#include "progress/Singleton.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
 #include "ui/MainMenuManager.h"
@@ -132,10 +130,19 @@ bool GameLoop::Step() {
 
 bool GameLoop::Frame() {
     if (!engine_.PumpEvents()) return false;
+    const bool covered = Host::PageCovered();
     // A replay pauses where its run paused, not when the window showing it loses focus.
-    if (engine_.takeFocusChange() && !player_) {
-        if (recorder_) recorder_->NoteFocus(engine_.inBackground());
-        ApplicationPaused(engine_.inBackground());
+    if ((engine_.takeFocusChange() || covered != covered_) && !player_) {
+        const bool away = engine_.inBackground() || covered;
+        if (recorder_) recorder_->NoteFocus(away);
+        ApplicationPaused(away);
+    }
+    covered_ = covered;
+    // Behind the page's cover nothing moves, as in a hidden tab; no steps are owed after it.
+    if (covered) {
+        last_ = Engine::Now();
+        lag_ = 0;
+        return true;
     }
     int steps = 1;
     if (!o_.headless) {
@@ -393,7 +400,6 @@ int RunningGame::Start() {
             firstLaunch.LoadScene("SinglePlayer");
             firstLaunch.Step();
         }
-        Singleton<Profile>::ResetForNewGame();  // that world's profile went with it
         for (auto& [key, value] : o.sets) {
             // Stored all the same: support may set a key this build does not know yet.
             if (!StoredKeys::IsKnown(key))
@@ -425,7 +431,6 @@ void RunningGame::BeginSession(uint32_t seed) {
     // A run is played again from here: the same seed, input, day and save give the same run.
     Input::Reset();
     Interstitials::ResetClock();
-    Singleton<Profile>::ResetForNewGame();
     DailyChallenge::SetToday(today);
     sessionSeed = seed;
     Random::Seed(seed);

@@ -78,12 +78,13 @@ class GameLoop {
     RunStats& stats_;
     bool screenshotPending_;
     bool firstPass_ = true;
+    bool covered_ = false;  // the page covers the game
     int exitCode_ = 0;
     double wallStart_, last_, lag_ = 0;
 };
 
-// Leaving the game (another app, a lost focus) pauses a run on its pause panel and stops
-// the music; coming back leaves the run paused until the player resumes it.
+// Leaving the game (another app, a lost focus, a page covered) pauses a run on its pause
+// panel and stops the music; coming back leaves the run paused until the player resumes it.
 void ApplicationPaused(bool paused);
 
 // Tells the player on the message box of the screen in front of them that the save failed.

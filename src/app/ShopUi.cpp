@@ -96,21 +96,33 @@ std::array<const Sprite*, 6> SlotLooks() {
         Sprites::Get("ui/shop_slot_ready_pressed"), Sprites::Get("ui/shop_slot_active_pressed")};
 }
 
-struct TabLayout {
-    GameObject* content = nullptr;
-    float width = 170, spacing = 180;
-};
-
-TabLayout ReadTab(GameObject& shop, const AssetJson& layout, const char* tab) {
-    const AssetJson t = Section(Section(layout, "tabs"), tab);
-    return {&UiPart(shop, t.value("content", "")), t.value("width", 170.f),
-            t.value("spacing", 180.f)};
-}
-
 // An object member of the layout, or an empty one.
 json ObjectAt(const json& layout, const char* key) {
     auto it = layout.find(key);
     return it != layout.end() && it->is_object() ? *it : json::object();
+}
+
+struct TabLayout {
+    GameObject* content = nullptr;
+    float width = 170, spacing = 180;
+    json parts;  // by part name: what this tab's cards change of the template's part
+};
+
+TabLayout ReadTab(GameObject& shop, const json& layout, const char* tab) {
+    const AssetJson t = Section(Section(Checked(layout), "tabs"), tab);
+    return {&UiPart(shop, t.value("content", "")), t.value("width", 170.f),
+            t.value("spacing", 180.f), ObjectAt(ObjectAt(ObjectAt(layout, "tabs"), tab), "parts")};
+}
+
+// A narrower card moves and shrinks some of its parts: each part named in the tab's list
+// takes the values given there.
+void ApplyTabParts(json& part, const json& changes) {
+    if (!part.is_object()) return;
+    if (auto name = part.find("name"); name != part.end() && name->is_string())
+        if (auto change = changes.find(name->get<std::string>()); change != changes.end())
+            part.merge_patch(*change);
+    if (auto kids = part.find("children"); kids != part.end() && kids->is_array())
+        for (json& child : *kids) ApplyTabParts(child, changes);
 }
 
 // One item from its template, named for the item, placed in its tab's row.
@@ -124,6 +136,7 @@ GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const s
             const bool frame = child.is_object() && child.contains("name") &&
                                (child["name"] == "Frame" || child["name"] == "Bg");
             if (frame) child["size"] = {tab.width, height};
+            ApplyTabParts(child, tab.parts);
         }
     part["pos"] = {tab.spacing * (float(index) + 0.5f), 0};
     GameObject& o = BuildUiPart(*tab.content, Checked(part));
@@ -145,6 +158,7 @@ void Wire(ShopElement& e, GameObject& o, ShopControl& shop, const ShopItemData& 
     e.canvasGroup = o.GetComponent<CanvasGroup>();
     e.price = data.price;
     e.txtDesc = data.desc;
+    e.itemName = data.name;
     UiPart<UIText>(o, "Caption").text = data.name;
     OnClick(o, o.name + "Buy", [&e] { e.Buy(); });
     OnClick(o, o.name + "Info", [&e] { e.SetDescription(); });
@@ -154,7 +168,7 @@ template <class Element, class Tab, class Family>
 void FillTab(Tab& tab, std::vector<Element*>& list, const json& layout, GameObject& shopObject,
              ShopControl& shop, const char* tabName, const char* prefix,
              const std::vector<ShopItemData>& items, Family family) {
-    const TabLayout row = ReadTab(shopObject, Checked(layout), tabName);
+    const TabLayout row = ReadTab(shopObject, layout, tabName);
     const json templ = ObjectAt(layout, "item");
     int i = 0;
     for (const ShopItemData& data : items) {
@@ -200,6 +214,9 @@ ShopControl* BuildShopUi(GameObject& canvas) {
             [](BowElement& e, const ShopItemData& d) {
                 e.type = BowType(d.value);
                 e.scoreUnlock = d.scoreUnlock;
+                e.imgLock = &UiPart(e.gameObject(), "Lock");
+                e.txtLock = &UiPart<UIText>(e.gameObject(), "txtLock");
+                e.picture = &UiPart<UIImage>(e.gameObject(), "Picture");
             });
     auto& armors = UiPart(o, "PanelArmor").AddComponent<PanelArmor>();
     FillTab(armors, armors.arrArmorElement, *layout, o, shop, "PanelArmor", "Armor_",
@@ -218,7 +235,7 @@ ShopControl* BuildShopUi(GameObject& canvas) {
     auto& packs = UiPart(o, "PanelArrow").AddComponent<PanelArrow>();
     packs.shop = &shop;
     packs.canvasGroup = packs.gameObject().GetComponent<CanvasGroup>();
-    const TabLayout row = ReadTab(o, Checked(*layout), "PanelArrow");
+    const TabLayout row = ReadTab(o, *layout, "PanelArrow");
     int i = 0;
     for (const ShopItemData& data : catalogue.spearPacks) {
         GameObject& p = MakeItem(ObjectAt(*layout, "pack"), row, i++, "Pack_" + data.type);

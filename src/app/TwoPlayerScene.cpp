@@ -190,6 +190,7 @@ UIManagerTwoPlayer* BuildDuelUi(World& world) {
     display.txtReward->transform().SetPosition(display.noticeHidden->transform().position());
     display.sliderPlayer1 = &HealthBar(hud, "SliderPlayer1");
     display.sliderPlayer2 = &HealthBar(hud, "SliderPlayer2");
+    display.halves = &UiPart(hud, "DuelHalves");
     ui.inGamePanel = &display;
     OnClick(*canvas, "BtnDuelPause", [&ui] { ui.Pause(); });
 
@@ -203,6 +204,7 @@ UIManagerTwoPlayer* BuildDuelUi(World& world) {
     GameObject& resultPart = UiPart(*canvas, "TwoPlayerResult");
     auto& result = resultPart.AddComponent<TwoPlayerResult>();
     result.txtWiner = &UiPart<UIText>(resultPart, "txtWiner");
+    result.txtFinalScore = &UiPart<UIText>(resultPart, "txtFinalScore");
     ui.resultPanel = &result;
     OnClick(*canvas, "BtnResultReplay", [&result] { result.Replay(); });
     OnClick(*canvas, "BtnResultBack", [&result] { result.Back(); });
@@ -221,11 +223,23 @@ UIManagerTwoPlayer* BuildDuelUi(World& world) {
     return &ui;
 }
 
+// Player 2's captions and texts name the computer and its level.
+void NameTheComputer(UIManagerTwoPlayer& ui, int difficulty) {
+    static constexpr const char* kNames[] = {"EASY", "NORMAL", "HARD"};
+    const std::string name = std::string("COMPUTER (") + kNames[std::clamp(difficulty, 0, 2)] + ")";
+    GameObject& canvas = ui.gameObject();
+    UiPart<UIText>(canvas, "SliderPlayer2Caption").text = name;
+    UiPart<UIText>(canvas, "HalfPlayer2Name").text = name;
+    UiPart<UIText>(canvas, "HalfPlayer2Hint").text = "PLAYS THIS HALF";
+    if (ui.inGamePanel) ui.inGamePanel->noticeNames[1] = "Computer";
+    if (ui.resultPanel) ui.resultPanel->winTexts[1] = "Computer Win";
+}
+
 void BuildTwoPlayer(World& world) {
     AddPlayField(world);
     // Fingers are read before the throwers take their step.
     auto& area = world.CreateObject("DuelTouchArea").AddComponent<DuelTouchArea>();
-    BuildDuelUi(world);
+    UIManagerTwoPlayer* ui = BuildDuelUi(world);
 
     const json& duel = DuelData();
     auto& p1 =
@@ -245,6 +259,7 @@ void BuildTwoPlayer(World& world) {
         tm.arrLinePlayer2[size_t(i)] = &Marker(world, "MarkerPlayer2_" + std::to_string(i));
     }
     AddTraps(world, tm);
+    tm.introSeconds = duel.value("introSeconds", 2.5f);
 
     if (Prefs::GetInt(DuelComputer::KeyVsComputer) == 1) {
         p2.isComputer = true;
@@ -252,6 +267,7 @@ void BuildTwoPlayer(World& world) {
         auto& computer = world.CreateObject("DuelComputer").AddComponent<DuelComputer>();
         computer.player = &p2;
         computer.skill = SkillFor(Prefs::GetInt(DuelComputer::KeyDifficulty));
+        if (ui) NameTheComputer(*ui, Prefs::GetInt(DuelComputer::KeyDifficulty));
     }
 }
 

@@ -128,7 +128,7 @@ void BowControl::TouchDownAI() {
 }
 
 void BowControl::LauchArrowAI() {
-    if (!arrowShot && arrow) {
+    if (ArrowControl* arrow = arrowControl.get(); arrow && !arrowShot) {
         mLengthAIStep = Lerp(mLengthAIStep, length, 0.1f);
         const float a = Lerp(mAngleAIStep, mAngleZAI, 0.1f);
         mAngleAIStep = std::clamp(a, -60.f, 60.f);
@@ -171,7 +171,7 @@ void BowControl::LetGo(ArrowControl& control) {
 
 void BowControl::ShootAI(bool isShootTarget) {
     // Only the arrow on the string can be let go; one already flying is left alone.
-    ArrowControl* control = arrow && !arrowShot ? arrowControl : nullptr;
+    ArrowControl* control = arrowShot ? nullptr : arrowControl.get();
     if (isShootTarget) {
         const Vec2 v = GetParableInitialVelocity(transform().position(), TargetPosition(), 0);
         if (control) {
@@ -229,7 +229,7 @@ Vec2 BowControl::GetParableInitialVelocity(const Vec3& origin, const Vec3& targe
 }
 
 void BowControl::CreateArrow() {
-    arrow = nullptr;
+    arrowControl = nullptr;
     stringReleaseSoundPlayed = false;
     arrowSwooshSoundPlayed = false;
     if (ArrowControl* previous = mUnarmed.get()) {  // long gone by now
@@ -242,10 +242,10 @@ void BowControl::CreateArrow() {
     o->transform().SetParent(&transform());
     o->transform().SetLocalEulerAngles({0, 0, 180});
     o->transform().SetLocalPosition({0, 0, 0});
-    arrowControl = o->GetComponent<ArrowControl>();
-    if (arrowControl) {
-        arrowControl->Init(&gameObject(), mCharType, mTypeArrow, nullptr);
-        if (arrowControl->rig) arrowControl->rig->SetBodyType(BodyType::Static);
+    ArrowControl* arrow = o->GetComponent<ArrowControl>();
+    if (arrow) {
+        arrow->Init(&gameObject(), mCharType, mTypeArrow, nullptr);
+        if (arrow->rig) arrow->rig->SetBodyType(BodyType::Static);
     }
     // The arrow on the string lies across its own archer; it must not strike it on the way
     // out, so its hit box sleeps until the arrow is clear.
@@ -253,16 +253,12 @@ void BowControl::CreateArrow() {
     arrowShot = false;
     arrowPrepared = false;
     o->SetActive(true);
-    arrow = o;
+    arrowControl = arrow;
 }
 
 void BowControl::ArmReleasedArrow() {
     ArrowControl* a = mUnarmed.get();
     if (!a) return;
-    if (a->bow != &gameObject()) {  // back in the pool and on another bow by now
-        mUnarmed = nullptr;
-        return;
-    }
     const Vec3 home = character ? character->transform().position() : transform().position();
     if (!a->gameObject().activeInHierarchy() ||
         glm::length(a->transform().position() - home) > kArmDistance) {
@@ -288,13 +284,13 @@ void BowControl::ReleaseBow() {
     ObjectPool* pool = world().FindPool(GameConfig::TextPool);
     Transform* loose = pool ? &pool->root().transform() : nullptr;
     transform().SetParent(loose);
-    const bool nocked = arrow && !arrowShot;
+    ArrowControl* nocked = arrowShot ? nullptr : arrowControl.get();
     arrowShot = true;
     if (nocked) {
-        arrow->transform().SetParent(loose);
-        if (arrowControl && arrowControl->rig) arrowControl->rig->SetBodyType(BodyType::Dynamic);
-        if (arrowControl) mUnarmed = arrowControl;
+        nocked->transform().SetParent(loose);
+        if (nocked->rig) nocked->rig->SetBodyType(BodyType::Dynamic);
+        mUnarmed = nocked;
     }
     mHaveArrow = false;
-    arrow = nullptr;
+    arrowControl = nullptr;
 }

@@ -37,8 +37,8 @@ class BowControl : public Component {
     bool arrowPrepared = false;
     Vec3 stringPullout{};
     Vec3 stringRestPosition{-0.44f, -0.06f, 0};
-    GameObject* arrow = nullptr;  // the arrow on the string (or the one just let go)
-    ArrowControl* arrowControl = nullptr;
+    // The arrow on the string (or the one just let go, until it goes home).
+    Ref<ArrowControl> arrowControl;
 
     BowControl();
     void OnUpdate() override;

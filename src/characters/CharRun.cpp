@@ -68,7 +68,7 @@ void CharRun::Init() {
 
     const Vec3 at = transform().position();
     StandOnNewTile({at.x + kLandAhead, at.y - kLandBelow, 0});
-    if (land) {
+    if (LandControl* land = carried.land.get()) {
         land->speed = speed;  // the tile carries the runner: they keep together
         land->Move();
     }
@@ -93,11 +93,10 @@ void CharRun::RandomShield() {
     GameObject* o = pool ? pool->Spawn(EnumName(ItemType::Shield)) : nullptr;
     Item* shield = o ? o->GetComponent<Item>() : nullptr;
     if (!shield) return;
-    shield->SetOwner(this);
     if (shieldPos) o->transform().SetParent(&shieldPos->transform());
     shield->Init({0, 0, 0});
     o->transform().SetLocalPosition({0, 0, 0});
-    lstItem.push_back(shield);
+    carried.Wear(*shield);
     PlayAnimation(GameConfig::TextAnimWalk);  // behind a shield it walks
 }
 
@@ -115,8 +114,7 @@ void CharRun::AddItem(ItemType type) {
     item->Init({centre.x, centre.y + kHelmetAboveHead, 0});
     // The head's half turn already mirrors what hangs on it: the picture stays as painted.
     if (item->spriteRender) item->spriteRender->flipX = false;
-    item->SetOwner(this);
-    lstItem.push_back(item);
+    carried.Wear(*item);
 }
 
 void CharRun::RandomItemArmorHead() {
@@ -152,25 +150,25 @@ void CharRun::OnUpdate() {
         mIsAttack = true;
         PlayAnimation(GameConfig::TextAnimAttack);
         player->Dead();  // whatever life it has left
-        if (land) land->StopMove();
+        if (carried.land) carried.land->StopMove();
     }
 }
 
 void CharRun::WhileFrozen() {
     // Only the first freeze of a life holds the tile still.
     if (mIsAnimFreeze) return;
-    if (land) land->StopMove();
+    if (carried.land) carried.land->StopMove();
     mIsAnimFreeze = true;
 }
 
 void CharRun::Thawed() {
     PlayAnimation(GameConfig::TextAnimRun);
-    if (land) land->Move();
+    if (carried.land) carried.land->Move();
 }
 
 void CharRun::GoBackToPool() {
     const bool alive = IsAlive();
-    if (alive && land && !land->isHiding()) land->HideLand();
+    if (alive && carried.land && !carried.land->isHiding()) carried.land->HideLand();
     Reset();
     if (alive)
         if (Run* run = Run::Current()) run->OnEnemyGone(this);
@@ -181,13 +179,7 @@ void CharRun::GoBackToPool() {
 
 void CharRun::Reset() {
     CharacterBase::Reset();
-    // Only what is still ours: a projectile or item that went home may serve someone else.
-    for (ArrowControl* a : lstArrow)
-        if (a && a->gameObject().activeSelf() && a->transform().IsChildOf(&transform())) a->Reset();
-    for (Item* item : lstItem)
-        if (item && item->owner() == this && item->gameObject().activeSelf()) item->Reset();
-    lstArrow.clear();
-    lstItem.clear();
+    carried.Clear();
     gameObject().SetActive(false);
 }
 
@@ -195,19 +187,16 @@ void CharRun::Reset() {
 
 void CharRun::Dead() {
     if (animator) animator->SetEnabled(false);
-    if (land) {
+    if (LandControl* land = carried.land.get()) {
         land->StopMove();
         land->HideLand();
     }
     if (!IsAlive()) return;
-    // The tile goes back to the pool a second from now and may then carry someone else.
-    land = nullptr;
     for (const Ref<HingeJoint2D>* h :
          {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightHand, &hingeRightArm, &hingeLeftLeg,
           &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
         if (*h) (*h)->SetEnabled(true);
     CharacterBase::Dead();
-    for (Item* item : lstItem)
-        if (item && item->owner() == this && item->gameObject().activeSelf()) item->Release();
+    carried.DropItems();
     PayForKill(PropertyType::NumberKillRunner);
 }

@@ -18,7 +18,6 @@ class CharRun : public CharacterBase {
     static constexpr float kReach = 1.5f;
 
     GameObject* shieldPos = nullptr;  // where a boss holds its shield
-    std::vector<Item*> lstItem;       // shield and helmet
     Vec2 anchorBody{};
     float speed = 2;  // units per second
     Animator* animator = nullptr;

@@ -13,6 +13,7 @@ void CharRunCollision::OnTriggerEnter(GameObject& other) {
     ArrowControl* arrow = other.GetComponent<ArrowControl>();
     if (!arrow) return;
     arrow->SetCollider(transform(), false);
+    character->carried.TakeProjectile(*arrow);
 
     const CharacterBase::PartHit hit = CharacterBase::HitFor(type);
     if (!hit) return;  // upper arms, shins, feet and the rest only hold the projectile

@@ -58,8 +58,6 @@ bool IsPlaying() {
 
 void Character::OnCreate() {
     if (bowControl) mBowRotOrg = bowControl->transform().localRotation();
-    lstArrow.clear();
-    lstItem.clear();
     mVertLimit = RunView::screenSzie.y + 0.5f;
     mHorzLimit = RunView::screenSzie.x + 0.5f;
 }
@@ -179,7 +177,7 @@ void Character::GoBackToPool() {
     Reset();
     // A live archer's tile would otherwise float on alone, and the session would keep
     // waiting for an enemy that is gone.
-    if (IsAlive() && land && !land->isHiding()) land->HideLand();
+    if (IsAlive() && carried.land && !carried.land->isHiding()) carried.land->HideLand();
     if (Run* run = Run::Current()) run->OnEnemyGone(this);
     // It waits in the pool as a live archer: a character that reads as dead also reads as
     // missing to a component lookup, and the spawner must find this one again.
@@ -205,25 +203,6 @@ void Character::Reset() {
     if (!IsPlaying()) ResetListArrowItem();
 }
 
-void Character::ResetListArrowItem() {
-    // Only what is still ours: a projectile that left this body (a spear that went home on
-    // its own) or an item handed back to the pool may already serve someone else.
-    for (ArrowControl* a : lstArrow)
-        if (a && a->transform().IsChildOf(&transform())) a->Reset();
-    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
-    for (Item* item : lstItem) {
-        if (!item || item->owner() != this) continue;
-        if (item->gameObject().activeSelf()) {
-            item->Reset();
-        } else if (pool && pool->IsSpawned(item->gameObject())) {
-            pool->Despawn(item->gameObject());  // a shot apple, switched off where it hung
-            item->SetOwner(nullptr);
-        }
-    }
-    lstArrow.clear();
-    lstItem.clear();
-}
-
 // ---- Death ----
 
 void Character::Dead() {
@@ -239,9 +218,8 @@ void Character::Dead() {
           &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
         Switch(*h, true);
     if (bowControl) bowControl->ReleaseBow();
-    if (land) land->HideLand();
-    for (Item* item : lstItem)
-        if (item && item->owner() == this) item->Release();
+    if (carried.land) carried.land->HideLand();
+    carried.DropItems();
     if (IsAlive()) PayForKill(PropertyType::NumberKillArcher);  // once: a second death pays nothing
 }
 
@@ -255,14 +233,12 @@ void Character::AddItem(ItemType type) {
         GameObject* o = pool->Spawn(GameConfig::TextApple);
         item = o ? o->GetComponent<Item>() : nullptr;
         if (!item) return;
-        item->SetOwner(this);  // so that only this archer clears it away
         item->Init(transform().position() + Vec3(0, kAppleAbove, 0));
-    } else if (type >= ItemType::ArmorHead1 && type <= ItemType::ArmorHead6) {
+    } else if (IsHelmet(type)) {
         GameObject* o = pool->Spawn(EnumName(type));
         item = o ? o->GetComponent<Item>() : nullptr;
         if (!item || !head) return;
         o->transform().SetParent(&head->transform());
-        item->SetOwner(this);
         // The helmet sits over the head's middle (the centre of its round hit shape).
         Vec3 centre = head->transform().position();
         if (auto* skull = head->GetComponent<CircleCollider2D>())
@@ -274,11 +250,11 @@ void Character::AddItem(ItemType type) {
     } else {
         return;
     }
-    lstItem.push_back(item);
+    carried.Wear(*item);
 }
 
 void Character::RandomItemArmor() {
-    if (!lstItem.empty()) return;
+    if (!carried.Items().empty()) return;
     AddItem(mIsBoss
                 ? ItemType(Random::Range(int(ItemType::ArmorHead1), int(ItemType::ArmorHead5) + 1))
                 : ItemType::ArmorHead1);
@@ -286,9 +262,7 @@ void Character::RandomItemArmor() {
 
 void Character::AddHealth() {
     mNumBeHit = 0;
-    for (ArrowControl* a : lstArrow)
-        if (a && a->transform().IsChildOf(&transform())) a->Reset();
-    lstArrow.clear();  // they are gone: nothing is left to clear later
+    carried.PullOutProjectiles();
     if (health) health->SetCurrentPercent(1);
     Show(effectRecovery, true);
 }

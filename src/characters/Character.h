@@ -22,7 +22,6 @@ class Character : public CharacterBase {
     Vec3 bowPosOrg{};  // the bow's place in the left upper arm
     Vec3 posLegBotLeft{}, posLegBotRight{}, posRightHand{};
     Item* shield = nullptr;
-    std::vector<Item*> lstItem;  // apple, helmet
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -35,7 +34,8 @@ class Character : public CharacterBase {
     void AddHealth() override;
     void AddItem(ItemType type) override;
     void SetBoss(bool isBoss) override;
-    virtual void ResetListArrowItem();
+    // What is stuck in it and what it wears go home.
+    void ResetListArrowItem() { carried.Clear(); }
     void AddShield();
     int GetNumBeHit() const { return mNumBeHit; }
     void RandomItemArmor();

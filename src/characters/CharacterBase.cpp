@@ -3,7 +3,6 @@
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
-#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -270,19 +269,12 @@ void CharacterBase::Posion(bool isSubState) {
 }
 
 void CharacterBase::StandOnNewTile(const Vec3& at) {
-    land = nullptr;
+    carried.land = nullptr;
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
         if (GameObject* tile = pool->Spawn(GameConfig::TextLand)) {
-            land = tile->GetComponent<LandControl>();
-            if (land) land->Init(at, true);
+            carried.land = tile->GetComponent<LandControl>();
+            if (carried.land) carried.land->Init(at, true);
         }
-}
-
-void CharacterBase::TakeProjectile(TYPE_COLLISION part, Rigidbody2D* target, ArrowControl* arrow) {
-    GAME_ASSERT(arrow);  // every hit comes from a projectile the part caught
-    lstArrow.push_back(arrow);
-    typeCollision = part;
-    HitFeedback::Hit(world(), target ? &target->gameObject() : nullptr);
 }
 
 void CharacterBase::ShowHealth(float percent) {
@@ -294,7 +286,8 @@ void CharacterBase::ShowHealth(float percent) {
 }
 
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
-    TakeProjectile(TYPE_COLLISION::HEAD, rigHead, arrow);
+    typeCollision = TYPE_COLLISION::HEAD;
+    HitFeedback::Hit(world(), rigHead ? &rigHead->gameObject() : nullptr);
     ShowHealth(0);
     if (IsAlive()) Dead();
     AddForce(rigHead, velocity * 20.f);
@@ -303,7 +296,8 @@ void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) 
 
 void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
                             ArrowControl* arrow) {
-    TakeProjectile(type, target, arrow);
+    typeCollision = type;
+    HitFeedback::Hit(world(), target ? &target->gameObject() : nullptr);
     CheckTypeArrow(arrow);
     if (life != 0 || !Run::Current()) ShowHealth(life != 0 ? float(lifeCur) / life : 0);
     if (lifeCur > 0) {

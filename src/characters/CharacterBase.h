@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/Carried.h"
 #include "config/Enums.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
@@ -19,7 +20,6 @@ class ArrowControl;
 class GameObject;
 class HealthBar;
 class HingeJoint2D;
-class LandControl;
 class Rigidbody2D;
 
 class CharacterBase : public Component {
@@ -52,11 +52,10 @@ class CharacterBase : public Component {
     int lifeCur = 0;
     int life = 0;
     TYPE_COLLISION typeCollision = TYPE_COLLISION::NULL_;
-    LandControl* land = nullptr;
     CHAR_STATE state = CHAR_STATE::IDLE;
     GameObject *effectFire = nullptr, *effectExplosion = nullptr, *effectPosion = nullptr;
     bool isImortal = false;
-    std::vector<ArrowControl*> lstArrow;
+    Carried carried{*this, this};  // stuck projectiles, worn items, the tile stood on
     int mNumBeHit = 0;
     float mTimeEffect = 0;
     float mTimeSubEffect = 0;
@@ -141,8 +140,6 @@ class CharacterBase : public Component {
     bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
 
   private:
-    // Keeps the projectile that struck this part.
-    void TakeProjectile(TYPE_COLLISION part, Rigidbody2D* target, ArrowControl* arrow);
     // The health bar in single player, the duel's display in a duel.
     void ShowHealth(float percent);
     bool TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundType poisoned, bool shatterCrash,

@@ -30,11 +30,12 @@ void CharacterCollider::OnTriggerEnter(GameObject& other) {
     character->typeCollision = type;
     other.transform().SetParent(&transform());
     arrow->SetCollider(transform(), false);
+    character->carried.TakeProjectile(*arrow);
 
     const CharacterBase::PartHit hit = CharacterBase::HitFor(type);
     if (!hit) return;  // upper arms, shins, feet and the rest only hold the projectile
     if (character->isImortal) {
-        other.SetActive(false);
+        arrow->Reset();
         return;
     }
     Vec2 v = arrow->rig ? arrow->rig->velocity() : Vec2{};

@@ -160,7 +160,7 @@ bool MagicControl::IsOffScreen() const {
 void MagicControl::GoBackToPool() {
     Reset();
     if (IsAlive()) {  // a live caster has no tile to stand on, nor a place in the field
-        if (land && !land->isHiding()) land->HideLand();
+        if (carried.land && !carried.land->isHiding()) carried.land->HideLand();
         if (Run* run = Run::Current()) run->OnEnemyGone(this);
     }
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) pool->Despawn(gameObject());
@@ -260,7 +260,7 @@ void MagicControl::TelePort() {
             used.push_back(mPosition);
         }
     }
-    if (land) land->HideLand();
+    if (carried.land) carried.land->HideLand();
     StandAt(mPosition);
     if (shield) {
         shield->SetOwner(this);
@@ -284,10 +284,7 @@ void MagicControl::Reset() {
         wand.SetLocalPosition(mPosMagicWand);
         if (auto* r = magicWand->GetComponent<Rigidbody2D>()) r->SetBodyType(BodyType::Static);
     }
-    // Only what is still stuck in this body: a projectile that left it may serve someone else.
-    for (ArrowControl* a : lstArrow)
-        if (a && a->gameObject().activeSelf() && a->transform().IsChildOf(&transform())) a->Reset();
-    lstArrow.clear();
+    carried.Clear();
     gameObject().SetActive(false);
 }
 
@@ -298,7 +295,7 @@ void MagicControl::Dead() {
         Switch(*h, true);
     CharacterBase::Dead();
     if (rig) rig->SetBodyType(BodyType::Dynamic);
-    if (land) land->HideLand();
+    if (carried.land) carried.land->HideLand();
     if (magicWand) {
         magicWand->transform().SetParent(nullptr);
         if (auto* r = magicWand->GetComponent<Rigidbody2D>()) r->SetBodyType(BodyType::Dynamic);

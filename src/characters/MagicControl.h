@@ -48,7 +48,7 @@ class MagicControl : public CharacterBase {
     void TelePort();
 
     GameObject* station() const { return mPosition; }
-    MagicBall* magicBall() const { return mMagicBall; }
+    MagicBall* magicBall() const { return mMagicBall.get(); }
     float timeDelay() const { return mTimeDelay; }
     bool isCanTeleport() const { return mIsCanTeleport; }
     bool isTeleport() const { return mIsTeleport; }
@@ -67,7 +67,7 @@ class MagicControl : public CharacterBase {
     float mTime = 0;
     float mTimeDelay = 0;
     float mTimeShield = 0;
-    MagicBall* mMagicBall = nullptr;
+    Ref<MagicBall> mMagicBall;  // the last one thrown, until it goes home
     GameObject* mPosition = nullptr;
     Vec3 mPosMagicWand{};
     Quat mRotMagicWand{1, 0, 0, 0};

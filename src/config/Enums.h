@@ -34,6 +34,9 @@ enum class ItemType : int32_t {
     Shield = 8,
     Limit = 9
 };
+constexpr bool IsHelmet(ItemType type) {
+    return type >= ItemType::ArmorHead1 && type <= ItemType::ArmorHead6;
+}
 enum class CHAR_STATE : int32_t {
     DEAD = 0,
     LAUCH_ARROW = 1,

@@ -1,10 +1,12 @@
 // The slot a port is plugged into: the implementation that plugged itself in, read as empty
 // from the moment its object is destroyed (a scene that goes takes its services with it).
-// A port derives from Pluggable<itself> to have one such slot.
+// A port derives from Pluggable<itself> to have one such slot in each world, so a new world
+// starts with nothing plugged in.
 #pragma once
 
 #include "platform/Assert.h"
 #include "platform/Object.h"
+#include "platform/World.h"
 
 template <class Port>
 class PortSlot {
@@ -24,17 +26,15 @@ class PortSlot {
 template <class Port>
 class Pluggable {
   public:
-    // What is plugged in, or null.
+    // What the current world has plugged in, or null.
     static Port* Current() {
         GAME_ASSERT(OnMainThread());  // ports are plain calls into scene objects, never locked
-        return slot.get();
+        return World::HasCurrent() ? World::Current().kept.Get<PortSlot<Port>>().get() : nullptr;
     }
+    // Into the slot of the world the implementation (a component) lives in.
     template <class Impl>
     static void Plug(Impl* impl) {
         GAME_ASSERT(OnMainThread());
-        slot.Plug(impl);
+        impl->world().kept.template Get<PortSlot<Port>>().Plug(impl);
     }
-
-  private:
-    static inline PortSlot<Port> slot;
 };

@@ -8,6 +8,7 @@
 // From web/library.js.
 extern "C" void page_sync_files();
 extern "C" void page_publish_status(const char* json);
+extern "C" int page_covered();
 
 namespace {
 std::function<bool()> gFrame;
@@ -35,6 +36,10 @@ void Host::PublishStatus(const std::string& json) {
     page_publish_status(json.c_str());
 }
 
+bool Host::PageCovered() {
+    return page_covered() != 0;
+}
+
 #else
 
 void Host::RunFrames(std::function<bool()> frame, std::function<void()> betweenFrames) {
@@ -49,5 +54,9 @@ bool Host::InBrowser() {
 void Host::SaveWritten() {}
 
 void Host::PublishStatus(const std::string&) {}
+
+bool Host::PageCovered() {
+    return false;
+}
 
 #endif

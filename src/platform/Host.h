@@ -21,6 +21,10 @@ bool InBrowser();
 // once).
 void SaveWritten();
 
+// True while the page covers the game (a phone held upright is asked to turn sideways):
+// nothing should move behind the cover. Never on the desktop.
+bool PageCovered();
+
 // Hands the page a JSON text describing what the game shows, for scripts that drive the page.
 // Only the browser has a page.
 void PublishStatus(const std::string& json);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/OneOfEach.h"
 #include "platform/Time.h"
 
 class ObjectPool;
@@ -43,6 +44,8 @@ class World {
     static bool HasCurrent();
 
     Time time;
+    // What the world has one of: its single managers, the services its objects plug in.
+    OneOfEach kept;
 
     // Objects. Destruction is deferred to the end of the step, but a destroyed object reads
     // as gone through its Refs at once.

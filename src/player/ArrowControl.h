@@ -29,6 +29,7 @@ class ArrowControl : public Component {
     bool isCollision = false;
     bool isReleaseBow = false;
     Ref<CharacterBase> owner;
+    Ref<Component> stuckIn;  // the character or crate it is stuck in, in this life
 
     void OnCreate() override;
     void OnUpdate() override;

@@ -65,21 +65,21 @@ void Lancor::GetOrgValue() {
 
 void Lancor::Init() {
     // A thrower that has not died since it last got its tile still stands on it; a dead one's
-    // tile has gone back to the pool and may already carry someone else.
-    const bool standing = mOnOwnLand && land && land->gameObject().activeSelf();
+    // tile is on its way back to the pool.
+    LandControl* standing =
+        carried.land && !carried.land->isHiding() ? carried.land.get() : nullptr;
     Show(particleBlood, false);
     Reset();  // every part held still again, in its standing pose
     StandReady();
     ObjectPool* pool = MainPool(world());
     // Set up again while standing (the shop's equip, a run left from the pause), the thrower
     // gives back the tile it stands on before it takes a new one.
-    if (pool && standing) pool->Despawn(land->gameObject());
+    if (pool && standing) pool->Despawn(standing->gameObject());
     if (pool)
         if (GameObject* o = pool->Spawn(GameConfig::TextLand)) {
-            land = o->GetComponent<LandControl>();
+            carried.land = o->GetComponent<LandControl>();
             Vec3 p = transform().position();
-            if (land) land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
-            mOnOwnLand = land != nullptr;
+            if (carried.land) carried.land->Init({p.x - 0.25f, p.y - 0.85f, 0}, true);
         }
     SetSkin();
     gameObject().SetActive(true);
@@ -126,20 +126,15 @@ void Lancor::AddItem(ItemType type) {
         return;
     }
     if (!IsHelmet(type)) return;
-    // One helmet at a time: the one worn comes off first.
-    for (auto it = lstItem.begin(); it != lstItem.end(); ++it)
-        if (*it && IsHelmet((*it)->type)) {
-            (*it)->Reset();
-            lstItem.erase(it);
-            break;
-        }
+    carried.TakeOffHelmet();  // one helmet at a time: the one worn comes off first
     if (Item* item = PutOnHelmet(*pool, type))
         if (item->spriteRender) item->spriteRender->flipX = false;
 }
 
 bool Lancor::HasShield() const {
-    return std::any_of(lstItem.begin(), lstItem.end(), [](const Item* item) {
-        return item && item->type == ItemType::Shield && item->gameObject().activeInHierarchy();
+    const std::vector<Item*> held = carried.Items();
+    return std::any_of(held.begin(), held.end(), [](const Item* item) {
+        return item->type == ItemType::Shield && item->gameObject().activeInHierarchy();
     });
 }
 
@@ -150,7 +145,6 @@ void Lancor::AddShield() {
     Item* shield = o ? o->GetComponent<Item>() : nullptr;
     if (!shield) return;
     Transform& holder = body ? body->transform() : transform();
-    shield->SetOwner(this);
     shield->Init(holder.TransformPoint({shieldOffset.x, shieldOffset.y, 0}));
     o->transform().SetParent(&holder);
     if (shield->spriteRender) {
@@ -159,7 +153,7 @@ void Lancor::AddShield() {
         if (auto* torso = body ? body->GetComponent<SpriteRenderer>() : nullptr)
             shield->spriteRender->sortingOrder = torso->sortingOrder + 2;
     }
-    lstItem.push_back(shield);
+    carried.Wear(*shield);
 }
 
 void Lancor::SetSkin() {
@@ -249,10 +243,9 @@ void Lancor::Aim() {
 }
 
 void Lancor::CreateSpear() {
-    GameObject* o = TakeSpearInHand(GameConfig::TextSpear);
-    if (!o) return;
-    mArrowControl = o->GetComponent<ArrowControl>();
-    if (mArrowControl) mArrowControl->Init(&gameObject(), mCharType, TYPE_ARROW::Default, nullptr);
+    ArrowControl* spear = TakeSpearInHand(GameConfig::TextSpear);
+    if (!spear) return;
+    spear->Init(&gameObject(), mCharType, TYPE_ARROW::Default, nullptr);
     mIsHaveArrow = true;
 }
 
@@ -270,8 +263,8 @@ void Lancor::CancelThrow() {
     LetGoOfAim();
     // A special kind already on the held spear goes back to its pack: a plain one is taken
     // instead, and the next hold puts on whatever kind is chosen by then.
-    if (mIsSetSpearType && mArrowControl) {
-        mArrowControl->Reset();
+    if (ArrowControl* spear = SpearInHand(); mIsSetSpearType && spear) {
+        spear->Reset();
         mIsHaveArrow = mIsSetSpearType = false;
         CreateSpear();
     }
@@ -333,9 +326,10 @@ void Lancor::TouchUp() {
 
 void Lancor::ShootSpear() {
     PlayThrowSound();
-    if (!mArrow || !mArrowControl) return;
-    LaunchSpear(*mArrowControl);
-    if (Run* run = Run::Current()) run->OnSpearThrown(mArrowControl->GetSubType());
+    ArrowControl* spear = SpearInHand();
+    if (!spear) return;
+    LaunchSpear(*spear);
+    if (Run* run = Run::Current()) run->OnSpearThrown(spear->GetSubType());
 }
 
 void Lancor::SetCanShoot() {
@@ -348,10 +342,9 @@ void Lancor::Dead() {
     ResetTouch();
     CancelInvoke();
     Collapse();
-    if (land) land->HideLand();
-    mOnOwnLand = false;  // the tile goes back to the pool a second later
+    if (carried.land) carried.land->HideLand();
     DropCarried();
-    if (mIsHaveArrow && mArrowControl) mArrowControl->Reset();
+    if (ArrowControl* spear = SpearInHand(); mIsHaveArrow && spear) spear->Reset();
     if (typeCollision == TYPE_COLLISION::HEAD) {
         Show(particleBlood, true);
         if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))

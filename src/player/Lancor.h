@@ -38,10 +38,8 @@ class Lancor : public ThrowerBase {
 
     // Read by tests, the bot and the overlay.
     bool mIsCanUp = false;
-    ArrowControl* mArrowControl = nullptr;
 
   protected:
-    ArrowControl* SpearInHand() const override { return mArrowControl; }
     std::array<GameObject*, 2> DragMarkers() const override;
     void CheckFall() override;
     void Aim() override;
@@ -55,5 +53,4 @@ class Lancor : public ThrowerBase {
 
     Vec2 mPosInitSpear{};
     Quat mRotInitSpear{1, 0, 0, 0};
-    bool mOnOwnLand = false;  // land is the tile this thrower took and still stands on
 };

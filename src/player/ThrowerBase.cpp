@@ -24,10 +24,6 @@ void Show(GameObject* o, bool on) {
 }
 }  // namespace
 
-bool ThrowerBase::IsHelmet(ItemType t) {
-    return int(t) >= int(ItemType::ArmorHead1) && int(t) <= int(ItemType::ArmorHead6);
-}
-
 float ThrowerBase::DragSlope(const Vec3& f) {
     return f.x != 0 ? std::atan(f.y / f.x) : (f.y > 0 ? 1.5707964f : -1.5707964f);
 }
@@ -65,34 +61,18 @@ void ThrowerBase::TickEffect(CHAR_STATE& slot, float& timer, bool isSub) {
 void ThrowerBase::Reset() {
     CharacterBase::Reset();
     ReInitAnimationDefault();
-    ResetListArrowItem();
-}
-
-void ThrowerBase::ResetListArrowItem() {
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    for (Item* item : lstItem)
-        if (item && item->gameObject().activeSelf()) item->Reset();
-    lstArrow.clear();
-    lstItem.clear();
+    carried.Clear();
 }
 
 void ThrowerBase::DropCarried() {
-    for (Item* item : lstItem)
-        if (item) item->Release();
-    PullOutArrows();
-}
-
-void ThrowerBase::PullOutArrows() {
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    lstArrow.clear();
+    carried.DropItems();
+    carried.PullOutProjectiles();
 }
 
 void ThrowerBase::AddHealth() {
     mNumBeHit = 0;
     lifeCur = life = GameConfig::health;
-    PullOutArrows();
+    carried.PullOutProjectiles();
     if (health) health->SetCurrentPercent(1);
     ShowDuelHealth(lifeCur);
     Show(effectRecovery, true);
@@ -132,19 +112,19 @@ void ThrowerBase::Collapse() {
         if (*h) (*h)->SetEnabled(true);
 }
 
-GameObject* ThrowerBase::TakeSpearInHand(const char* prefab) {
+ArrowControl* ThrowerBase::TakeSpearInHand(const char* prefab) {
     if (mIsHaveArrow || !posInitArrow) return nullptr;
     ObjectPool* pool = world().FindPool(GameConfig::TextPool);
     GameObject* o = pool ? pool->Spawn(prefab) : nullptr;
-    if (!o) return nullptr;
+    ArrowControl* spear = o ? o->GetComponent<ArrowControl>() : nullptr;
+    if (!spear) return nullptr;
     // Along the hand: to the right, or to the left for a thrower turned round.
     o->transform().SetParent(posInitArrow, false);
     o->transform().SetLocalPosition({0, 0, 0});
     o->transform().SetLocalEulerAngles({0, 0, 0});
-    mArrow = o;
-    mRigArrow = o->GetComponent<Rigidbody2D>();
-    if (mRigArrow) mRigArrow->SetBodyType(BodyType::Static);
-    return o;
+    mArrow = spear;
+    if (spear->rig) spear->rig->SetBodyType(BodyType::Static);
+    return spear;
 }
 
 void ThrowerBase::HoldForSpecialSpear() {
@@ -201,16 +181,15 @@ void ThrowerBase::PlayThrowSound() {
 }
 
 void ThrowerBase::LaunchSpear(ArrowControl& spear) {
-    mRigArrow = mArrow->GetComponent<Rigidbody2D>();
-    mArrow->transform().SetLocalEulerAngles({0, 0, 0});
-    mArrow->transform().SetLocalPosition({0, 0, 0});
+    spear.transform().SetLocalEulerAngles({0, 0, 0});
+    spear.transform().SetLocalPosition({0, 0, 0});
     if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
-        mArrow->transform().SetParent(&pool->root().transform());
-    if (mRigArrow) {
-        mRigArrow->SetBodyType(BodyType::Dynamic);
-        mRigArrow->SetVelocity({0, 0});
-        mRigArrow->SetAngularVelocity(0);
-        mRigArrow->SetVelocity({mVelocity.x, mVelocity.y});
+        spear.transform().SetParent(&pool->root().transform());
+    if (Rigidbody2D* rig = spear.GetComponent<Rigidbody2D>()) {
+        rig->SetBodyType(BodyType::Dynamic);
+        rig->SetVelocity({0, 0});
+        rig->SetAngularVelocity(0);
+        rig->SetVelocity({mVelocity.x, mVelocity.y});
     }
     spear.isReleaseBow = true;
 }
@@ -250,7 +229,7 @@ void ThrowerBase::AddApple(ObjectPool& pool) {
     if (GameObject* o = pool.Spawn(GameConfig::TextApple))
         if (Item* apple = o->GetComponent<Item>()) {
             apple->Init({p.x, p.y + 1.2f, p.z});
-            lstItem.push_back(apple);
+            carried.Wear(*apple);
         }
 }
 
@@ -259,13 +238,12 @@ Item* ThrowerBase::PutOnHelmet(ObjectPool& pool, ItemType type) {
     Item* item = o ? o->GetComponent<Item>() : nullptr;
     if (!item) return nullptr;
     const Vec3 p = transform().position();
-    item->SetOwner(this);
     item->Init({p.x, p.y + 1.5f, p.z});
     if (positionArmor) {
         o->transform().SetPosition(positionArmor->transform().position());
         o->transform().SetRotation(positionArmor->transform().rotation());
     }
     if (head) o->transform().SetParent(&head->transform());
-    lstItem.push_back(item);
+    carried.Wear(*item);
     return item;
 }

@@ -25,7 +25,6 @@ class ThrowerBase : public CharacterBase {
     float speedRot = 50;
     SpriteRenderer* helmet = nullptr;
     SpriteRenderer* shawls = nullptr;
-    std::vector<Item*> lstItem;
     GameObject* effectRecovery = nullptr;
     GameObject* positionArmor = nullptr;
     LineRenderer* lineRender = nullptr;       // the drag line from the press to the finger
@@ -40,7 +39,9 @@ class ThrowerBase : public CharacterBase {
     bool mIsHaveArrow = false;
     bool mIsSetSpearType = false;
     TYPE_ARROW mSpearType = TYPE_ARROW::Default;
-    GameObject* mArrow = nullptr;
+    // The spear taken in the hand, also while it flies after the throw, until it goes home.
+    Ref<ArrowControl> mArrow;
+    ArrowControl* SpearInHand() const { return mArrow.get(); }
 
     void OnUpdate() override;
     void Reset() override;
@@ -49,7 +50,6 @@ class ThrowerBase : public CharacterBase {
 
     virtual void ReInitAnimationDefault() = 0;
     virtual void SetSkin() = 0;
-    void ResetListArrowItem();
     void PlayAnimShot();
     void DrawProjectileMotion();
     void HideProjectileMotion();
@@ -60,11 +60,9 @@ class ThrowerBase : public CharacterBase {
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to, float lob);
 
   protected:
-    static bool IsHelmet(ItemType type);
     // The slope of the drag, in radians, as a turn about z for a thrower facing right.
     static float DragSlope(const Vec3& fingerVector);
 
-    virtual ArrowControl* SpearInHand() const = 0;
     // The press and finger markers of the drag line.
     virtual std::array<GameObject*, 2> DragMarkers() const = 0;
     virtual void CheckFall() = 0;
@@ -76,11 +74,10 @@ class ThrowerBase : public CharacterBase {
     void StandReady();
     // From standing to a ragdoll: clips off, the death cry, every joint loose.
     void Collapse();
-    void PullOutArrows();
     // At death: the items fall off, the arrows stuck in the body go back.
     void DropCarried();
     // Spawns `prefab` in the hand, held still, unless a spear is held already.
-    GameObject* TakeSpearInHand(const char* prefab);
+    ArrowControl* TakeSpearInHand(const char* prefab);
     // A special kind goes on the held spear after the hold time.
     void HoldForSpecialSpear();
     // The throw's speed for how far the finger has pulled from the press.
@@ -97,7 +94,6 @@ class ThrowerBase : public CharacterBase {
     // Puts a helmet from the pool on the head, at the armour point.
     Item* PutOnHelmet(ObjectPool& pool, ItemType type);
 
-    Rigidbody2D* mRigArrow = nullptr;
     Animator *mAnimator = nullptr, *mAnimatorLeftLeg = nullptr, *mAnimatorRightLeg = nullptr;
 
   private:

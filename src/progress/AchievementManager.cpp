@@ -7,17 +7,10 @@
 #include "platform/World.h"
 
 void AchievementManager::OnCreate() {
-    if (m_Instance && m_Instance.get() != this)
-        world().Destroy(gameObject());
-    else
-        m_Instance = this;
+    if (!ClaimFirst()) world().Destroy(gameObject());
     world().DontDestroyOnLoad(gameObject());
     LoadProperties();
     LoadAchievements();
-}
-
-void AchievementManager::OnDestroy() {
-    if (m_Instance.get() == this) m_Instance = nullptr;
 }
 
 void AchievementManager::LoadProperties() {

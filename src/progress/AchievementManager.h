@@ -9,16 +9,16 @@
 #include "config/Enums.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Singleton.h"
 #include "platform/UI.h"
 #include "progress/Achievement.h"
 #include "progress/Property.h"
 
-class AchievementManager : public Component {
+class AchievementManager : public Component, public Singleton<AchievementManager> {
   public:
     static constexpr const char* KEY_PREFIX_PROPERTY = "property_";
     static constexpr const char* KEY_PREFIX_ACHIEVEMENT = "achievement_";
     static constexpr const char* KEY_CLAIM_ACHIEVEMENT = "claim_";
-    static AchievementManager* Instance() { return m_Instance.get(); }
     // Raised with every achievement as it unlocks.
     static inline UIEvent<Achievement&> onUnlockAchievement;
 
@@ -28,7 +28,6 @@ class AchievementManager : public Component {
     // Records the one instance (a later copy removes its own object), keeps it across scene
     // loads and loads the stored counts and achievements.
     void OnCreate() override;
-    void OnDestroy() override;
 
     void LoadProperties();
     void LoadAchievements();
@@ -46,7 +45,4 @@ class AchievementManager : public Component {
     void CountKill(PropertyType kind);
     // The special spears held now, from the store: each kind's count keeps its highest.
     void RecordSpearsHeld();
-
-  private:
-    static inline Ref<AchievementManager> m_Instance;
 };

@@ -19,16 +19,9 @@ void RefreshGoalText() {
 }  // namespace
 
 void LevelManager::OnCreate() {
-    if (m_Instance && m_Instance.get() != this)
-        world().Destroy(gameObject());
-    else
-        m_Instance = this;
+    if (!ClaimFirst()) world().Destroy(gameObject());
     LoadProperties();
     LoadLevel();
-}
-
-void LevelManager::OnDestroy() {
-    if (m_Instance.get() == this) m_Instance = nullptr;
 }
 
 void LevelManager::LoadProperties() {

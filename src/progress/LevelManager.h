@@ -11,13 +11,13 @@
 #include "config/Enums.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Singleton.h"
 #include "progress/Level.h"
 #include "progress/LevelProperty.h"
 
-class LevelManager : public Component {
+class LevelManager : public Component, public Singleton<LevelManager> {
   public:
     static constexpr const char* KEY_PREFIX_PROPERTY = "level_property_";
-    static LevelManager* Instance() { return m_Instance.get(); }
     // Raised with the level first thing when it is unlocked.
     static inline std::vector<std::function<void(Level&)>> onUnlockAchievement;
 
@@ -27,7 +27,6 @@ class LevelManager : public Component {
     // Records the one instance (a later copy removes its own object), then loads the
     // counters and builds the level from the stored level number.
     void OnCreate() override;
-    void OnDestroy() override;
 
     void LoadProperties();
     void LoadLevel();
@@ -55,7 +54,4 @@ class LevelManager : public Component {
     std::string getCurrentLevelDesc();
     // Erases every stored key: all progress is gone.
     void ClearData();
-
-  private:
-    static inline Ref<LevelManager> m_Instance;
 };

@@ -21,7 +21,11 @@ AnalyticsEvents::~AnalyticsEvents() {
 }
 
 void AnalyticsEvents::OnCreate() {
-    SingletonTemplate<AnalyticsEvents>::OnCreate();
+    // Kept across scene loads; a later scene's own copy goes.
+    if (ClaimFirst())
+        world().DontDestroyOnLoad(gameObject());
+    else
+        world().Destroy(gameObject());
 }
 
 void AnalyticsEvents::OnStart() {

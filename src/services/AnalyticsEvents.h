@@ -12,9 +12,10 @@
 #include <string>
 
 #include "platform/Analytics.h"
-#include "progress/Singleton.h"
+#include "platform/Component.h"
+#include "platform/Singleton.h"
 
-class AnalyticsEvents : public SingletonTemplate<AnalyticsEvents> {
+class AnalyticsEvents : public Component, public Singleton<AnalyticsEvents> {
   public:
     // The standard user property for how the player signed up.
     static constexpr const char* kSignUpMethodProperty = "sign_up_method";

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Http.h"
 #include "platform/Object.h"
-#include "progress/Singleton.h"
+#include "platform/Singleton.h"
 #include "services/GamePromo.h"
 
 class CanvasGroup;
@@ -21,8 +22,9 @@ class UIText;
 
 enum class ScreenType : int32_t { Landscape = 0, Portrait = 1 };
 
-class Promotion : public Singleton<Promotion> {
+class Promotion : public Component, public Singleton<Promotion> {
   public:
+    static Promotion* Instance() { return FindOrMake(); }
     std::string url;  // the catalogue: an http(s) address or a file under assets/
     // Settings, read when it is created: how much and how long a fetch may take, how large a
     // picture may be, and the Android store's link prefix (only https pages are opened).

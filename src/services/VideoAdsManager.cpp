@@ -20,29 +20,22 @@ void ShowOutcome(VideoReward reward, bool watched) {
 }  // namespace
 
 VideoAdsManager& VideoAdsManager::Instance() {
-    if (!m_Instance) {
-        World& world = World::Current();
-        VideoAdsManager* found = world.FindFirstActive<VideoAdsManager>();
-        if (!found) found = &world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
-        m_Instance = found;
-        world.DontDestroyOnLoad(found->gameObject());
-    }
-    return *m_Instance;
+    if (VideoAdsManager* held = Singleton::Instance()) return *held;
+    World& world = World::Current();
+    VideoAdsManager* found = world.FindFirstActive<VideoAdsManager>();
+    if (!found) found = &world.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+    world.DontDestroyOnLoad(found->gameObject());
+    return *found;
 }
 
 void VideoAdsManager::OnCreate() {
-    if (!m_Instance) {
-        m_Instance = this;
+    if (ClaimFirst()) {
         Ads::Get().Initialize(Settings::Get("adsGameId"), false);
         onWatchVideoCompleted = OnWatchVideoCompleted;
         world().DontDestroyOnLoad(gameObject());
-    } else if (m_Instance.get() != this) {
+    } else {
         world().Destroy(gameObject());
     }
-}
-
-void VideoAdsManager::OnDestroy() {
-    if (m_Instance.get() == this) m_Instance = nullptr;
 }
 
 bool VideoAdsManager::IsReady() {

@@ -7,10 +7,11 @@
 
 #include "platform/Ads.h"
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 enum class VideoLocation : int32_t { UnlockPlayer = 0 };
 
-class VideoAdsManager : public Component {
+class VideoAdsManager : public Component, public Singleton<VideoAdsManager> {
   public:
     // The recorded manager; found in the scene, or made, on first use.
     static VideoAdsManager& Instance();
@@ -23,7 +24,6 @@ class VideoAdsManager : public Component {
     VideoLocation m_VideoLocation = VideoLocation::UnlockPlayer;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     bool IsReady();
     void ShowVideo();
@@ -37,7 +37,4 @@ class VideoAdsManager : public Component {
     static void OnWatchVideoCompleted(bool isComplete);
     static void OnVideoCompletedRivive(bool isComplete);
     static void OnVideoCompletedGetShield(bool isComplete);
-
-  private:
-    static inline Ref<VideoAdsManager> m_Instance;
 };

@@ -47,15 +47,10 @@ void GameManager::OnCreate() {
         screenSzie.y = std::min(screenSzie.y, screenSzie.x / Screen::kNarrowestAspect);
     }
     screenSzie.z = 0;
-    if (!_instance) {
-        _instance = this;
+    if (ClaimFirst()) {
         Run::Plug(this);
     } else
         world().Destroy(gameObject());
-}
-
-void GameManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void GameManager::OnStart() {
@@ -94,7 +89,8 @@ void GameManager::PutThrowerBack() {
     spear->transform().SetEulerAngles({0, 0, 0});
     spear->lifeCur = spear->life = GameConfig::health;
     spear->Init();
-    if (spear->land) spear->land->Init(spear->land->transform().position(), true);
+    if (LandControl* land = spear->carried.land.get())
+        land->Init(land->transform().position(), true);
 }
 
 // A run's boss phase and revive belong to that run alone: whichever way it ended (a game over,
@@ -123,10 +119,11 @@ void GameManager::MainMenuState() {
         if (!enemy) continue;
         enemy->Reset();
         enemy->gameObject().SetActive(false);
-        if (enemy->land) enemy->land->gameObject().SetActive(false);
+        LandControl* land = enemy->carried.land.get();
+        if (land) land->gameObject().SetActive(false);
         if (pool) {
             pool->Despawn(enemy->gameObject());
-            if (enemy->land) pool->Despawn(enemy->land->gameObject());
+            if (land) pool->Despawn(land->gameObject());
         }
     }
     lstEnemy.clear();
@@ -349,8 +346,8 @@ void GameManager::FitToScreen() {
     mPosOrgPlayer = home;
     if (spear && shift != Vec3{} && spear->IsAlive()) {
         spear->transform().SetPosition(spear->transform().position() + shift);
-        if (spear->land)
-            spear->land->transform().SetPosition(spear->land->transform().position() + shift);
+        if (LandControl* land = spear->carried.land.get())
+            land->transform().SetPosition(land->transform().position() + shift);
     }
     const float right = screenSzie.x - enemyEdgeMargin;
     for (auto& [station, at] : mStationHomes)
@@ -367,8 +364,8 @@ void GameManager::MoveEnemiesInside() {
         const float over = e->transform().position().x - right;
         if (over <= 0) continue;
         e->transform().SetPosition(e->transform().position() - Vec3(over, 0, 0));
-        if (e->land)
-            e->land->transform().SetPosition(e->land->transform().position() - Vec3(over, 0, 0));
+        if (LandControl* land = e->carried.land.get())
+            land->transform().SetPosition(land->transform().position() - Vec3(over, 0, 0));
     }
 }
 

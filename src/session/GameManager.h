@@ -10,13 +10,12 @@
 #include "config/Run.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Singleton.h"
 
 class Tutorial;
 
-class GameManager : public Component, public Run {
+class GameManager : public Component, public Singleton<GameManager>, public Run {
   public:
-    static GameManager* Instance() { return _instance.get(); }
-
     Tutorial* tutorial = nullptr;
     std::vector<TYPE_ENEMY> lstEnemyType;
     std::vector<Ref<CharacterBase>> lstEnemy;
@@ -40,7 +39,6 @@ class GameManager : public Component, public Run {
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     void LoadData();
     void MainMenuState();
@@ -130,5 +128,4 @@ class GameManager : public Component, public Run {
     bool mIsDaily = false;
     // A daily try is over: its score counts for the day, and the player's own level is back.
     void EndDaily();
-    static inline Ref<GameManager> _instance;
 };

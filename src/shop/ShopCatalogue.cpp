@@ -79,6 +79,11 @@ std::optional<ShopCatalogue> ReadShopCatalogue(const json& doc) {
     auto seconds = doc.find("descriptionSeconds");
     if (seconds != doc.end() && seconds->is_number() && seconds->get<float>() > 0)
         c.descriptionSeconds = seconds->get<float>();
+    if (auto texts = doc.find("texts"); texts != doc.end() && texts->is_object())
+        for (auto [key, text] : {std::pair{"lockedLabel", &c.lockedLabel},
+                                 {"lockedMessage", &c.lockedMessage},
+                                 {"buyLine", &c.buyLine}})
+            if (const std::string given = TextAt(*texts, key); !given.empty()) *text = given;
     return c;
 }
 

@@ -25,6 +25,12 @@ struct ShopCatalogue {
     std::vector<ShopItemData> skins, bows, helmets, spearPacks;
     TYPE_ARROW spearButton0 = TYPE_ARROW::Default;
     float descriptionSeconds = 3;
+    // The bow tab's words, with {name}, {price} and {score} filled in: the label of a bow the
+    // best score does not reach yet, the message of a press on it, and the line under the buy
+    // question.
+    std::string lockedLabel = "BEST {score}";
+    std::string lockedMessage = "A best score of {score} unlocks {name}";
+    std::string buyLine = "{name} for {price} coins";
 
     // The catalogue from its file, read once; an empty one (and an error in the log) when
     // the file is missing or broken.

@@ -17,11 +17,7 @@ constexpr float kPanelFade = 0.25f;
 }  // namespace
 
 void ShopControl::OnCreate() {
-    _instance = this;  // the scene's last shop is the one shown
-}
-
-void ShopControl::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    ClaimLatest();  // the scene's last shop is the one shown
 }
 
 void ShopControl::Init() {

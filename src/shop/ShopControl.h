@@ -8,6 +8,7 @@
 #include "config/Enums.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Singleton.h"
 #include "platform/UI.h"
 
 class PanelArmor;
@@ -17,10 +18,8 @@ class PanelSkin;
 class ShopSession;
 class TimeToLive;
 
-class ShopControl : public Component {
+class ShopControl : public Component, public Singleton<ShopControl> {
   public:
-    static ShopControl* Instance() { return _instance.get(); }
-
     PanelArmor* panelArmor = nullptr;
     PanelArrow* panelArrow = nullptr;
     PanelSkin* panelSkin = nullptr;
@@ -36,7 +35,6 @@ class ShopControl : public Component {
     UIEvent<std::string, std::string> onItemBought;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     void Init();
     void Back();
@@ -57,5 +55,4 @@ class ShopControl : public Component {
 
   private:
     GameObject* DescriptionBox() const;
-    static inline Ref<ShopControl> _instance;
 };

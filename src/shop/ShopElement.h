@@ -31,6 +31,7 @@ class ShopElement : public Component {
     int price = 0;
     CanvasGroup* canvasGroup = nullptr;
     std::string txtDesc;
+    std::string itemName;  // as the card's caption shows it
     ShopControl* shop = nullptr;
     UIButton* itemButton = nullptr;  // the card: a press buys or puts on
 

@@ -6,11 +6,14 @@
 #include "platform/GameObject.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
+#include "shop/ShopCatalogue.h"
 #include "shop/ShopControl.h"
 #include "shop/ShopPanels.h"
 #include "shop/SpearSlots.h"
 
 namespace {
+const Color kLockedTint{0.4f, 0.4f, 0.45f, 1};
+
 std::string Key(auto value) {
     return std::string(EnumName(value));
 }
@@ -76,15 +79,34 @@ void BowElement::Init(int index) {
     Entrance(index);
     ShowState(Owned(Key(type)), Prefs::GetInt(GameConfig::TextBowUse) == int(type), mColorReady,
               mColorActivate);
+    const bool locked = !mIsUnLock && (!shop || shop->BestScore() < scoreUnlock);
+    if (imgLock) imgLock->SetActive(locked);
+    if (txtLock) txtLock->text = Words(ShopCatalogue::Get().lockedLabel);
+    if (picture) picture->color = locked ? kLockedTint : Color{1, 1, 1, 1};
 }
 
 void BowElement::Buy() {
     Sound(shop, SoundType::Click);
+    const ShopCatalogue& c = ShopCatalogue::Get();
     if (mIsUnLock)
         Equip();
-    else if (CanPay(shop, price) && shop->BestScore() >= scoreUnlock)
-        shop->Message(GameConfig::TextBuy, [this] { Unlock(); });
+    else if (!shop || shop->BestScore() < scoreUnlock)
+        shop->Message(Words(c.lockedMessage));
+    else if (!CanPay(shop, price))
+        NotEnoughCoin(shop);
+    else
+        shop->Message(std::string(GameConfig::TextBuy) + "\n" + Words(c.buyLine),
+                      [this] { Unlock(); });
     SetDescription();
+}
+
+std::string BowElement::Words(std::string text) const {
+    for (auto [key, value] : {std::pair{"{name}", itemName},
+                              {"{price}", std::to_string(price)},
+                              {"{score}", std::to_string(scoreUnlock)}})
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, std::string(key).size(), value);
+    return text;
 }
 
 void BowElement::Unlock() {

@@ -22,12 +22,16 @@ class SkinElement : public ShopElement {
     void Equip() override;
 };
 
-// A bow: its spear kind is thrown every time. Needs coins and a best score; the buy is
-// confirmed in the message box; a buy that cannot be made says nothing.
+// A bow: its spear kind is thrown every time. Needs coins and a best score: one the best score
+// does not reach yet shows a lock and the score it needs. The buy is confirmed in the message
+// box, which names the bow and its price; a buy that cannot be made says why.
 class BowElement : public ShopElement {
   public:
     BowType type = BowType::Default;
     int scoreUnlock = 0;
+    GameObject* imgLock = nullptr;  // the lock with its label, over the picture
+    UIText* txtLock = nullptr;
+    UIImage* picture = nullptr;  // dimmed while locked
     Color mColorReady = ShopReadyColor();
     Color mColorActivate = ShopActiveColor();
 
@@ -35,6 +39,10 @@ class BowElement : public ShopElement {
     void Buy() override;
     void Unlock();
     void Equip() override;
+
+  private:
+    // A text of the catalogue with this bow's name, price and needed score filled in.
+    std::string Words(std::string text) const;
 };
 
 // A helmet the thrower wears on every run.

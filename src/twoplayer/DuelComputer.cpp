@@ -30,13 +30,16 @@ bool DuelComputer::ReadyToThrow() const {
 // From the press until the spear has left the hand.
 bool DuelComputer::SpearLeaving() const {
     if (player->stateTouch == TouchState::TouchMove) return true;
-    return !player->mIsCanShot && player->mArrowControl && !player->mArrowControl->isReleaseBow;
+    const ArrowControl* spear = player->SpearInHand();
+    return !player->mIsCanShot && spear && !spear->isReleaseBow;
 }
 
 void DuelComputer::OnUpdate() {
     if (!player || !player->isComputer) return;
     // Paused, the reaction clock stands still too; once the match is over nobody throws.
     if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && !tm->Playing()) return;
+    // Nobody throws while the match opens with the halves named.
+    if (TwoPlayerManager* tm = TwoPlayerManager::Instance(); tm && tm->InIntro()) return;
     if (skill.follow && player->IsAlive() && SpearLeaving()) SetThrow();
     if (!ReadyToThrow()) {
         mWaiting = false;

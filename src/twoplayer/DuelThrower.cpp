@@ -43,6 +43,11 @@ bool DuelThrower::MatchPlayed() {
     return !tm || tm->Playing();
 }
 
+bool DuelThrower::ThrowsAllowed() {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    return !tm || (tm->Playing() && !tm->InIntro());
+}
+
 void DuelThrower::GetOrgValue() {
     CharacterBase::GetOrgValue();
     GatherAimParts();
@@ -82,18 +87,11 @@ void DuelThrower::ReInitAnimationDefault() {
 }
 
 void DuelThrower::CreateSpear() {
-    GameObject* o = TakeSpearInHand(GameConfig::TextSpearTwoPlayer);
-    if (!o) return;
-    mArrowControl = o->GetComponent<SpearTwoPlayer>();
-    if (mArrowControl) {
-        mArrowControl->SetPlayerNum(playerNum);
-        mArrowControl->Init(&gameObject(), CHAR_TYPE::PLAYER, TYPE_ARROW::Default, this);
-    }
+    ArrowControl* spear = TakeSpearInHand(GameConfig::TextSpearTwoPlayer);
+    if (!spear) return;
+    if (auto* duelSpear = dynamic_cast<SpearTwoPlayer*>(spear)) duelSpear->SetPlayerNum(playerNum);
+    spear->Init(&gameObject(), CHAR_TYPE::PLAYER, TYPE_ARROW::Default, this);
     mIsHaveArrow = true;
-}
-
-ArrowControl* DuelThrower::SpearInHand() const {
-    return mArrowControl;
 }
 
 void DuelThrower::Aim() {
@@ -164,7 +162,7 @@ void DuelThrower::TurnUpperBody() {
 
 void DuelThrower::TouchUp(const Vec3& point) {
     mFingerHeld = false;
-    if (!MatchPlayed()) {
+    if (!ThrowsAllowed()) {
         CancelAim();
         return;
     }
@@ -195,8 +193,9 @@ void DuelThrower::ShootSpear() {
 void DuelThrower::Launch() {
     PlayThrowSound();
     mIsCanShot = true;
-    if (!mArrow || !mArrowControl || mArrowControl->isReleaseBow) return;
-    LaunchSpear(*mArrowControl);
+    ArrowControl* spear = SpearInHand();
+    if (!spear || spear->isReleaseBow) return;
+    LaunchSpear(*spear);
 }
 
 void DuelThrower::SetCanShoot() {
@@ -212,7 +211,7 @@ void DuelThrower::Dead() {
     if (TwoPlayerManager* tm = TwoPlayerManager::Instance()) tm->AddScore(3 - playerNum);
     DropCarried();
     // Only a spear still in the hand goes back; one already in flight flies on.
-    if (mArrowControl && !mArrowControl->isReleaseBow) mArrowControl->Reset();
+    if (ArrowControl* spear = SpearInHand(); spear && !spear->isReleaseBow) spear->Reset();
     state = CHAR_STATE::DEAD;
     typeCollision = TYPE_COLLISION::NULL_;
     mIsHaveArrow = false;

@@ -21,7 +21,6 @@ class DuelThrower : public ThrowerBase {
 
     Vec3 mLastPos{}, mOrgPos{};
     Quat mOrgRot{1, 0, 0, 0};
-    SpearTwoPlayer* mArrowControl = nullptr;
     int mPlayerNum = 0;
 
     DuelThrower();
@@ -56,7 +55,6 @@ class DuelThrower : public ThrowerBase {
 
   protected:
     void ShowDuelHealth(int value) override;
-    ArrowControl* SpearInHand() const override;
     std::array<GameObject*, 2> DragMarkers() const override;
     void CheckFall() override;
     void Aim() override;
@@ -65,8 +63,9 @@ class DuelThrower : public ThrowerBase {
     void Launch();
     virtual void StepAim();
 
-    // Throws are made only while the match is being played.
+    // Aims are taken while the match is being played; throws only once its opening is over.
     static bool MatchPlayed();
+    static bool ThrowsAllowed();
 
   private:
     void TurnUpperBody();

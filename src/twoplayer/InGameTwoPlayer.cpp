@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "twoplayer/TwoPlayerManager.h"
 
 namespace {
 const char* ItemWord(ItemType type) {
@@ -47,6 +48,11 @@ InGameTwoPlayer::InGameTwoPlayer() {
     DefineOperation("FadeOutTextNoti", [this] { FadeOutTextNoti(); });
 }
 
+void InGameTwoPlayer::OnUpdate() {
+    TwoPlayerManager* tm = TwoPlayerManager::Instance();
+    if (halves) halves->SetActive(tm && tm->InIntro());
+}
+
 void InGameTwoPlayer::Init() {
     if (txtScorePlayer1) txtScorePlayer1->text = strScoreDefault;
     if (txtScorePlayer2) txtScorePlayer2->text = strScoreDefault;
@@ -73,11 +79,15 @@ void InGameTwoPlayer::SetHealth(int health, int playerNum) {
 }
 
 void InGameTwoPlayer::ShowRewardItem(int indexPlayer, ItemType itemType) {
-    StartNotice("Player " + std::to_string(indexPlayer) + " receive " + ItemWord(itemType));
+    StartNotice(NoticeName(indexPlayer) + " receive " + ItemWord(itemType));
 }
 
 void InGameTwoPlayer::ShowRewardArrowType(int indexPlayer, TYPE_ARROW arrowType) {
-    StartNotice("Player " + std::to_string(indexPlayer) + " receive spear " + SpearWord(arrowType));
+    StartNotice(NoticeName(indexPlayer) + " receive spear " + SpearWord(arrowType));
+}
+
+const std::string& InGameTwoPlayer::NoticeName(int indexPlayer) const {
+    return noticeNames[indexPlayer == 1 ? 0 : 1];
 }
 
 void InGameTwoPlayer::StartNotice(const std::string& text) {

@@ -1,7 +1,9 @@
-// The duel's display: both scores, both health bars, and the notice line that slides in to
-// announce a special spear or a helmet, stays 2 seconds and slides out.
+// The duel's display: both scores, both health bars, whose half is whose at the opening of a
+// match, and the notice line that slides in to announce a special spear or a helmet, stays 2
+// seconds and slides out.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "config/Enums.h"
@@ -20,9 +22,12 @@ class InGameTwoPlayer : public Component {
     GameObject* noticeShown = nullptr;   // where it is read
     UISlider* sliderPlayer1 = nullptr;
     UISlider* sliderPlayer2 = nullptr;
+    GameObject* halves = nullptr;  // each half named, while the match opens
     std::string strScoreDefault = "0";
+    std::array<std::string, 2> noticeNames{"Player 1", "Player 2"};
 
     InGameTwoPlayer();
+    void OnUpdate() override;
 
     void Init();
     void Reset();
@@ -36,5 +41,6 @@ class InGameTwoPlayer : public Component {
     void CallBackFadeOut();
 
   private:
+    const std::string& NoticeName(int indexPlayer) const;
     void StartNotice(const std::string& text);
 };

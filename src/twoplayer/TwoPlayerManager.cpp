@@ -19,16 +19,11 @@
 
 void TwoPlayerManager::OnCreate() {
     // screenSzie comes from the camera fit, which runs first (ResizeCamera).
-    if (_instance && _instance.get() != this) {
+    if (!ClaimFirst()) {
         world().Destroy(gameObject());
         return;
     }
-    _instance = this;
     Duel::Plug(this);
-}
-
-void TwoPlayerManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void TwoPlayerManager::OnStart() {
@@ -44,6 +39,7 @@ void TwoPlayerManager::Init() {
     if (player1) player1->Init(1);
     if (player2) player2->Init(2);
     timePlay = 0;
+    mMatchTime = 0;
     scorePlayer1 = scorePlayer2 = 0;
     for (TrapControl* trap : arrTrap)
         if (trap) trap->Reset();
@@ -51,7 +47,11 @@ void TwoPlayerManager::Init() {
 }
 
 void TwoPlayerManager::OnUpdate() {
-    if (Playing()) Interstitials::NotePlay(world().time.deltaTime);
+    if (Playing()) {
+        mMatchTime += world().time.deltaTime;
+        Interstitials::NotePlay(world().time.deltaTime);
+    }
+    if (Over()) return;  // no star comes to stand behind the result
     timePlay += world().time.deltaTime;
     if (timePlay > GameConfig::timeInitStar) {
         timePlay = 0;

@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "platform/Singleton.h"
 #include "twoplayer/FieldHold.h"
 
 class LancorPlayer1;
@@ -21,11 +22,10 @@ class LineRenderer;
 class StarControl;
 class TrapControl;
 
-class TwoPlayerManager : public Component, public Duel {
+class TwoPlayerManager : public Component, public Singleton<TwoPlayerManager>, public Duel {
   public:
     // The camera fit keeps the screen corner for single player and duel alike.
     static inline Vec3& screenSzie = RunView::screenSzie;
-    static TwoPlayerManager* Instance() { return _instance.get(); }
 
     LancorPlayer1* player1 = nullptr;
     LancorPlayer2* player2 = nullptr;
@@ -45,14 +45,16 @@ class TwoPlayerManager : public Component, public Duel {
     std::array<GameObject*, 2> arrLinePlayer2{};
     bool mHaveStar = false;
     StarControl* mStar = nullptr;
+    // How long a match opens with the halves named, before the computer's first throw.
+    float introSeconds = 0;
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
     bool Playing() const override { return gameState == GAME_STATE::PLAYING; }
     bool Paused() const { return gameState == GAME_STATE::PAUSE; }
     bool Over() const { return gameState == GAME_STATE::WIN; }
+    bool InIntro() const { return mMatchTime < introSeconds; }
 
     // A new match, always played: both throwers set up, 0 : 0, traps hidden, the display
     // reset.
@@ -68,5 +70,5 @@ class TwoPlayerManager : public Component, public Duel {
     void EndAims();
 
     FieldHold mHold;
-    static inline Ref<TwoPlayerManager> _instance;
+    float mMatchTime = 0;  // seconds of this match played, pauses left out
 };

@@ -19,7 +19,10 @@ void TwoPlayerResult::Init() {
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
     // Player 1 is named only with strictly more points.
     const bool first = tm && tm->scorePlayer1 > tm->scorePlayer2;
-    if (txtWiner) txtWiner->text = first ? "Player1 Win" : "Player2 Win";
+    if (txtWiner) txtWiner->text = winTexts[first ? 0 : 1];
+    if (txtFinalScore && tm)
+        txtFinalScore->text =
+            std::to_string(tm->scorePlayer1) + " : " + std::to_string(tm->scorePlayer2);
     FadeIn();
     gameObject().SetActive(true);
 }

@@ -1,5 +1,9 @@
-// The end of a duel: who won, and the buttons for a new match, the title and the store page.
+// The end of a duel: who won and by what score, and the buttons for a new match, the title and
+// the store page.
 #pragma once
+
+#include <array>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -8,6 +12,8 @@ class UIText;
 class TwoPlayerResult : public Component {
   public:
     UIText* txtWiner = nullptr;
+    UIText* txtFinalScore = nullptr;
+    std::array<std::string, 2> winTexts{"Player1 Win", "Player2 Win"};
 
     void Init();
     void FadeIn();

@@ -7,15 +7,10 @@
 #include "twoplayer/TwoPlayerResult.h"
 
 void UIManagerTwoPlayer::OnCreate() {
-    if (_instance && _instance.get() != this) {
+    if (!ClaimFirst()) {
         world().Destroy(gameObject());
         return;
     }
-    _instance = this;
-}
-
-void UIManagerTwoPlayer::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void UIManagerTwoPlayer::Reset() {

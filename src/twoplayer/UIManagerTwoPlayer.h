@@ -6,15 +6,14 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 class InGameTwoPlayer;
 class PanelPauseTwoPlayer;
 class TwoPlayerResult;
 
-class UIManagerTwoPlayer : public Component {
+class UIManagerTwoPlayer : public Component, public Singleton<UIManagerTwoPlayer> {
   public:
-    static UIManagerTwoPlayer* Instance() { return _instance.get(); }
-
     InGameTwoPlayer* inGamePanel = nullptr;
     TwoPlayerResult* resultPanel = nullptr;
     PanelPauseTwoPlayer* panelPause = nullptr;
@@ -25,7 +24,6 @@ class UIManagerTwoPlayer : public Component {
     std::function<void()> ratePrompt;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     void Reset();
     void InitUIMainGame();
@@ -34,7 +32,4 @@ class UIManagerTwoPlayer : public Component {
     void RateCheck();
     void FadeIn(GameObject& panel) const;
     void FadeOut(GameObject& panel) const;
-
-  private:
-    static inline Ref<UIManagerTwoPlayer> _instance;
 };

@@ -17,15 +17,10 @@ void ReportPlay(const char* mode) {
 }  // namespace
 
 void MainMenuManager::OnCreate() {
-    if (_instance && _instance.get() != this) {
+    if (!ClaimFirst()) {
         world().Destroy(gameObject());
         return;
     }
-    _instance = this;
-}
-
-void MainMenuManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void MainMenuManager::Init() {

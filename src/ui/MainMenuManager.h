@@ -2,19 +2,17 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 class PanelQuestControl;
 class UIObjectMove;
 
-class MainMenuManager : public Component {
+class MainMenuManager : public Component, public Singleton<MainMenuManager> {
   public:
-    static MainMenuManager* Instance() { return _instance.get(); }
-
     PanelQuestControl* panelQuest = nullptr;
     UIObjectMove* uiObjMove = nullptr;
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnEnable() override { Init(); }
     void OnDisable() override { FadeOut(); }
     void OnStart() override;
@@ -28,7 +26,4 @@ class MainMenuManager : public Component {
     void ButtonTwitter();
     void ButtonMoreGame();
     void LeaderBoard();
-
-  private:
-    static inline Ref<MainMenuManager> _instance;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "config/GameConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Store.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "progress/AchievementManager.h"
@@ -28,7 +30,20 @@ void Show(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void FillRow(PanelAchievements::Row& row, const Achievement& a) {
+void Replace(std::string& text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
+}
+
+// The coins in play, or the stored ones where no run is (the title).
+int Balance() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->coin : Prefs::GetInt(GameConfig::TextCoin);
+}
+}  // namespace
+
+void PanelAchievements::FillRow(Row& row, const Achievement& a) const {
     const AchievementProgress p = ProgressOf(a);
     const bool claimed = !IsClaimable(a) && a.unclocked;
     if (row.picture) {
@@ -36,6 +51,15 @@ void FillRow(PanelAchievements::Row& row, const Achievement& a) {
         row.picture->color = a.unclocked ? Color{1, 1, 1, 1} : kLockedTint;
     }
     if (row.txtName) row.txtName->text = a.name;
+    if (row.txtHow) {
+        std::string how;
+        if (!a.conditions.empty())
+            if (auto it = howTo.find(a.conditions.front().type); it != howTo.end())
+                how = it->second;
+        Replace(how, "{n}", std::to_string(p.target));
+        Replace(how, "{minutes}", std::to_string((p.target + 59) / 60));
+        row.txtHow->text = how;
+    }
     if (row.barFill) {
         row.barFill->fillAmount = a.unclocked    ? 1.f
                                   : p.target > 0 ? std::clamp(float(p.value) / p.target, 0.f, 1.f)
@@ -50,7 +74,6 @@ void FillRow(PanelAchievements::Row& row, const Achievement& a) {
     if (row.txtState) row.txtState->text = claimed ? "CLAIMED" : a.unclocked ? "" : "LOCKED";
     Show(row.btnClaim, a.unclocked && !claimed);
 }
-}  // namespace
 
 AchievementProgress ProgressOf(const Achievement& a) {
     AchievementManager* manager = AchievementManager::Instance();
@@ -69,6 +92,7 @@ bool IsClaimable(const Achievement& a) {
 }
 
 void PanelAchievements::OnUpdate() {
+    CountCoins();
     if (!mResortDue) return;
     if (Input::GetMouseButton() || !Input::touches().empty()) {
         mResortWait = resortDelaySeconds;
@@ -79,6 +103,10 @@ void PanelAchievements::OnUpdate() {
 }
 
 void PanelAchievements::Init() {
+    mShownCoins = float(Balance());
+    mCoinsCounting = false;
+    if (txtCoins) txtCoins->text = std::to_string(Balance());
+    if (coinFly) coinFly->SetActive(false);
     Refresh();
     if (list) list->SetNormalizedPosition({0, 0});
     gameObject().SetActive(true);
@@ -133,10 +161,42 @@ bool PanelAchievements::BtnClaim(size_t row) {
     gm->AddCoin(a.bonus);
     Prefs::Save();
     PlaySound(SoundType::CoinDrop);
+    FlyCoin(rows[row]);
     // The rows show the claim where they are; they move once the finger has been off a moment.
     FillRows();
     mResortDue = true;
     mResortWait = resortDelaySeconds;
     if (badge) badge->Refresh();
     return true;
+}
+
+void PanelAchievements::FlyCoin(const Row& from) {
+    if (!coinFly || !coinIcon || !from.btnClaim) {
+        mCoinsCounting = true;
+        return;
+    }
+    Tweens::Kill(*coinFly);
+    coinFly->transform().SetPosition(from.btnClaim->transform().position());
+    coinFly->SetActive(true);
+    Ref<PanelAchievements> self(this);
+    Tweens::Move(coinFly->transform(), coinIcon->position(), coinFlySeconds)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([self] {
+            if (!self) return;
+            self->coinFly->SetActive(false);
+            self->mCoinsCounting = true;
+        });
+}
+
+// The total climbs to the balance over a moment, so the claimed coins are seen arriving.
+void PanelAchievements::CountCoins() {
+    if (!mCoinsCounting || !txtCoins) return;
+    const float target = float(Balance());
+    // An even climb from where the label stood when the coin arrived.
+    if (mCountRate <= 0)
+        mCountRate = std::max(1.f, target - mShownCoins) / std::max(coinCountSeconds, 0.01f);
+    mShownCoins = std::min(target, mShownCoins + mCountRate * world().time.deltaTime);
+    txtCoins->text = std::to_string(int(mShownCoins));
+    mCoinsCounting = mShownCoins < target;
+    if (!mCoinsCounting) mCountRate = 0;
 }

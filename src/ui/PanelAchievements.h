@@ -5,13 +5,17 @@
 // never lands on a row that moved under it.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "config/Enums.h"
 #include "platform/Component.h"
 
 class Achievement;
 class AchievementBadge;
 class GameObject;
+class Transform;
 class UIImage;
 class UIScrollView;
 class UIText;
@@ -21,6 +25,7 @@ class PanelAchievements : public Component {
     struct Row {
         UIImage* picture = nullptr;
         UIText* txtName = nullptr;
+        UIText* txtHow = nullptr;  // how to earn it
         UIImage* barFill = nullptr;
         UIText* txtProgress = nullptr;
         UIText* txtBonus = nullptr;
@@ -31,6 +36,14 @@ class PanelAchievements : public Component {
     AchievementBadge* badge = nullptr;
     UIScrollView* list = nullptr;     // back at the top each time the panel opens
     float resortDelaySeconds = 0.5f;  // after the finger lifts, before a claim's row moves
+    // How to earn an achievement, by the count its condition watches: {n} is the count to
+    // reach, {minutes} the same in minutes.
+    std::map<PropertyType, std::string> howTo;
+    // A claim's coin flies from its row to the coin total, which then counts up to the new one.
+    UIText* txtCoins = nullptr;
+    Transform* coinIcon = nullptr;
+    GameObject* coinFly = nullptr;
+    float coinFlySeconds = 0.5f, coinCountSeconds = 0.6f;
 
     void OnUpdate() override;
     void Init();  // fill and show
@@ -45,9 +58,15 @@ class PanelAchievements : public Component {
 
   private:
     void FillRows();
+    void FillRow(Row& row, const Achievement& a) const;
+    void FlyCoin(const Row& from);
+    void CountCoins();
     std::vector<size_t> mOrder;  // the achievement of each row, by its place in the list
     bool mResortDue = false;
     float mResortWait = 0;  // seconds of no finger down left before the rows move
+    float mShownCoins = 0;  // the total the label shows, on its way to the balance
+    bool mCoinsCounting = false;
+    float mCountRate = 0;  // coins a second while it climbs
 };
 
 // How far an achievement is: the count its first condition watches, and what it must reach.

@@ -6,12 +6,10 @@
 #include "platform/World.h"
 
 void SoundManager::OnCreate() {
-    if (m_Instance)
+    if (!ClaimFirst())
         world().Destroy(gameObject());  // the rest still runs, on a copy that is going away
-    else {
-        m_Instance = this;
+    else
         SoundPort::Plug(this);
-    }
     // Sound and music start on at the first launch; a choice the player made (kept through
     // erasing the progress) stays.
     if (Prefs::GetInt(GameConfig::TextFirstTime) <= 0)

@@ -9,16 +9,15 @@
 #include "config/Sound.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 struct Sound {
     SoundType type;
     std::shared_ptr<AudioClip> clip;
 };
 
-class SoundManager : public Component, public SoundPort {
+class SoundManager : public Component, public Singleton<SoundManager>, public SoundPort {
   public:
-    static SoundManager* Instance() { return m_Instance.get(); }
-
     std::vector<Sound> mClips;  // set up by the scene; the first entry of a kind counts
     AudioSource mMusicSource{AudioSource::Kind::Music};
     AudioSource mSfxSource{AudioSource::Kind::Effects};
@@ -34,7 +33,4 @@ class SoundManager : public Component, public SoundPort {
     void StopSfx();
     void SetVolum(float volume);
     void SetMusicVolum(float volume);
-
-  private:
-    static inline Ref<SoundManager> m_Instance;
 };

@@ -19,12 +19,8 @@
 #include "ui/SoundManager.h"
 
 void UIManager::OnCreate() {
-    _instance = this;  // the last one wins
+    ClaimLatest();
     Screens::Plug(this);
-}
-
-void UIManager::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
 }
 
 void UIManager::ResetAll() {

@@ -4,6 +4,7 @@
 
 #include "config/Screens.h"
 #include "platform/Component.h"
+#include "platform/Singleton.h"
 
 class GameObject;
 class PanelDaily;
@@ -18,10 +19,8 @@ class RivivePanel;
 class ShopControl;
 class SingleMainMenu;
 
-class UIManager : public Component, public Screens {
+class UIManager : public Component, public Singleton<UIManager>, public Screens {
   public:
-    static UIManager* Instance() { return _instance.get(); }
-
     PanelResult* panelResult = nullptr;
     PanelPause* panelPause = nullptr;
     PanelInGame* panelInGame = nullptr;
@@ -36,7 +35,6 @@ class UIManager : public Component, public Screens {
     PanelDaily* panelDaily = nullptr;
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     void ResetAll();
     void MainMenu() override;
@@ -62,7 +60,4 @@ class UIManager : public Component, public Screens {
     void VideoOutcome(VideoReward reward, bool watched) override;
     void DeselectSpearButtons() override;
     void SpearThrown(TYPE_ARROW kind) override;
-
-  private:
-    static inline Ref<UIManager> _instance;
 };

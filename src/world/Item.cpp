@@ -13,12 +13,6 @@
 #include "player/Lancor.h"
 #include "world/TextDamage.h"
 
-namespace {
-bool IsHelmet(ItemType t) {
-    return t >= ItemType::ArmorHead1 && t <= ItemType::ArmorHead6;
-}
-}  // namespace
-
 void Item::Init(const Vec3& position) {
     mNumBeHit = 0;
     const Transform* parent = transform().parent();
@@ -33,9 +27,12 @@ void Item::Release() {
 }
 
 void Item::Reset() {
-    if (!gameObject().activeSelf()) return;
+    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    // A shot apple or a broken shield is switched off where it was, but still out.
+    const bool out = pool && pool->IsSpawned(gameObject());
+    if (!gameObject().activeSelf() && !out) return;
     mCharacter = nullptr;  // back in the pool it belongs to no one: its last wearer lets go
-    if (ObjectPool* pool = world().FindPool(GameConfig::TextPool)) {
+    if (pool) {
         transform().SetParent(&pool->root().transform());
         pool->Despawn(gameObject());
     }

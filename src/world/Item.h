@@ -27,7 +27,7 @@ class Item : public Component {
     void Init(const Vec3& position);
     // Let go of its wearer: it drops.
     void Release();
-    // Back to the pool "Pool" (only while it is out).
+    // Back to the pool "Pool" (only while it is out), or switched off if it is not pooled.
     void Reset();
     void SetOwner(CharacterBase* character);
 

@@ -40,8 +40,7 @@ void TrapControl::OnTriggerEnter(GameObject& other) {
     if (!other.CompareTag(GameConfig::TEXT_TAG_ARROW)) return;
     ArrowControl* hit = other.GetComponent<ArrowControl>();
     if (!hit) return;
-    arrow = hit;
-    lstArrow.push_back(hit);
+    stuck.TakeProjectile(*hit);
     other.transform().SetParent(&transform());
     hit->SetCollider(transform(), true);
     if (hit->particleBlood) hit->particleBlood->SetActive(false);  // wood does not bleed
@@ -64,8 +63,6 @@ void TrapControl::OnTriggerEnter(GameObject& other) {
 }
 
 void TrapControl::Reset() {
-    for (ArrowControl* a : lstArrow)
-        if (a) a->Reset();
-    lstArrow.clear();
+    stuck.PullOutProjectiles();
     gameObject().SetActive(false);
 }

@@ -2,18 +2,15 @@
 // handing the thrower of the last one a random special kind or item.
 #pragma once
 
-#include <vector>
-
+#include "characters/Carried.h"
 #include "platform/Component.h"
 
-class ArrowControl;
 class SpriteRenderer;
 
 class TrapControl : public Component {
   public:
-    std::vector<ArrowControl*> lstArrow;  // projectiles stuck in the crate
+    Carried stuck{*this, nullptr};  // projectiles stuck in the crate
     SpriteRenderer* spriteRender = nullptr;
-    ArrowControl* arrow = nullptr;  // the one that hit last
 
     void OnTriggerEnter(GameObject& other) override;
 

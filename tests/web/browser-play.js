@@ -1,7 +1,10 @@
 // Plays the browser build in headless Chromium by touch, as a phone player would: waits for
 // the title, taps SINGLE PLAYER and PLAY, throws spears by dragging a finger until one kills,
-// switches the music off in the settings, reloads the page and finds the level and the
-// setting kept. Saves screenshots at a phone's 844x390 (pixel ratio 3) and at 1280x720.
+// plays on through whatever comes between runs until the level is cleared, switches the music
+// off in the settings, reloads the page and finds the level and the setting kept; then loses
+// a run on a late level, declines the revive, goes from the result through the level menu
+// into the next run, and takes the revive there. Saves screenshots at a phone's 844x390
+// (pixel ratio 3) and at 1280x720.
 //
 //   node browser-play.js PAGE_URL OUT_DIR
 // Needs WEB_TOOLS (where puppeteer-core is installed); exits non-zero with the reason on any
@@ -174,24 +177,37 @@ async function play(browser) {
   const startLevel = (await waitFor((s) => s.state === 'playing', 'the run to start')).level;
   check((await audio()) === 'running', 'sound plays after the first touches');
 
-  // Throws where the page says a spear kills, and answers what comes up between runs, until
-  // done(status) or the time is up; gives the last status.
+  // What a player taps between throws, the topmost question first: a message, the rating
+  // prompt, how to throw, the revive offer (declined: the run ends), the reward box (opened,
+  // then claimed), a lost run's result (back to the level menu), the pause panel, and the
+  // level menu's PLAY.
+  const answers = ['BtnQuestOk', 'BtnRateLater', 'BtnSkip', 'BtnReviveNo', 'PanelReward',
+                   'BtnResultPlay', 'BtnResume', 'BtnPlay'];
+  async function answer(s) {
+    const button = answers.find((b) => s.buttons[b]);
+    if (button) await tapButton(button, 3).catch(() => {});
+    await sleep(100);
+    return button;
+  }
+
+  // Throws where the page says a spear kills (or, not throwing, stands still), and answers
+  // whatever comes up between runs, until done(status) or the time is up; gives the last
+  // status.
   let throws = 0;
-  async function playUntil(done, seconds) {
+  async function playUntil(done, seconds, throwing = true) {
     let s = await status();
     const over = limit(seconds);
     while (!done(s) && !over(s)) {
-      if (s.state === 'playing' && s.aim) {
+      if (throwing && s.state === 'playing' && s.aim && !s.video) {
         await drag(s.aim.press, s.aim.pull);
         throws++;
         if (process.env.WEB_VERBOSE) console.log('throw ' + JSON.stringify(s.aim));
         // The spear flies; the next is in hand when the page offers an aim again.
         await sleep(500);
         await waitFor((s) => s.state !== 'playing' || s.aim || done(s), 'the next spear').catch(() => {});
+      } else if (s.state !== 'playing') {
+        await answer(s);
       } else {
-        // A lost run starts again; its kills towards the level are kept.
-        const dialog = ['BtnQuestOk', 'BtnRateLater', 'BtnReviveNo', 'BtnResultPlay'].find((b) => s.buttons[b]);
-        if (dialog) await tapButton(dialog, 3).catch(() => {});
         await sleep(100);
       }
       s = await status();
@@ -208,6 +224,32 @@ async function play(browser) {
   check(s.frames > before + 10 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} steps in two seconds, ${s.state})`);
   check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
 
+  // Held upright, the page asks to turn the phone over the game: the run pauses as in a
+  // hidden tab and nothing moves behind the cover while the page goes on drawing its frames.
+  // Turned back, the pause panel waits for the player.
+  const rotateShown = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex');
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
+  check(await rotateShown(), 'held upright, the page asks to turn the phone');
+  s = await waitFor((s) => s.state === 'paused', 'the run to pause behind the cover');
+  const pageFrames = await page.evaluate(() => new Promise((done) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => (++n, performance.now() - t0 < 2000 ? requestAnimationFrame(tick) : done(n));
+    requestAnimationFrame(tick);
+  }));
+  const covered = await status();
+  check(covered.frames === s.frames && pageFrames > 10,
+        `the run does not move behind the cover (${covered.frames - s.frames} steps while the page drew ${pageFrames} frames)`);
+  check((await audio()) === 'suspended', 'the covered page is silent');
+  await page.setViewport(phone);
+  check(!(await rotateShown()), 'turned sideways, the cover is gone');
+  s = await waitFor((s) => s.buttons.BtnResume && s.frames > covered.frames, 'the pause panel after turning back');
+  check(s.state === 'paused', 'the run waits on its pause panel');
+  check((await audio()) === 'running', 'the sound comes back');
+  await tapButton('BtnResume');
+  // An arrow on its way when the phone was turned may end the run as it resumes.
+  check((await playUntil((s) => s.state === 'playing', 60)).state === 'playing', 'the run plays on');
+
   // The rest of the level (its kills, then its boss) on the same phone drawn at one pixel per
   // point, which software drawing keeps up with on a small machine.
   // A page takes its pixel ratio when it starts: this goes on after a reload, from the save.
@@ -221,7 +263,8 @@ async function play(browser) {
   s = await playUntil((s) => s.level !== startLevel, 240);
   console.log(`${throws} throws, score ${s.score}, level ${startLevel} -> ${s.level}`);
   check(s.level === startLevel + 1, `the level was cleared ("Level" ${s.level})`);
-  s = await waitFor((s) => s.state === 'playing', 'the next level');
+  s = await playUntil((s) => s.state === 'playing', 60);
+  check(s.state === 'playing', 'the next level starts');
   const level = s.level;
 
   // Music off in the settings: back to the level menu (through the pause panel, or the
@@ -285,10 +328,35 @@ async function play(browser) {
   check((await audio()) === 'running', 'the sound comes back with the tab');
   check((await status()).buttons.BtnResume !== undefined, 'the run stays paused until the player resumes');
 
-  // Held upright, the page asks to turn the phone.
-  await page.setViewport({ ...desktop, width: 390, height: 844 });
-  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex'),
-        'held upright, the page asks to turn the phone');
+  // A lost run, as a player meets one on a late level: the thrower stands still until the
+  // enemies kill it (with this seed level 19 asks for runners, who run at a thrower who
+  // stands still). Its revive offer declined, the run is over and the result's PLAY goes
+  // back to the level menu, whose PLAY starts the next run. That one is lost too and revived
+  // through the game's own video: it goes on.
+  await page.goto(url + '?seed=4&set=Level=19', { waitUntil: 'load' });
+  await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer && s.level === 19, 'the title on level 19', 60);
+  await tapButton('BtnSinglePlayer');
+  await tapButton('BtnPlay');
+  await waitFor((s) => s.state === 'playing', 'the run on level 19');
+  const offered = (s) => s.buttons.BtnReviveNo && !s.video;
+  check(offered(await playUntil(offered, 120, false)), 'the thrower fell and a revive is offered');
+  await tapButton('BtnReviveNo');
+  s = await waitFor((s) => s.state === 'lost' && s.buttons.BtnResultPlay, 'the result of the lost run');
+  await sleep(1000);  // the result slides in
+  await screenshot('lost-1280x720.png');
+  let levelMenu = false;
+  s = await playUntil((s) => ((levelMenu ||= s.state === 'idle' && !!s.buttons.BtnPlay), s.state === 'playing'), 60, false);
+  check(levelMenu && s.state === 'playing' && s.score === 0,
+        "the result's PLAY led to the level menu, and its PLAY to a new run");
+  check(offered(await playUntil(offered, 120, false)), 'the next run is lost too and offers a revive');
+  await tapButton('BtnReviveYes');
+  await waitFor((s) => s.video, 'the revive video');
+  s = await waitFor((s) => !s.video && s.state === 'playing', 'the run to go on after the video', 60);
+  const revivedAt = s.frames;
+  await sleep(2000);
+  s = await status();
+  check(s.state === 'playing' && s.frames > revivedAt + 10, `the revived run goes on (${s.frames - revivedAt} steps in two seconds)`);
+
   check(problems.length === 0, 'no page errors' + (problems.length ? ': ' + problems.join(' | ') : ''));
 }
 
