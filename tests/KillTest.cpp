@@ -174,12 +174,28 @@ TEST_F(KillTest, AHitHoldsThePictureAndFlashesThePartBackToItsColour) {
     EXPECT_EQ(SlowMotion::TakeHitStop(world), 0);  // taken once
     SlowMotion::Shake(world);
     world.Step();
-    EXPECT_NE(camera.transform().position(), Vec3(1, 2, -10));
+    EXPECT_GT(glm::length(camera.viewOffset), 0.f);
+    EXPECT_EQ(camera.transform().position(), Vec3(1, 2, -10));  // presses land as before
     world.StepFrames(60);
     EXPECT_EQ(look.color.r, own.r);
     EXPECT_EQ(look.color.g, own.g);
     EXPECT_EQ(camera.transform().position(), Vec3(1, 2, -10));
+    EXPECT_EQ(camera.viewOffset, Vec3(0, 0, 0));
     EXPECT_FLOAT_EQ(world.time.deltaTime, step);
+}
+
+// Each hit and each thrower's death buzzes, unless the player turned the buzz off.
+TEST_F(KillTest, HitsAndDeathsBuzzUnlessTurnedOff) {
+    HitFeedback::ThrowerDown(world);
+    HitFeedback* feedback = world.FindFirstActive<HitFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->buzzes(), 1);
+    HitFeedback::Hit(world, nullptr);
+    EXPECT_EQ(feedback->buzzes(), 2);
+    Prefs::SetInt(HitFeedback::KEY_VIBRATION_OFF, 1);
+    HitFeedback::Hit(world, nullptr);
+    HitFeedback::ThrowerDown(world);
+    EXPECT_EQ(feedback->buzzes(), 2);
 }
 
 }  // namespace

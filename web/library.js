@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
   page_covered: function () {
     return Module.upright && Module.upright.matches ? 1 : 0;
   },
+  // A short buzz on a phone; a browser without vibration does nothing.
+  page_vibrate: function (milliseconds) {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+  },
   page_publish_status: function (json) {
     Module.gameStatus = JSON.parse(UTF8ToString(json));
     if (Module.onGameStatus) Module.onGameStatus(Module.gameStatus);

@@ -193,8 +193,13 @@ void CharacterBase::PayForKill(PropertyType kind) {
                                                        : transform().position());
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
-            if (auto* text = o->GetComponent<TextDamage>())
-                text->Init(transform().position() + Vec3(0, 1, 0), headshot ? "Headshot +2" : "+1");
+            if (auto* text = o->GetComponent<TextDamage>()) {
+                const Vec3 above = transform().position() + Vec3(0, 1, 0);
+                if (headshot)
+                    text->InitHeadline(above, "Headshot +2");
+                else
+                    text->Init(above, "+1");
+            }
     typeCollision = TYPE_COLLISION::NULL_;
     state = CHAR_STATE::DEAD;
 }

@@ -8,6 +8,7 @@
 #include "progress/DailyChallenge.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
+#include "world/HitFeedback.h"
 #include "world/SlowMotion.h"
 
 namespace {
@@ -53,7 +54,8 @@ const std::vector<std::string>& Known() {
                                       DailyChallenge::KEY_BEST,
                                       DailyChallenge::KEY_STREAK,
                                       DailyChallenge::KEY_LAST_PLAYED,
-                                      SlowMotion::KEY_OFF};
+                                      SlowMotion::KEY_OFF,
+                                      HitFeedback::KEY_VIBRATION_OFF};
         auto add = [&](std::string_view name) {
             if (!name.empty() && std::find(k.begin(), k.end(), name) == k.end())
                 k.emplace_back(name);

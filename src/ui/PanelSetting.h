@@ -1,5 +1,5 @@
-// Sound, music and slow-motion switches, the choice stored and applied at once; and erasing all
-// progress, only after the player confirms it.
+// Sound, music, slow-motion and vibration switches, the choice stored and applied at once; and
+// erasing all progress, only after the player confirms it.
 #pragma once
 
 #include "platform/Component.h"
@@ -12,6 +12,7 @@ class PanelSetting : public Component {
     UIToggle* toggleSound = nullptr;
     UIToggle* toggleMusic = nullptr;
     UIToggle* toggleSlowMotion = nullptr;
+    UIToggle* toggleVibration = nullptr;
     GameObject* btnBack = nullptr;
 
     void Init();
@@ -20,9 +21,10 @@ class PanelSetting : public Component {
     void BtnSoundClick();
     void BtnMusicClick();
     void BtnSlowMotionClick();
+    void BtnVibrationClick();
     // Asks "Erase all progress?"; only the confirm button of that message erases.
     void BtnEraseProgress();
-    // Every stored key goes, except that the sound, music and slow-motion switches keep the
+    // Every stored key goes, except that the switches keep the
     // player's choice; the single-player scene then starts again as on the first launch.
     void EraseProgress();
 };

@@ -4,20 +4,42 @@
 
 #include "platform/AssetJson.h"
 #include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Store.h"
 #include "platform/World.h"
 #include "world/SlowMotion.h"
 
+HitFeedback& HitFeedback::In(World& world) {
+    if (HitFeedback* feedback = world.FindFirstActive<HitFeedback>()) return *feedback;
+    return world.CreateObject("HitFeedback").AddComponent<HitFeedback>();
+}
+
 void HitFeedback::Hit(World& world, GameObject* part) {
     SlowMotion::HitStop(world);
-    SpriteRenderer* look = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-    if (!look) return;
-    HitFeedback* feedback = world.FindFirstActive<HitFeedback>();
-    if (!feedback) feedback = &world.CreateObject("HitFeedback").AddComponent<HitFeedback>();
-    feedback->Begin(*look);
+    HitFeedback& feedback = In(world);
+    feedback.Buzz(feedback.mHitMilliseconds);
+    if (SpriteRenderer* look = part ? part->GetComponent<SpriteRenderer>() : nullptr)
+        feedback.Begin(*look);
+}
+
+void HitFeedback::ThrowerDown(World& world) {
+    HitFeedback& feedback = In(world);
+    feedback.Buzz(feedback.mDeathMilliseconds);
+}
+
+void HitFeedback::Buzz(int milliseconds) {
+    if (Prefs::GetInt(KEY_VIBRATION_OFF) > 0) return;
+    ++mBuzzes;
+    Haptics::Pulse(milliseconds, mStrength);
 }
 
 void HitFeedback::OnCreate() {
-    const AssetJson flash = AssetJson::Load("config/feel.json").value("flash", AssetJson::object());
+    const AssetJson feel = AssetJson::Load("config/feel.json");
+    const AssetJson flash = feel.value("flash", AssetJson::object());
+    const AssetJson buzz = feel.value("haptics", AssetJson::object());
+    mHitMilliseconds = std::clamp(buzz.value("hitMilliseconds", mHitMilliseconds), 0, 1000);
+    mDeathMilliseconds = std::clamp(buzz.value("deathMilliseconds", mDeathMilliseconds), 0, 2000);
+    mStrength = std::clamp(buzz.value("strength", mStrength), 0.f, 1.f);
     mSteps = std::clamp(flash.value("steps", mSteps), 0, 60);
     if (const std::string color = flash.value("color", ""); !color.empty())
         mColor = Color::FromHex(color.c_str());

@@ -115,13 +115,15 @@ void SlowMotion::Pose() {
     Camera* camera = mCamera.get();
     if (!camera) return;
     Vec3 at = mCameraAt + (mHit - mCameraAt) * (t.pull * lean);
+    at.z = mCameraAt.z;
+    camera->viewOffset = {};
     if (mShaking) {
-        // A fixed wobble, not a random one: the game's dice stay the run's own.
+        // A fixed wobble, not a random one: the game's dice stay the run's own. Only the
+        // picture shakes, so a finger aiming meanwhile aims where it did.
         const float fade = 1 - mShakeElapsed / t.shakeSeconds;
         const float a = t.shakeAmplitude * fade * fade, phase = mShakeElapsed * 60;
-        at += Vec3(std::sin(phase * 1.7f), std::cos(phase * 2.3f), 0) * a;
+        camera->viewOffset = Vec3(std::sin(phase * 1.7f), std::cos(phase * 2.3f), 0) * a;
     }
-    at.z = mCameraAt.z;
     camera->transform().SetPosition(at);
     camera->orthographicSize = mCameraSize * (1 - (1 - t.zoom) * lean);
 }
@@ -133,6 +135,7 @@ void SlowMotion::Release() {
     if (Camera* camera = mCamera.get()) {
         camera->transform().SetPosition(mCameraAt);
         camera->orthographicSize = mCameraSize;
+        camera->viewOffset = {};
     }
     mCamera = nullptr;
 }
