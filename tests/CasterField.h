@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Scenes.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -25,19 +27,14 @@
 
 struct CasterFieldTest : testing::Test {
     MemoryStore store;
-    KeyValueStore* previousStore = nullptr;
     ScriptedAds ads{false};
-    AdsProvider* previousAds = nullptr;
+    std::optional<EngineContext> engine;
     std::unique_ptr<World> world;
     GameManager* gm = nullptr;
     ObjectPool* pool = nullptr;
 
     void SetUp() override {
-        previousStore = &Prefs::Get();
-        Prefs::Install(&store);
-        previousAds = Ads::Install(&ads);
-        Random::Seed(11);
-        Input::Reset();
+        engine.emplace(EngineContext::Setup{.store = &store, .ads = &ads, .seed = 11});
         RegisterGameContent();
         world = std::make_unique<World>();
         world->LoadScene("SinglePlayer");
@@ -49,8 +46,7 @@ struct CasterFieldTest : testing::Test {
     }
     void TearDown() override {
         world.reset();
-        Ads::Install(previousAds);
-        Prefs::Install(previousStore);
+        engine.reset();
     }
 
     // As the session spawns one: a free station taken, then the caster set up on it.

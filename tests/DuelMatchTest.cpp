@@ -14,15 +14,6 @@
 namespace {
 
 struct DuelMatch : DuelTest {
-    void SetUp() override {
-        DuelTest::SetUp();
-        Interstitials::ResetClock();
-    }
-    void TearDown() override {
-        Interstitials::SetPacing({});
-        Interstitials::ResetClock();
-        DuelTest::TearDown();
-    }
     // A person's drag on player 1's half that is still held.
     void StartAiming(int finger) {
         const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);

@@ -3,12 +3,16 @@
 // starts from the same defaults and the same random draws.
 #include <gtest/gtest.h>
 
+#include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
+#include "platform/Http.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -42,6 +46,42 @@ TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
     Screen::height = 720;
     Ads::Install(adsBefore);
     Prefs::Install(before);
+}
+
+// A web client that never answers.
+struct Offline : HttpClient {
+    void Get(const std::string&, const HttpLimits&, Callback) override {}
+    void Deliver() override {}
+};
+
+TEST(EngineContext, WhatARunRegistersLoadsAndPacesGoesWithIt) {
+    EngineContext session(EngineContext::Setup{});
+    Offline offline;
+    HttpClient* httpBefore = &Http::Get();
+    Interstitials::SetPacing({0, 10});
+    {
+        EngineContext run({.http = &offline});
+        EXPECT_EQ(&Http::Get(), &offline);
+        EXPECT_EQ(&EngineContext::Current(), &run);
+        World::RegisterScene("OnlyInThisRun", [](World& w) { w.CreateObject("here"); });
+        Prefabs::Register("OnlyInThisRun", [](GameObject&) {});
+        EXPECT_TRUE(World::HasScene("OnlyInThisRun"));
+        // The pacing of the session outside is not this run's.
+        EXPECT_EQ(Interstitials::CurrentPacing().minPlaySeconds,
+                  Interstitials::Pacing{}.minPlaySeconds);
+        {
+            EngineContext inner(EngineContext::Setup{});
+            EXPECT_FALSE(World::HasScene("OnlyInThisRun"));
+            EXPECT_EQ(Prefabs::Find("OnlyInThisRun"), nullptr);
+        }
+        EXPECT_EQ(&EngineContext::Current(), &run);
+        EXPECT_NE(Prefabs::Find("OnlyInThisRun"), nullptr);
+    }
+    EXPECT_EQ(&EngineContext::Current(), &session);
+    EXPECT_FALSE(World::HasScene("OnlyInThisRun"));
+    EXPECT_EQ(Prefabs::Find("OnlyInThisRun"), nullptr);
+    EXPECT_EQ(&Http::Get(), httpBefore);
+    EXPECT_EQ(Interstitials::CurrentPacing().minPlaySeconds, 10);  // the session's own again
 }
 
 }  // namespace

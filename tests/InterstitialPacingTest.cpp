@@ -13,12 +13,6 @@ struct InterstitialPacing : SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         Interstitials::SetPacing({2, 180});
-        Interstitials::ResetClock();
-    }
-    void TearDown() override {
-        Interstitials::SetPacing({});
-        Interstitials::ResetClock();
-        SceneFixture::TearDown();
     }
     // What a request shows after this many runs and seconds of play.
     std::string After(int runs, float seconds, bool video = false) {

@@ -43,15 +43,14 @@ std::string ShippedPicture() {
 }
 
 struct PromotionFixture : SceneFixture {
-    CurlHttp http;
-    HttpClient* previousHttp = nullptr;
+    CurlHttp curl;
     LocalHttpServer server;
     std::mutex linesMutex;
     std::vector<std::string> lines;
 
     void SetUp() override {
+        http = &curl;
         SceneFixture::SetUp();
-        previousHttp = Http::Install(&http);
         Log::SetListener([this](LogLevel, std::string_view m) {
             std::lock_guard<std::mutex> lock(linesMutex);
             lines.emplace_back(m);
@@ -62,7 +61,6 @@ struct PromotionFixture : SceneFixture {
     void TearDown() override {
         Log::SetListener(nullptr);
         SceneFixture::TearDown();
-        Http::Install(previousHttp);
     }
     Promotion& promotion() { return *Promotion::Instance(); }
     // Steps frames until the promotion has no fetch under way (at most a few seconds).

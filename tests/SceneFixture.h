@@ -28,12 +28,14 @@
 struct SceneFixture : testing::Test {
     MemoryStore store;
     ScriptedAds ads{true};
-    uint32_t seed = 5;  // a fixture may pick its own in its constructor
+    uint32_t seed = 5;           // a fixture may pick its own in its constructor
+    HttpClient* http = nullptr;  // and its own web client
     std::optional<EngineContext> engine;
     std::unique_ptr<World> world;
 
     void SetUp() override {
-        engine.emplace(EngineContext::Setup{.store = &store, .ads = &ads, .seed = seed});
+        engine.emplace(
+            EngineContext::Setup{.store = &store, .ads = &ads, .http = http, .seed = seed});
         RegisterGameContent();
     }
     void TearDown() override {

@@ -196,7 +196,7 @@ void AutoPlayer::PlanThrow(const Vec3& standing, const Transform& torso, const T
         target = aimAt + Vec3(targetVelocity * (flight + kWindUpSeconds), 0);
     }
     angle = std::clamp(angle + angleError, -85.f, 85.f);
-    const float drag = std::clamp(speed * speedScale / 5.f, 0.25f, 5.f);
+    const float drag = std::max(ThrowerBase::DragFor(speed * speedScale), 0.25f);
     // Slingshot: the finger goes back from the press point, away from the target.
     const float a = angle * kDegToRad;
     press = standing + Vec3(1.5f, 0.5f, 0);

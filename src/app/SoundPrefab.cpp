@@ -6,15 +6,20 @@
 #include "config/Enums.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "ui/SoundManager.h"
 
 namespace {
-// Clips are loaded once for the whole run; every scene's copy of the service shares them.
+// Clips are loaded once for the whole run (the engine context); every scene's copy of the
+// service shares them.
 std::vector<Sound> LoadClipTable() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+    struct Clips {
+        std::map<std::string, std::shared_ptr<AudioClip>> byFile;
+    };
+    auto& cache = EngineContext::Current().kept.Get<Clips>().byFile;
     std::vector<Sound> table;
     for (const AssetJson& entry : AssetJson::Load("config/sounds.json")["clips"]) {
         SoundType type;

@@ -8,6 +8,7 @@
 #include "config/Settings.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
 #include "ui/GlowEffect.h"
@@ -44,6 +45,7 @@ void AddText(GameObject& o, const json& j) {
     text.align = AlignOf(j.value("align", "center"));
     text.valign = VAlignOf(j.value("valign", "middle"));
     text.shadow = j.value("shadow", true);
+    text.outline = j.value("outline", 0.f);
 }
 
 json ChildrenOf(const json& j) {
@@ -147,7 +149,10 @@ GameObject* BuildUi(World& world, std::string_view file) {
 GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
                             Transform& parent) {
     const std::string path = "ui/" + std::string(file) + ".json";
-    static std::map<std::string, json, std::less<>> loaded;
+    struct Templates {
+        std::map<std::string, json, std::less<>> loaded;
+    };
+    auto& loaded = EngineContext::Current().kept.Get<Templates>().loaded;
     auto it = loaded.find(path);
     if (it == loaded.end()) it = loaded.emplace(path, AssetJson::Load(path)).first;
     std::vector<PendingMove> moves;

@@ -186,19 +186,19 @@ bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundTy
 }
 
 void CharacterBase::PayForKill(PropertyType kind) {
-    const bool headshot = typeCollision == TYPE_COLLISION::HEAD;
-    if (Run* run = Run::Current()) run->OnKill({kind, mIsBoss, headshot, this});
-    if (headshot || mIsBoss)
-        SlowMotion::Start(world(), headshot && rigHead ? rigHead->transform().position()
-                                                       : transform().position());
+    const Kill kill{kind, mIsBoss, typeCollision == TYPE_COLLISION::HEAD, this};
+    if (Run* run = Run::Current()) run->OnKill(kill);
+    if (kill.headshot || mIsBoss)
+        SlowMotion::Start(world(), kill.headshot && rigHead ? rigHead->transform().position()
+                                                            : transform().position());
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
             if (auto* text = o->GetComponent<TextDamage>()) {
                 const Vec3 above = transform().position() + Vec3(0, 1, 0);
-                if (headshot)
-                    text->InitHeadline(above, "Headshot +2");
+                if (kill.headshot)
+                    text->InitHeadline(above, kill.PayText());
                 else
-                    text->Init(above, "+1");
+                    text->Init(above, kill.PayText());
             }
     typeCollision = TYPE_COLLISION::NULL_;
     state = CHAR_STATE::DEAD;

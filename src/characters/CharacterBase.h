@@ -85,8 +85,7 @@ class CharacterBase : public Component {
     // A burning or poisoned character whose timer has run out shows the effect and dies;
     // true when it did.
     bool EffectRunsOut(float timer, GameObject* effect);
-    // An enemy's kill: 1 score and 1 coin, 2 of each and "Headshot +2" for a head hit,
-    // "+1" otherwise, floating over it.
+    // An enemy's kill: its pay (Kill::Pay) and the text of it floating over the body.
     // Once per death: the run pays and counts the kill towards this kind's goal (none for a
     // boss), and the character is dead for good.
     void PayForKill(PropertyType kind);

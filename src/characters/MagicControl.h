@@ -34,6 +34,7 @@ class MagicControl : public CharacterBase {
 
     // Stands the caster at a station (an object of the session's station lists).
     void Init(GameObject* spawnPoint);
+    // Three in ten throw exploding balls, four freezing ones, three poison.
     void SetTypeRandom();
     void SetType(TYPE_ARROW t) { type = t; }
     void SetBoss(bool isBoss) override;

@@ -4,20 +4,26 @@
 
 #include "config/Settings.h"
 #include "platform/Ads.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
 namespace {
 constexpr const char* kRunsKey = "RunsStarted";
 
-std::optional<Interstitials::Pacing>& Override() {
-    static std::optional<Interstitials::Pacing> pacing;
-    return pacing;
+// The session's pacing: a test's own, and the play since the last one shown.
+struct Clock {
+    std::optional<Interstitials::Pacing> pacing;
+    float playSinceLast = 0;
+};
+Clock& TheClock() {
+    return EngineContext::Current().kept.Get<Clock>();
 }
-
+std::optional<Interstitials::Pacing>& Override() {
+    return TheClock().pacing;
+}
 float& PlaySinceLast() {
-    static float seconds = 0;
-    return seconds;
+    return TheClock().playSinceLast;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 // field, the demo) characters and projectiles play on their own.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "config/Enums.h"
@@ -55,6 +56,11 @@ struct Kill {
     bool boss = false;
     bool headshot = false;
     const CharacterBase* enemy = nullptr;
+
+    // Score and coins it pays: twice for a headshot.
+    int Pay() const { return headshot ? 2 : 1; }
+    // What floats over the body: "Headshot +2" or "+1".
+    std::string PayText() const { return (headshot ? "Headshot +" : "+") + std::to_string(Pay()); }
 };
 
 class Run : public RunView, public Pluggable<Run> {

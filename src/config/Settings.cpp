@@ -3,12 +3,21 @@
 #include <set>
 
 #include "platform/AssetJson.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 namespace {
 const AssetJson& All() {
     static const AssetJson settings = AssetJson::Load("config/settings.json");
     return settings;
+}
+
+// Each missing setting is reported once in a run.
+std::set<std::string, std::less<>>& Warned() {
+    struct Missing {
+        std::set<std::string, std::less<>> keys;
+    };
+    return EngineContext::Current().kept.Get<Missing>().keys;
 }
 
 // "{id}" in an address template stands for the setting's value.
@@ -22,16 +31,14 @@ std::string Fill(const std::string& pattern, const std::string& value) {
 namespace Settings {
 std::string Get(std::string_view key) {
     if (All().contains(key)) return All().value(key, std::string());
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(key)).second)
+    if (Warned().insert(std::string(key)).second)
         Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
     return "";
 }
 
 double GetNumber(std::string_view key, double fallback) {
     if (All().contains(key)) return All().value(key, fallback);
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(key)).second)
+    if (Warned().insert(std::string(key)).second)
         Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
     return fallback;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -138,9 +139,11 @@ std::shared_ptr<const AnimationClipSet> ParseClipSet(const json& j) {
 
 // Every clip set read so far, by name; a file that could not be read is kept as null so
 // its error is logged once.
+struct ClipSets {
+    std::unordered_map<std::string, std::shared_ptr<const AnimationClipSet>> byName;
+};
 std::unordered_map<std::string, std::shared_ptr<const AnimationClipSet>>& ClipCache() {
-    static std::unordered_map<std::string, std::shared_ptr<const AnimationClipSet>> cache;
-    return cache;
+    return EngineContext::Current().kept.Get<ClipSets>().byName;
 }
 
 // A clip set that cannot be read is reported (file, place, what was expected) and left out:

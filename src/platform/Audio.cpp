@@ -25,12 +25,16 @@ bool OpenDevice() {
         Log::Warning(std::string("No audio: ") + SDL_GetError());
         return false;
     }
+    // The decoders first: the device opens every format registered by then, so no clip meets
+    // a format that is only half set up.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Warning(std::string("Ogg sounds cannot be decoded: ") + Mix_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warning(std::string("No audio device: ") + Mix_GetError());
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 plays music only
     return true;
@@ -94,15 +98,28 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool streame
         gWaitingClips.push_back(clip);
         return clip;
     }
-    if (!gOpen) return clip;  // silent: keep the clip so the game's logic is unchanged
+    // Without a device it stays silent (the game's logic unchanged) and loads when it is
+    // first played on one.
+    if (!gOpen) return clip;
     return clip->LoadSamples() ? clip : nullptr;
+}
+
+bool AudioClip::Ready() {
+    if (chunk_ || music_) return true;
+    return gOpen && LoadSamples();
+}
+
+void AudioClip::ReportOnce(const char* what) {
+    if (reported_) return;
+    reported_ = true;
+    Log::Error(std::string("Cannot load ") + what + " " + path_ + ": " + Mix_GetError());
 }
 
 bool AudioClip::LoadSamples() {
     if (streamed_) {
         Mix_Music* music = Mix_LoadMUS(path_.c_str());
         if (!music) {
-            Log::Error("Cannot load music " + path_ + ": " + Mix_GetError());
+            ReportOnce("music");
             return false;
         }
         music_ = music;
@@ -111,7 +128,7 @@ bool AudioClip::LoadSamples() {
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path_.c_str());
     if (!chunk) {
-        Log::Error("Cannot load sound " + path_ + ": " + Mix_GetError());
+        ReportOnce("sound");
         return false;
     }
     chunk_ = chunk;
@@ -153,7 +170,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::StartOnDevice() {
-    if (!gOpen || !clip || !playing_) return;
+    if (!gOpen || !clip || !playing_ || !clip->Ready()) return;
     // One music at a time, streamed or not.
     Mix_HaltMusic();
     Mix_HaltChannel(kMusicChannel);
@@ -209,7 +226,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) {
     if (!oneShot) return;
     ++started_;
     playing_ = true;
-    if (!gOpen || !oneShot->chunk_) return;
+    if (!gOpen || !oneShot->Ready() || !oneShot->chunk_) return;
     int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(oneShot->chunk_), 0);
     if (ch >= 0) Mix_Volume(ch, MixVolume(volume_));
 }

@@ -8,9 +8,10 @@
 
 class AudioClip {
   public:
-    // Null (and an error naming the file) when it cannot be read. A streamed clip (a long
-    // music loop) is decoded while it plays instead of whole at load; only the music source
-    // plays it.
+    // Null (and an error naming the file) when it cannot be read with the device open; asked
+    // for before the device is, it is kept and loaded once it is open (tried again when it is
+    // played, if that failed). A streamed clip (a long music loop) is decoded while it plays
+    // instead of whole at load; only the music source plays it.
     static std::shared_ptr<AudioClip> Load(const std::string& path, bool streamed = false);
     ~AudioClip();
     const std::string& path() const { return path_; }
@@ -20,10 +21,15 @@ class AudioClip {
     friend class Audio;
     friend class AudioSource;
     AudioClip() = default;
-    // Decodes (or opens for streaming) the file; false, and an error, when it cannot.
+    // Decodes (or opens for streaming) the file; false, and an error the first time, when it
+    // cannot.
     bool LoadSamples();
+    // Loaded, or loaded now that the device is open (a clip that failed is tried again).
+    bool Ready();
+    void ReportOnce(const char* what);
     std::string path_;
     bool streamed_ = false;
+    bool reported_ = false;  // its failure to load is in the log
     float seconds_ = 0;
     void* chunk_ = nullptr;  // Mix_Chunk
     void* music_ = nullptr;  // Mix_Music, when streamed

@@ -1030,6 +1030,7 @@ struct Engine::Impl {
         float top = (lo.y + hi.y + blockHeight) * 0.5f;
         if (text.valign == TextVAlign::Top) top = hi.y;
         if (text.valign == TextVAlign::Bottom) top = lo.y + blockHeight;
+        float shadowAlpha = 0.5f;
         auto drawLines = [&](Vec2 offset, bool shadow) {
             size_t line = 0;
             float x = LineStart(text.align, lo.x, hi.x, lineWidths[0]);
@@ -1043,7 +1044,8 @@ struct Engine::Impl {
                 if (!tt) continue;
                 const float w = tt->w * unitsPerPixel.x, h = tt->h * unitsPerPixel.y;
                 const float y1 = top - line * lineHeight;
-                const Color c = shadow ? Color{0, 0, 0, runs[i].color.a * 0.5f} : runs[i].color;
+                const Color c =
+                    shadow ? Color{0, 0, 0, runs[i].color.a * shadowAlpha} : runs[i].color;
                 Vec2 corners[4];
                 UiCorners(world, {x + offset.x, y1 - h + offset.y},
                           {x + w + offset.x, y1 + offset.y}, corners);
@@ -1051,7 +1053,14 @@ struct Engine::Impl {
                 x += w;
             }
         };
-        if (text.shadow) drawLines({2, -2}, true);
+        if (text.outline > 0) {
+            shadowAlpha = 0.85f;
+            const float o = text.outline;
+            for (Vec2 d : {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o},
+                           Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}})
+                drawLines(d, true);
+        } else if (text.shadow)
+            drawLines({2, -2}, true);
         drawLines({0, 0}, false);
     }
 

@@ -2,14 +2,31 @@
 
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
+#include "platform/Assert.h"
 #include "platform/Graphics.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 
+namespace {
+EngineContext* gInnermost = nullptr;
+}  // namespace
+
+EngineContext& EngineContext::Current() {
+    if (gInnermost) return *gInnermost;
+    static EngineContext process;
+    return process;
+}
+
 EngineContext::EngineContext(const Setup& setup)
-    : previousWidth_(Screen::width), previousHeight_(Screen::height) {
+    : outer_(gInnermost),
+      made_(true),
+      previousWidth_(Screen::width),
+      previousHeight_(Screen::height) {
+    GAME_ASSERT(OnMainThread());
+    gInnermost = this;
     if (setup.store) {
         previousStore_ = &Prefs::Get();
         Prefs::Install(setup.store);
@@ -22,6 +39,10 @@ EngineContext::EngineContext(const Setup& setup)
         previousAnalytics_ = Analytics::Install(setup.analytics);
         ownsAnalytics_ = true;
     }
+    if (setup.http) {
+        previousHttp_ = Http::Install(setup.http);
+        ownsHttp_ = true;
+    }
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
     Physics2D::ResetLayerCollisions();
@@ -30,10 +51,15 @@ EngineContext::EngineContext(const Setup& setup)
 }
 
 EngineContext::~EngineContext() {
+    if (!made_) return;  // the process's own, at exit
+    // Contexts end in the order opposite to the one they began in.
+    GAME_ASSERT(gInnermost == this);
+    gInnermost = outer_;
     Input::Reset();
     Physics2D::ResetLayerCollisions();
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;
+    if (ownsHttp_) Http::Install(previousHttp_);
     if (ownsAnalytics_) Analytics::Install(previousAnalytics_);
     if (ownsAds_) Ads::Install(previousAds_);
     if (previousStore_) Prefs::Install(previousStore_);

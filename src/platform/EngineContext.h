@@ -1,14 +1,19 @@
-// The engine's process-wide state gathered in one place: the screen size, the collision layer
-// table, the installed save, video and analytics services, the input state and the random
-// source. A test, or a tool that runs several games in one process, makes one for its run:
-// it starts from the engine's defaults with the services it is given, and dropping it puts
-// back what was there before, so no run leaks into the next.
+// The state that lasts from one scene to the next, gathered in one place: the screen size, the
+// collision layer table, the installed save, video, analytics and web services, the input
+// state and the random source, and (kept) the scene and prefab registries, loaded assets and
+// clocks of every layer. A test, or a tool that runs several games in one process, makes one
+// for its run: it starts from the engine's defaults with the services it is given and nothing
+// registered or loaded, and dropping it puts back what was there before, so no run leaks into
+// the next. Code that runs outside any uses the process's own.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/OneOfEach.h"
+
 class AdsProvider;
 class AnalyticsService;
+class HttpClient;
 class KeyValueStore;
 
 class EngineContext {
@@ -17,6 +22,7 @@ class EngineContext {
         KeyValueStore* store = nullptr;  // null: keep the one installed
         AdsProvider* ads = nullptr;
         AnalyticsService* analytics = nullptr;
+        HttpClient* http = nullptr;
         uint32_t seed = 1;
         int screenWidth = 1280;
         int screenHeight = 720;
@@ -27,12 +33,23 @@ class EngineContext {
     EngineContext& operator=(const EngineContext&) = delete;
     ~EngineContext();
 
+    // The innermost context alive, or the process's own.
+    static EngineContext& Current();
+    // Registries, caches and clocks, one of each kind, dropped with the context.
+    OneOfEach kept;
+
   private:
+    EngineContext() = default;  // the process's own
+
+    EngineContext* outer_ = nullptr;
+    bool made_ = false;
     KeyValueStore* previousStore_ = nullptr;
     AdsProvider* previousAds_ = nullptr;
     AnalyticsService* previousAnalytics_ = nullptr;
     bool ownsAds_ = false;
     bool ownsAnalytics_ = false;
+    bool ownsHttp_ = false;
+    HttpClient* previousHttp_ = nullptr;
     int previousWidth_ = 0;
     int previousHeight_ = 0;
 };

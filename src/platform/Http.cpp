@@ -45,7 +45,6 @@ struct Transfer {
     std::string body;
     size_t maxBytes = 0;
     bool tooLarge = false;
-    const std::atomic<bool>* stopping = nullptr;
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -58,10 +57,6 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     t->body.append(data, n);
     return n;
 }
-
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
-}
 }  // namespace
 
 CurlHttp::CurlHttp() {
@@ -72,6 +67,8 @@ CurlHttp::~CurlHttp() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        // A transfer waiting on a silent server wakes now, not at its next poll.
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     }
     wake_.notify_all();
     worker_.join();
@@ -101,26 +98,58 @@ void CurlHttp::Work() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+                multi_ = nullptr;
+                return;
+            }
             job = std::move(waiting_.front());
             waiting_.pop_front();
         }
         // Only once there is something to fetch: starting curl starts its TLS library,
         // megabytes of memory that a run which never goes online should not hold.
-        if (!curlStarted) curlStarted = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!curlStarted) {
+            curlStarted = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (curlStarted) multi_ = curl_multi_init();
+        }
         job.result = Fetch(job.url, job.limits);
         std::lock_guard<std::mutex> lock(mutex_);
         answered_.push_back(std::move(job));
     }
 }
 
+// Runs the transfer until it ends, or until the client stops (woken at once by the
+// destructor, however quiet the server is).
+int CurlHttp::Perform(void* multiHandle, void* easyHandle) {
+    CURLM* multi = static_cast<CURLM*>(multiHandle);
+    CURL* curl = static_cast<CURL*>(easyHandle);
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; !stopping_;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left))
+                if (m->msg == CURLMSG_DONE && m->easy_handle == curl) code = m->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
+}
+
 HttpResult CurlHttp::Fetch(const std::string& url, const HttpLimits& limits) {
     if (!IsHttpAddress(url)) return {false, "", "not an http or https address: " + url};
-    CURL* curl = curl_easy_init();
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    CURL* curl = multi ? curl_easy_init() : nullptr;
     if (!curl) return {false, "", "cannot start a transfer"};
     Transfer t;
     t.maxBytes = limits.maxBytes;
-    t.stopping = &stopping_;
     const long timeoutMs = std::max(1L, long(limits.timeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -134,11 +163,9 @@ HttpResult CurlHttp::Fetch(const std::string& url, const HttpLimits& limits) {
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = CURLcode(Perform(multi, curl));
     curl_easy_cleanup(curl);
+    if (code == CURLE_ABORTED_BY_CALLBACK) return {false, "", url + ": stopped"};
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return {false, "", url + " is larger than " + std::to_string(limits.maxBytes) + " bytes"};
     if (code != CURLE_OK) return {false, "", url + ": " + curl_easy_strerror(code)};

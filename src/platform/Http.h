@@ -66,11 +66,14 @@ class CurlHttp : public HttpClient {
     };
     void Work();
     HttpResult Fetch(const std::string& url, const HttpLimits& limits);
+    // curl's handles, kept out of this header: a CURLcode for a CURLM and a CURL.
+    int Perform(void* multi, void* curl);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> waiting_, answered_;
     std::atomic<bool> stopping_{false};
+    void* multi_ = nullptr;  // CURLM, made with the first fetch; guarded by mutex_
     std::thread worker_;
 };
 

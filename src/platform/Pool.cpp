@@ -3,14 +3,17 @@
 #include <utility>
 
 #include "platform/Assert.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
 namespace {
+struct PrefabList {
+    std::vector<std::pair<std::string, Prefabs::Builder>> prefabs;
+};
 std::vector<std::pair<std::string, Prefabs::Builder>>& PrefabRegistry() {
-    static std::vector<std::pair<std::string, Prefabs::Builder>> prefabs;
-    return prefabs;
+    return EngineContext::Current().kept.Get<PrefabList>().prefabs;
 }
 }  // namespace
 

@@ -126,6 +126,7 @@ class UIText : public Component {
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
     bool shadow = true;  // a thin dark shadow under white-on-dark texts
+    float outline = 0;   // a dark rim this wide (canvas units) round the letters: over the sky
     bool raycastTarget = false;
     // Words wrap at the width of the text's rect, and where the rect is still too small the
     // size shrinks, down to this part of fontSize.

@@ -5,15 +5,18 @@
 #include <utility>
 
 #include "platform/Assert.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 
 namespace {
 World* gCurrent = nullptr;
 
+struct SceneList {
+    std::vector<std::pair<std::string, World::SceneBuilder>> scenes;
+};
 std::vector<std::pair<std::string, World::SceneBuilder>>& SceneRegistry() {
-    static std::vector<std::pair<std::string, World::SceneBuilder>> scenes;
-    return scenes;
+    return EngineContext::Current().kept.Get<SceneList>().scenes;
 }
 
 const World::SceneBuilder* FindScene(std::string_view name) {

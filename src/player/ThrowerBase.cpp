@@ -138,8 +138,7 @@ void ThrowerBase::HoldForSpecialSpear() {
 }
 
 float ThrowerBase::DragSpeed() const {
-    const float d = glm::length(Vec2(mStartPos) - Vec2(mTouchPos));
-    return 5 * std::min(d, 5.f);
+    return SpeedForDrag(glm::length(Vec2(mStartPos) - Vec2(mTouchPos)));
 }
 
 void ThrowerBase::EaseUpperBody(float rate) {

@@ -4,6 +4,7 @@
 // heap at death. Where the finger comes from and what a fall or a death means is each one's own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ class ThrowerBase : public CharacterBase {
     // The launch velocity of the ballistic arc through both points that peaks `lob` above the
     // higher one, so the spear comes down on its target from above, over a raised arm or bow.
     static Vec2 LobVelocity(const Vec3& from, const Vec3& to, float lob);
+    // A throw leaves at kSpeedPerDrag times the drag's length (world units), up to a drag of
+    // kLongestDrag; DragFor is the drag that throws at a speed.
+    static constexpr float kSpeedPerDrag = 5, kLongestDrag = 5;
+    static float SpeedForDrag(float length) {
+        return kSpeedPerDrag * std::min(length, kLongestDrag);
+    }
+    static float DragFor(float speed) { return std::min(speed / kSpeedPerDrag, kLongestDrag); }
 
   protected:
     // The slope of the drag, in radians, as a turn about z for a thrower facing right.

@@ -256,9 +256,7 @@ void GameManager::SpawnCaster(bool isBoss) {
         RestoreMagicPos(point);
         return;
     }
-    const int d = Random::Range(0, 10);
-    caster->type =
-        d <= 2 ? TYPE_ARROW::Default : (d <= 6 ? TYPE_ARROW::Freeze : TYPE_ARROW::Posion);
+    caster->SetTypeRandom();
     caster->Init(point);
     caster->SetBoss(isBoss);
     lstEnemy.push_back(Ref<CharacterBase>(caster));
@@ -435,7 +433,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::OnKill(const Kill& kill) {
-    for (int i = 0; i < (kill.headshot ? 2 : 1); ++i) {
+    for (int i = 0; i < kill.Pay(); ++i) {
         AddScore(1);
         AddCoin(1);
     }
