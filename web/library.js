@@ -30,6 +30,18 @@ mergeInto(LibraryManager.library, {
   page_vibrate: function (milliseconds) {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
   },
+  page_limit_pixels: function (pixels) {
+    Module.maxDrawnPixels = pixels;
+  },
+  // SDL sizes the drawn frame as the canvas's CSS box times this ratio: the device's, or less
+  // where that would draw more pixels than the page allows.
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1;
+    var canvas = Module.canvas, max = Module.maxDrawnPixels;
+    var box = canvas && canvas.clientWidth * canvas.clientHeight;
+    if (!max || !box) return ratio;
+    return Math.max(1, Math.min(ratio, Math.sqrt(max / box)));
+  },
   page_publish_status: function (json) {
     Module.gameStatus = JSON.parse(UTF8ToString(json));
     if (Module.onGameStatus) Module.onGameStatus(Module.gameStatus);

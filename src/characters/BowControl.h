@@ -85,22 +85,16 @@ class BowControl : public Component {
     float mAngleZAI = 0;      // the bow angle this draw heads for, degrees
     float mAngleAIStep = 0;   // the bow angle now
     float mLengthAIStep = 0;  // the draw now
-    float mTimeHold = 0;
     bool mHaveArrow = false;  // an arrow is on the string, or the reload is not over yet
     bool mShootTarget = false;
-    float mPosX = 0, mPosY = 0, mAngleZ = 0, mAngleZLeftHand = 0, mAngleZHead = 0;
     Quat mAngleZBow{1, 0, 0, 0};
-    Vec3 mPositionTouch{};
     Quat mRotationArrow{1, 0, 0, 0};
     Vec3 mArrowPosition{};
-    Vec3 mLastPosition{}, mCurrentPosition{};
     Vec3 mAIAngle{};
     CHAR_TYPE mCharType = CHAR_TYPE::ENEMY;
     float mTime = 0;           // since the last release
     float mPercentTarget = 0;  // chance in percent that the next arrow is aimed
     TYPE_ARROW mTypeArrow = TYPE_ARROW::Default;
-    int mNumArrow = 0;
-    int mNumberShot = 0;  // misses since the last accuracy raise
-    float mSensity = 1.2f;
+    int mNumberShot = 0;         // misses since the last accuracy raise
     Ref<ArrowControl> mUnarmed;  // released, its hit box still asleep
 };

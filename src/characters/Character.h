@@ -66,7 +66,6 @@ class Character : public CharacterBase {
     void GoBackToPool();
 
     float mSpeed = 20;  // how fast arms and hands follow their targets, per second
-    float mTimeDead = 0;
     float mHorzLimit = 0, mVertLimit = 0;
     int mIndexSkin = 0;
     Quat mRotationTmp{1, 0, 0, 0};

@@ -9,6 +9,7 @@
 extern "C" void page_sync_files();
 extern "C" void page_publish_status(const char* json);
 extern "C" int page_covered();
+extern "C" void page_limit_pixels(int pixels);
 
 namespace {
 std::function<bool()> gFrame;
@@ -40,6 +41,10 @@ bool Host::PageCovered() {
     return page_covered() != 0;
 }
 
+void Host::LimitPagePixels(int pixels) {
+    page_limit_pixels(pixels);
+}
+
 #else
 
 void Host::RunFrames(std::function<bool()> frame, std::function<void()> betweenFrames) {
@@ -58,5 +63,7 @@ void Host::PublishStatus(const std::string&) {}
 bool Host::PageCovered() {
     return false;
 }
+
+void Host::LimitPagePixels(int) {}
 
 #endif

@@ -25,6 +25,11 @@ void SaveWritten();
 // nothing should move behind the cover. Never on the desktop.
 bool PageCovered();
 
+// The page draws at most this many pixels, at the device's pixel ratio or less (never below
+// one pixel per page pixel), and the browser scales the frame up to the screen. Before the
+// window opens. Only the browser has a page.
+void LimitPagePixels(int pixels);
+
 // Hands the page a JSON text describing what the game shows, for scripts that drive the page.
 // Only the browser has a page.
 void PublishStatus(const std::string& json);

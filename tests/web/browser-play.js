@@ -19,6 +19,8 @@ const [url, outDir] = process.argv.slice(2);
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
 const maxDownload = 6 * 1024 * 1024;
+const maxReload = 100 * 1024;
+const maxPixels = JSON.parse(fs.readFileSync(path.join(__dirname, '../../assets/config/settings.json'))).pageMaxDrawnPixels;
 
 function check(ok, what) {
   if (!ok) throw new Error('check failed: ' + what);
@@ -51,7 +53,7 @@ async function play(browser) {
   // The game's log goes to the console; WEB_VERBOSE=1 shows it.
   page.on('console', (m) => {
     if (process.env.WEB_VERBOSE) console.log('page: ' + m.text());
-    if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) problems.push(m.text());
+    if (m.type() === 'error') problems.push(m.text());
   });
   await page.setViewport(phone);
   const cdp = await page.target().createCDPSession();
@@ -149,8 +151,9 @@ async function play(browser) {
   console.log(`start to title: ${Math.round(titleMs)} ms; downloaded ${(downloaded / 1048576).toFixed(2)} MB`);
   check(downloaded > 0 && downloaded < maxDownload, `first load under 6 MB over the wire (${downloaded} bytes)`);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check(canvas[0] === phone.width * 3 && canvas[1] === phone.height * 3,
-        `the canvas is drawn at the device's pixels (${canvas.join('x')})`);
+  const pixels = canvas[0] * canvas[1];
+  check(pixels <= maxPixels * 1.01 && pixels > maxPixels * 0.95 && Math.abs(canvas[0] / canvas[1] - phone.width / phone.height) < 0.01,
+        `the frame is drawn at about ${maxPixels} pixels, not the device's ${phone.width * phone.height * 9}, and scaled up (${canvas.join('x')})`);
   const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   // A phone's browser holds sound back until the first touch; headless Chromium does not,
   // so the page's sound is held back here as a phone would.
@@ -168,6 +171,18 @@ async function play(browser) {
     requestAnimationFrame(tick);
   }));
   console.log(`${fps} frames a second on the title at ${canvas.join('x')}`);
+  // Frames the page shows a second, counted one second at a time.
+  const framesEachSecond = (seconds) => page.evaluate((seconds) => new Promise((done) => {
+    const counts = [];
+    let n = 0, t0 = performance.now();
+    const tick = (now) => {
+      ++n;
+      if (now - t0 >= 1000) counts.push(n), (n = 0), (t0 = now);
+      if (counts.length < seconds) requestAnimationFrame(tick);
+      else done(counts);
+    };
+    requestAnimationFrame(tick);
+  }), seconds);
 
   // Into a run.
   await tapButton('BtnSinglePlayer');
@@ -219,9 +234,10 @@ async function play(browser) {
   let s = await playUntil((s) => s.score > 0, 120);
   check(throws > 0 && s.score > 0, `a thrown spear killed (score ${s.score} after ${throws} throws)`);
   const before = s.frames;
-  await sleep(2000);
+  const counts = await framesEachSecond(2);
   s = await status();
   check(s.frames > before + 10 && s.scene === 'SinglePlayer', `the run goes on (${s.frames - before} steps in two seconds, ${s.state})`);
+  console.log(`${counts.join(', ')} frames a second in the run at ${canvas.join('x')}`);
   check((await screenshot('play-844x390.png')) > 50, 'the run shows more than 50 colours');
 
   // Held upright, the page asks to turn the phone over the game: the run pauses as in a
@@ -254,8 +270,10 @@ async function play(browser) {
   // point, which software drawing keeps up with on a small machine.
   // A page takes its pixel ratio when it starts: this goes on after a reload, from the save.
   await page.setViewport({ ...phone, deviceScaleFactor: 1 });
+  downloaded = 0;
   await page.reload({ waitUntil: 'load' });
   await waitFor((s) => s.scene === 'MainMenu' && s.buttons.BtnSinglePlayer, 'the title at pixel ratio 1', 60);
+  check(downloaded < maxReload, `a reload transfers under 100 KB: the page's files are still current (${downloaded} bytes)`);
   const plain = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(plain[0] === phone.width && plain[1] === phone.height, `the canvas is drawn at pixel ratio 1 (${plain.join('x')})`);
   await tapButton('BtnSinglePlayer');
