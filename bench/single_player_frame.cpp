@@ -1,14 +1,24 @@
-// A busy single-player frame: three archers shooting, a runner charging, a caster throwing
-// magic balls, ten spears stuck in the archers, a burning effect and the thrower aiming.
-// Times the frame's update without drawing, then the drawing alone with the software
-// renderer, and prints the median and 99th percentile of each; the drawing is set against
-// the same frame's draws replayed as plain blits.
+// Single-player play as the player sees it: the first launch's tutorial already seen, the
+// bot's thrower aiming at heads and throwing, and a field kept full (three archers, a runner
+// and a caster, each replaced once it is gone). Times the step without drawing over 6000
+// steps, then the drawing of play frames with the software renderer, each set against the
+// same frame's draws replayed as plain blits, at 1280x720, at 1920x1080 and on a crowded
+// field of 16 archers. Last, what pooled archers add to a step of three live ones.
+//   play update: median X ms, p99 Y ms (6000 steps)
+//   play draw WxH: median X ms, p99 Y ms, blit replay Z ms, ratio R
+//   crowded draw 1280x720 (16 archers): ...
+//   pooled archers: step with 3 live X ms, with 64 more in the pool Y ms (+P %)
+// BENCH_SCREENSHOT=prefix saves each timed frame as prefix-<name>.png.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "characters/CharRun.h"
 #include "characters/Character.h"
@@ -16,18 +26,16 @@
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
-#include "player/SpearControl.h"
 #include "session/GameManager.h"
-#include "world/LandControl.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -46,130 +54,192 @@ double P99(std::vector<double> samples) {
     return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-CharRun* gRunner = nullptr;
+struct Field {
+    int archers = 3;
+    bool runner = true, caster = true;
+    bool mortal = true;  // enemies die of their wounds (else they take every spear)
+};
 
-// Keeps the fight going: the runner charges again from the right edge before it reaches the
-// thrower (with its tile), and a thrower struck down by a magic ball stands up again.
-void KeepTheFightGoing(GameManager& gm) {
-    const float x = gRunner->transform().position().x;
-    if (x < -2) {
-        const Vec3 back{GameManager::screenSzie.x - x, 0, 0};
-        gRunner->transform().Translate(back);
-        if (LandControl* land = gRunner->carried.land.get()) land->transform().Translate(back);
+// One game on a fresh save whose first launch is behind it, at one screen size.
+class Play {
+  public:
+    Play(int width, int height, Field field) : field_(field) {
+        context_.emplace(EngineContext::Setup{.store = &store_,
+                                              .ads = &ads_,
+                                              .seed = 5,
+                                              .screenWidth = width,
+                                              .screenHeight = height});
+        RegisterGameContent();
+        engine_.Init({true, width, height, "bench"});
+        {
+            World firstLaunch;  // stores the first launch's defaults and sees the tutorial
+            firstLaunch.LoadScene("SinglePlayer");
+            firstLaunch.Step();
+        }
+        world_ = std::make_unique<World>();
+        world_->LoadScene("SinglePlayer");
+        world_->Step();
+        gm_ = GameManager::Instance();
+        gm_->Play();
+        gm_->spear->isImortal = true;  // arrows that reach the thrower vanish: play goes on
     }
-    if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
-}
+    ~Play() { world_.reset(); }
 
-// Three archers on the field, ten spears stuck in them, one of them burning.
-void MakeItBusy(World& world, GameManager& gm) {
-    ObjectPool* pool = world.FindPool(GameConfig::TextPool);
-    std::vector<Character*> archers;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* o = pool->Spawn(GameConfig::TextArchers);
-        o->transform().SetPosition({1.5f + 2.5f * i, -0.5f + 1.2f * i, 0});
+    World& world() { return *world_; }
+    Engine& engine() { return engine_; }
+    ObjectPool& pool() { return *world_->FindPool(GameConfig::TextPool); }
+
+    // The bot's finger, the field topped up, then the step (timed when asked).
+    double Step(bool throwing = true) {
+        if (throwing) bot_.BeforeStep();
+        KeepTheFieldFull();
+        const auto t0 = Clock::now();
+        world_->Step();
+        Input::EndStep();
+        return Millis(Clock::now() - t0);
+    }
+
+  private:
+    void KeepTheFieldFull() {
+        GameManager& gm = *gm_;
+        gm.mIsHaveBoss = true;  // the game's own spawning stays off: this field is the bench's
+        if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
+        std::erase_if(gm.lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
+        int runners = 0, casters = 0;
+        for (const auto& e : gm.lstEnemy) {
+            runners += dynamic_cast<CharRun*>(e.get()) != nullptr;
+            casters += dynamic_cast<MagicControl*>(e.get()) != nullptr;
+        }
+        archers_.resize(size_t(field_.archers));
+        for (size_t slot = 0; slot < archers_.size(); ++slot)
+            if (!archers_[slot] || !gm.HasEnemy(archers_[slot].get())) SpawnArcher(int(slot));
+        if (field_.runner && runners == 0) SpawnRunner();
+        if (field_.caster && casters == 0) SpawnCaster();
+    }
+
+    void Hardy(CharacterBase& enemy) {
+        if (!field_.mortal) enemy.lifeCur = enemy.life = 1000;
+        gm_->lstEnemy.push_back(Ref<CharacterBase>(&enemy));
+    }
+
+    void SpawnArcher(int slot) {
+        GameObject* o = pool().Spawn(GameConfig::TextArchers);
+        // In rows across the right of the field, higher ones further back.
+        const int row = slot % 4, column = slot / 4;
+        o->transform().SetPosition({1.0f + 1.7f * column + 0.4f * row, -0.8f + 1.1f * row, 0});
         auto* archer = o->GetComponent<Character>();
         archer->Init(CHAR_TYPE::ENEMY);
         archer->SetHardMode(30, 1.5f);
-        archer->isImortal = false;
-        archer->lifeCur = archer->life = 1000;  // they take the spears and keep shooting
-        gm.lstEnemy.push_back(archer);
-        archers.push_back(archer);
+        archers_[size_t(slot)] = archer;
+        Hardy(*archer);
     }
-    for (int i = 0; i < 10; ++i) {
-        Character* target = archers[i % 3];
-        GameObject* part = i % 2 ? target->body : target->leftLeg;
-        GameObject* o =
-            pool->Spawn(GameConfig::TextSpear, part->transform().position(), Quat(1, 0, 0, 0));
-        auto* spear = o->GetComponent<SpearControl>();
-        spear->Init(nullptr, CHAR_TYPE::PLAYER, TYPE_ARROW::Default, nullptr);
-        spear->isReleaseBow = spear->isCollision = true;
-        o->transform().SetParent(&part->transform());
-        spear->SetCollider(part->transform(), false);
-        target->carried.TakeProjectile(*spear);
+
+    void SpawnRunner() {
+        GameObject* o = pool().Spawn(GameConfig::TextTanker);
+        o->transform().SetPosition(
+            {GameManager::screenSzie.x, gm_->spear->transform().position().y - 0.3f, 0});
+        auto* runner = o->GetComponent<CharRun>();
+        runner->Init();
+        Hardy(*runner);
     }
-    if (archers[0]->effectFire) archers[0]->effectFire->SetActive(true);
 
-    GameObject* r = pool->Spawn(GameConfig::TextTanker);
-    r->transform().SetPosition(
-        {GameManager::screenSzie.x, gm.spear->transform().position().y - 0.3f, 0});
-    auto* runner = r->GetComponent<CharRun>();
-    runner->Init();
-    runner->lifeCur = runner->life = 1000;
-    gRunner = runner;
-    gm.lstEnemy.push_back(runner);
+    void SpawnCaster() {
+        GameManager& gm = *gm_;
+        if (gm.arrayPositionMagic.empty()) return;
+        GameObject* station = gm.arrayPositionMagic.front();
+        gm.arrayPositionMagic.erase(gm.arrayPositionMagic.begin());
+        gm.arrPosMagicUse.push_back(station);
+        auto* caster = pool().Spawn(GameConfig::TextMagic)->GetComponent<MagicControl>();
+        caster->type = TYPE_ARROW::Freeze;
+        caster->Init(station);
+        Hardy(*caster);
+    }
 
-    GameObject* station = gm.arrayPositionMagic.front();
-    gm.arrayPositionMagic.erase(gm.arrayPositionMagic.begin());
-    gm.arrPosMagicUse.push_back(station);
-    auto* caster = pool->Spawn(GameConfig::TextMagic)->GetComponent<MagicControl>();
-    caster->type = TYPE_ARROW::Freeze;
-    caster->Init(station);
-    caster->lifeCur = caster->life = 1000;
-    gm.lstEnemy.push_back(caster);
+    MemoryStore store_;
+    ScriptedAds ads_{false};
+    std::optional<EngineContext> context_;
+    Engine engine_;
+    std::unique_ptr<World> world_;
+    GameManager* gm_ = nullptr;
+    std::vector<Ref<Character>> archers_;  // by place on the field
+    AutoPlayer bot_;
+    Field field_;
+};
+
+// Draws `frames` play frames, stepping between them; each is drawn again as blits.
+void TimeDrawing(Play& play, const std::string& label, const std::string& shotName) {
+    const int frames = 500;
+    std::vector<double> draw, replay;
+    for (int i = 0; i < frames; ++i) {
+        play.Step();
+        const auto t0 = Clock::now();
+        play.engine().Render(play.world());
+        const auto t1 = Clock::now();
+        play.engine().ReplayAsBlits();
+        replay.push_back(Millis(Clock::now() - t1));
+        draw.push_back(Millis(t1 - t0));
+    }
+    if (const char* shot = std::getenv("BENCH_SCREENSHOT")) {
+        play.engine().Render(play.world());  // the last timed frame again, over its replay
+        play.engine().SaveScreenshot(std::string(shot) + "-" + shotName + ".png");
+    }
+    std::printf("%s: median %.3f ms, p99 %.3f ms, blit replay %.3f ms, ratio %.2f\n", label.c_str(),
+                Median(draw), P99(draw), Median(replay), Median(draw) / Median(replay));
+    std::fflush(stdout);
+}
+
+void PlayAt(int width, int height, bool timeUpdate) {
+    Play play(width, height, {});
+    for (int i = 0; i < 600; ++i) play.Step();  // the field fills and the first spears fly
+    if (timeUpdate) {
+        const int steps = 6000;
+        std::vector<double> update;
+        update.reserve(steps);
+        for (int i = 0; i < steps; ++i) update.push_back(play.Step());
+        std::printf("play update: median %.3f ms, p99 %.3f ms (%d steps)\n", Median(update),
+                    P99(update), steps);
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    TimeDrawing(play, "play draw " + size, "play-" + size);
+}
+
+void Crowded() {
+    Play play(1280, 720, {.archers = 16});
+    for (int i = 0; i < 600; ++i) play.Step();
+    TimeDrawing(play, "crowded draw 1280x720 (16 archers)", "crowded-1280x720");
+}
+
+// The median step of three live archers that never fall, with `pooled` more archers
+// waiting in the pool; no throwing, so every round steps the same field.
+double StepWithPooled(int pooled) {
+    Play play(1280, 720, {.runner = false, .caster = false, .mortal = false});
+    if (pooled > 0) play.pool().Prewarm(GameConfig::TextArchers, pooled + 3);
+    for (int i = 0; i < 300; ++i) play.Step(false);
+    std::vector<double> steps;
+    for (int i = 0; i < 2000; ++i) steps.push_back(play.Step(false));
+    return Median(steps);
+}
+
+void Pooled() {
+    // Rounds in turns, so that a busy moment of the machine falls on both alike.
+    std::vector<double> bare, pooled;
+    for (int round = 0; round < 5; ++round) {
+        bare.push_back(StepWithPooled(0));
+        pooled.push_back(StepWithPooled(64));
+    }
+    const double a = Median(bare), b = Median(pooled);
+    std::printf(
+        "pooled archers: step with 3 live %.4f ms, with 64 more in the pool %.4f ms "
+        "(%+.1f %%)\n",
+        a, b, (b / a - 1) * 100);
 }
 }  // namespace
 
 int main() {
     Log::SetStderrLevel(LogLevel::Error);
-    MemoryStore store;
-    Prefs::Install(&store);
-    ScriptedAds ads(false);
-    Ads::Install(&ads);
-    Random::Seed(5);
-    RegisterGameContent();
-
-    Engine engine;
-    if (!engine.Init({true, 1280, 720, "bench"})) return 1;
-    World world;
-    world.LoadScene("SinglePlayer");
-    world.Step();
-    GameManager& gm = *GameManager::Instance();
-    gm.Play();
-    gm.mIsHaveBoss = true;       // no further spawns: the field stays as set up
-    gm.spear->isImortal = true;  // arrows that reach the thrower vanish: the run goes on
-    MakeItBusy(world, gm);
-    // The thrower keeps a finger down, aiming, as the player does most of the time.
-    Camera* cam = Camera::main();
-    const Vec3 hand = gm.spear->transform().position() + Vec3(1.5f, 0.5f, 0);
-    Input::PointerDown(cam->WorldToScreenPoint(hand));
-    for (int i = 0; i < 120; ++i) {
-        KeepTheFightGoing(gm);
-        Input::PointerMove(cam->WorldToScreenPoint(hand - Vec3(1.5f + 0.01f * (i % 7), 1.0f, 0)));
-        world.Step();
-        Input::EndStep();
-    }
-
-    const int frames = 2000;
-    std::vector<double> update, draw;
-    update.reserve(frames);
-    draw.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        Input::PointerMove(cam->WorldToScreenPoint(hand - Vec3(1.5f + 0.01f * (i % 7), 1.0f, 0)));
-        KeepTheFightGoing(gm);
-        auto t0 = Clock::now();
-        world.Step();
-        Input::EndStep();
-        update.push_back(Millis(Clock::now() - t0));
-    }
-    // Each drawn frame is drawn again as plain blits of the same pictures at the same places:
-    // the ratio is what our drawing costs over the pixels themselves.
-    std::vector<double> replay;
-    replay.reserve(frames / 4);
-    for (int i = 0; i < frames / 4; ++i) {
-        auto t0 = Clock::now();
-        engine.Render(world);
-        auto t1 = Clock::now();
-        engine.ReplayAsBlits();
-        replay.push_back(Millis(Clock::now() - t1));
-        draw.push_back(Millis(t1 - t0));
-    }
-    engine.Render(world);
-    if (const char* shot = std::getenv("BENCH_SCREENSHOT")) engine.SaveScreenshot(shot);
-    std::printf("frame update: median %.3f ms, p99 %.3f ms\n", Median(update), P99(update));
-    std::printf("frame draw: median %.3f ms, p99 %.3f ms, blit replay %.3f ms, ratio %.2f\n",
-                Median(draw), P99(draw), Median(replay), Median(draw) / Median(replay));
-    std::printf("(enemies on the field %zu, stuck spears 10, physics bodies %d)\n",
-                gm.lstEnemy.size(), PhysicsWorld::Of(world).bodyCount());
-    Ads::Install(nullptr);
+    PlayAt(1280, 720, true);
+    PlayAt(1920, 1080, false);
+    Crowded();
+    Pooled();
     return 0;
 }

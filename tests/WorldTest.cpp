@@ -126,6 +126,47 @@ TEST_F(HookTest, InactiveObjectIsCreatedOnFirstActivationAndDisabledWithItsParen
     EXPECT_EQ(events, (std::vector<std::string>{"c:start", "c:update", "c:update"}));
 }
 
+// Switches others on and off from its per-frame hook.
+struct Switcher : Component {
+    std::vector<GameObject*> on, off;
+    void OnUpdate() override {
+        gEvents->push_back("switch");
+        for (GameObject* o : off) o->SetActive(false);
+        for (GameObject* o : on) o->SetActive(true);
+        on.clear();
+        off.clear();
+    }
+};
+
+// What a hook switches on takes part in this step when it was made after the hook's own
+// component, in the next when before; what it switches off stops at once.
+TEST_F(HookTest, ObjectsSwitchedDuringAStepKeepTheirPlaceInCreationOrder) {
+    World world;
+    GameObject& early = world.CreateObject("early");
+    early.AddComponent<Recorder>("early");
+    Switcher& switcher = world.CreateObject("switcher").AddComponent<Switcher>();
+    GameObject& late = world.CreateObject("late");
+    late.AddComponent<Recorder>("late");
+    GameObject& gone = world.CreateObject("gone");
+    gone.AddComponent<Recorder>("gone");
+    world.Step();
+    early.SetActive(false);
+    late.SetActive(false);
+    world.Step();  // long enough off to have left every list
+    events.clear();
+    switcher.on = {&late, &early};
+    switcher.off = {&gone};
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"switch", "gone:disable", "late:enable",
+                                                "early:enable", "late:update"}));
+    events.clear();
+    switcher.off = {&late};
+    switcher.on = {&late};  // off and on again within one hook
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"early:update", "switch", "late:disable",
+                                                "late:enable", "late:update"}));
+}
+
 TEST_F(HookTest, DelayedCallsFireOnTimeAndCancelAllStopsThem) {
     World world;
     GameObject& o = world.CreateObject("o");
@@ -241,6 +282,35 @@ TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {
     pool.Despawn(holder);  // not from this pool
     EXPECT_TRUE(holder.activeSelf());
     EXPECT_EQ(pool.Spawn("NoSuchPrefab"), nullptr);
+}
+
+// The finders see only live components, in creation order, however they came back.
+TEST(Pool, FindersSkipPooledOffAndDisabledComponentsAndKeepCreationOrder) {
+    Prefabs::Register("TestFound", [](GameObject& o) { o.AddComponent<Counter>(); });
+    World world;
+    ObjectPool& pool = world.CreateObject("TestPool").AddComponent<ObjectPool>();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 4; ++i) balls.push_back(pool.Spawn("TestFound"));
+    auto counters = [&](std::vector<int> which) {
+        std::vector<Counter*> out;
+        for (int i : which) out.push_back(balls[size_t(i)]->GetComponent<Counter>());
+        return out;
+    };
+    EXPECT_EQ(world.FindAllActive<Counter>(), counters({0, 1, 2, 3}));
+    pool.Despawn(*balls[1]);
+    balls[2]->GetComponent<Counter>()->SetEnabled(false);
+    GameObject& off = world.CreateObject("off");
+    off.SetActive(false);
+    balls[3]->transform().SetParent(&off.transform());
+    EXPECT_EQ(world.FindAllActive<Counter>(), counters({0}));
+    world.Step();
+    EXPECT_EQ(pool.Spawn("TestFound"), balls[1]);
+    balls[3]->transform().SetParent(nullptr);
+    balls[2]->GetComponent<Counter>()->SetEnabled(true);
+    EXPECT_EQ(world.FindAllActive<Counter>(), counters({0, 1, 2, 3}));
+    EXPECT_EQ(world.FindFirstActive<Counter>(), counters({0})[0]);
+    world.Destroy(*balls[0]);
+    EXPECT_EQ(world.FindFirstActive<Counter>(), counters({1})[0]);
 }
 
 TEST(Pool, AHandleFromAnEarlierLifeReadsEmptyOnceTheObjectIsReused) {

@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    world().Relist(*this);
     if (!created_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
         OnEnable();

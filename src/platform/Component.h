@@ -9,6 +9,7 @@
 // Operations can be given names, so that delayed calls and animation events can call them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,14 +68,20 @@ class Component : public Object {
     bool skipsSteps_ = false;
 
   private:
+    friend class ComponentList;
     friend class GameObject;
     friend class World;
     int FindOperation(std::string_view name) const;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t order_ = 0;      // creation
+    uint64_t lateOrder_ = 0;  // joining the late step
+    // The world's lists this component belongs to while live, and those that hold it now.
+    uint64_t memberOf_ = 0, listedIn_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool lateStep_ = false;
+    bool live_ = false;  // not destroyed, enabled, and its object active in the hierarchy
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };

@@ -7,12 +7,6 @@ GameObject::GameObject(World& world, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return !destroyed_;
-}
-
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     bool was = activeInHierarchy();
@@ -21,8 +15,19 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::HierarchyActivityMayHaveChanged(bool wasActive) {
+    RefreshActivity();
     bool now = activeInHierarchy();
     if (now != wasActive) PropagateActivity(now);
+}
+
+void GameObject::RefreshActivity() {
+    const Transform* parent = transform_.parent();
+    const bool now =
+        activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : components_) world_->Relist(*c);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActivity();
 }
 
 void GameObject::PropagateActivity(bool nowActive) {

@@ -27,7 +27,7 @@ class GameObject : public Object {
     World& world() const { return *world_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -88,11 +88,15 @@ class GameObject : public Object {
     void Attach(std::unique_ptr<Component> component);
     void ForgetLookups() const { lookups_.clear(); }
     void HierarchyActivityMayHaveChanged(bool wasActive);
+    // Keeps activeInHierarchy_ (of this object and those below it) as its own switch, its
+    // parents' and its destruction make it, before any hook hears of a change.
+    void RefreshActivity();
     void PropagateActivity(bool nowActive);
 
     World* world_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;

@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -28,8 +29,8 @@ const World::SceneBuilder* FindScene(std::string_view name) {
 
 World::World() {
     gCurrent = this;
-    components_.reserve(1024);
-    stepping_.reserve(1024);
+    for (int bit = 0; bit < kFirstKind; ++bit)
+        lists_.push_back(std::make_unique<ComponentList>(bit));
     delayed_.reserve(256);
 }
 
@@ -52,14 +53,65 @@ bool World::HasCurrent() {
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsChanged_;
     GameObject& o = *objects_.back();
     if (parent) o.transform().SetParent(parent, false);
     return o;
 }
 
+int World::NewKindId() {
+    static int next = 0;
+    return next++;
+}
+
+ComponentList& World::KindList(int kindId, IsKind is) const {
+    if (size_t(kindId) < kindBits_.size() && kindBits_[size_t(kindId)] > 0)
+        return *lists_[size_t(kindBits_[size_t(kindId)])];
+    const int bit = int(lists_.size());
+    GAME_ASSERT(bit < 64);  // one bit of a component's memberships per list
+    lists_.push_back(std::make_unique<ComponentList>(bit));
+    kinds_.emplace_back(bit, is);
+    if (size_t(kindId) >= kindBits_.size()) kindBits_.resize(size_t(kindId) + 1, 0);
+    kindBits_[size_t(kindId)] = bit;
+    ComponentList& list = *lists_.back();
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->Exists() && is(*c)) {
+                c->memberOf_ |= list.bit();
+                if (c->live_) list.Add(*c, c->order_);
+            }
+    return list;
+}
+
+void World::Relist(Component& c) {
+    const bool live = c.Exists() && c.enabled_ && c.gameObject_->activeInHierarchy_;
+    if (live == c.live_) return;
+    c.live_ = live;
+    if (live) {
+        Enlist(c, c.memberOf_);
+        return;
+    }
+    for (uint64_t listed = c.listedIn_; listed; listed &= listed - 1)
+        lists_[size_t(std::countr_zero(listed))]->MarkStale();
+}
+
+void World::Enlist(Component& c, uint64_t bits) {
+    for (uint64_t todo = bits & ~c.listedIn_; todo; todo &= todo - 1) {
+        const int bit = std::countr_zero(todo);
+        lists_[size_t(bit)]->Add(c, bit == kLate ? c.lateOrder_ : c.order_);
+    }
+}
+
+void World::SettleLists() {
+    for (auto& list : lists_) list->Settle();
+}
+
 void World::Register(Component& c) {
-    components_.push_back(&c);
-    if (!c.skipsSteps_) stepping_.push_back(&c);
+    c.order_ = nextOrder_++;
+    if (!c.skipsSteps_) c.memberOf_ |= List(kStarting).bit() | List(kStepping).bit();
+    for (auto& [bit, is] : kinds_)
+        if (is(c)) c.memberOf_ |= lists_[size_t(bit)]->bit();
+    Relist(c);
     if (building_)
         pendingCreate_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -96,6 +148,7 @@ void World::Destroy(Component& component) {
     if (!component.Exists()) return;
     bool wasActive = component.created_ && component.isActiveAndEnabled();
     component.MarkDestroyed();
+    Relist(component);
     component.gameObject().ForgetLookups();
     if (wasActive) component.OnDisable();
     pendingComponentDestroy_.push_back(&component);
@@ -108,6 +161,7 @@ void World::MarkDestroyed(GameObject& object) {
     for (auto& c : object.components_) c->MarkDestroyed();
     object.ForgetLookups();
     for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+    object.RefreshActivity();
 }
 
 void World::FlushDestroyed() {
@@ -116,10 +170,9 @@ void World::FlushDestroyed() {
         pendingComponentDestroy_.clear();
         for (Component* c : components) {
             if (c->created_) c->OnDestroy();
-            const auto listed = std::find(components_.begin(), components_.end(), c);
-            GAME_ASSERT(listed != components_.end());  // removed once, and only if added
-            components_.erase(listed);
-            if (!c->skipsSteps_) std::erase(stepping_, c);
+            // No list may point at it once it is freed.
+            SettleLists();
+            GAME_ASSERT(c->listedIn_ == 0);
             std::erase(pendingCreate_, c);
             auto& owned = c->gameObject().components_;
             c->gameObject().ForgetLookups();
@@ -142,11 +195,9 @@ void World::FlushDestroyed() {
             std::erase(persistent_, root);
         }
     }
-    std::erase_if(components_, [](Component* c) { return !c->Exists(); });
-    std::erase_if(stepping_, [](Component* c) { return !c->Exists(); });
-    std::erase_if(late_, [](Component* c) { return !c->Exists(); });
+    SettleLists();
     std::erase_if(pendingCreate_, [](Component* c) { return !c->Exists(); });
-    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+    if (std::erase_if(objects_, [](auto& o) { return o->destroyed_; }) > 0) ++objectsChanged_;
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -162,8 +213,15 @@ bool World::IsPersistent(const GameObject& object) const {
 }
 
 GameObject* World::FindObject(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+    if (namesIndexed_ != objectsChanged_) {
+        namesIndexed_ = objectsChanged_;
+        for (auto& [n, found] : byName_) found.clear();
+        for (auto& o : objects_) byName_[o->name].push_back(o.get());
+    }
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -220,7 +278,9 @@ ObjectPool* World::FindPool(std::string_view name) const {
 void World::JoinLateStep(Component& component) {
     if (component.lateStep_) return;
     component.lateStep_ = true;
-    late_.push_back(&component);
+    component.lateOrder_ = nextLateOrder_++;
+    component.memberOf_ |= List(kLate).bit();
+    if (component.live_) Enlist(component, List(kLate).bit());
 }
 
 void World::AddSystem(WorldSystem* system) {
@@ -266,25 +326,23 @@ void World::Step() {
     time.time += time.deltaTime;
     ++time.frameCount;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStep(*this);
-    size_t n = stepping_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = stepping_[i];
-        if (c->Exists() && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->OnStart();
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = stepping_[i];
-        if (c->Exists() && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
-    }
+    // Components made during this step's hooks wait for the next one.
+    const uint64_t madeBefore = nextOrder_;
+    ComponentList& starting = List(kStarting);
+    starting.ForEach(madeBefore, [&starting](Component* c) {
+        if (!c->created_) return;
+        c->started_ = true;
+        c->memberOf_ &= ~starting.bit();
+        starting.MarkStale();
+        c->OnStart();
+    });
+    List(kStepping).ForEach(madeBefore, [](Component* c) {
+        if (c->started_) c->OnUpdate();
+    });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this);
     RunDelayedCalls();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep(*this);
-    for (size_t i = 0; i < late_.size(); ++i) {
-        Component* c = late_[i];
-        if (c->Exists() && c->isActiveAndEnabled()) c->OnLateUpdate();
-    }
+    List(kLate).ForEach(ComponentList::kNoLimit, [](Component* c) { c->OnLateUpdate(); });
     if (destroyedSome_) {
         destroyedSome_ = false;
         FlushDestroyed();

@@ -10,8 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/ComponentList.h"
 #include "platform/GameObject.h"
 #include "platform/OneOfEach.h"
 #include "platform/Time.h"
@@ -56,26 +59,30 @@ class World {
     void DontDestroyOnLoad(GameObject& object);
     bool IsPersistent(const GameObject& object) const;
 
+    // Components of a kind that are live (not destroyed, enabled, on an active object), in
+    // creation order. Each kind asked for gets a list of its own, kept as objects come, go
+    // and switch on and off.
     template <class T>
     T* FindFirstActive() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled())
-                return t;
-        return nullptr;
+        T* found = nullptr;
+        KindList<T>().ForEach(ComponentList::kNoLimit, [&found](Component* c) {
+            if (!found) found = static_cast<T*>(c);
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> FindAllActive() const {
         std::vector<T*> found;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled())
-                found.push_back(t);
+        ForEachActive<T>([&found](T& t) { found.push_back(&t); });
         return found;
     }
     template <class T, class F>
     void ForEachActive(F&& f) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && t->Exists() && t->isActiveAndEnabled()) f(*t);
+        KindList<T>().ForEach(ComponentList::kNoLimit,
+                              [&f](Component* c) { f(*static_cast<T*>(c)); });
     }
+    // The first active object of that name, in creation order. Names are read as objects
+    // come and go: one renamed later is found by its new name once another comes or goes.
     GameObject* FindObject(std::string_view name) const;
     size_t objectCount() const { return objects_.size(); }
 
@@ -115,6 +122,28 @@ class World {
         double due;
     };
 
+    // The lists every world has; kinds asked for take the bits after them.
+    enum ListBit { kStarting, kStepping, kLate, kFirstKind };
+    using IsKind = bool (*)(const Component&);
+    static int NewKindId();
+    template <class T>
+    static int KindId() {
+        static const int id = NewKindId();
+        return id;
+    }
+    template <class T>
+    ComponentList& KindList() const {
+        static_assert(std::is_base_of_v<Component, T>);
+        return KindList(KindId<T>(),
+                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    ComponentList& KindList(int kindId, IsKind is) const;
+    ComponentList& List(ListBit bit) { return *lists_[bit]; }
+    // After a component's liveness may have changed: it joins or leaves its lists.
+    void Relist(Component& component);
+    void Enlist(Component& component, uint64_t bits);
+    void SettleLists();
+
     void Register(Component& component);
     void RunCreateHooks(Component& component);
     void AddDelayedCall(Component& target, int operation, float delay);
@@ -127,14 +156,27 @@ class World {
     void BuildScene(std::string_view name);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order
-    std::vector<Component*> stepping_;    // the same, without those that skip steps
+    uint64_t objectsChanged_ = 1;  // counts objects made and freed
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    // Objects by name in creation order, as of objectsChanged_ == namesIndexed_.
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
+        byName_;
+    mutable uint64_t namesIndexed_ = 0;
+    // By bit: starting, stepping, late, then one per kind asked for (held apart, so that a
+    // kind added during a pass moves no list).
+    // Finding the first of a kind reads the world, though its first search makes a list.
+    mutable std::vector<std::unique_ptr<ComponentList>> lists_;
+    mutable std::vector<std::pair<int, IsKind>> kinds_;  // bit and test of each kind's list
+    mutable std::vector<int> kindBits_;                  // by kind id; 0: none yet
+    uint64_t nextOrder_ = 1, nextLateOrder_ = 1;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<DelayedCall> delayed_;
     std::vector<WorldSystem*> systems_;
-    std::vector<Component*> late_;
     std::vector<Ref<ObjectPool>> pools_;
     std::vector<GameObject*> persistent_;
     std::string sceneName_;
