@@ -192,7 +192,10 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     EXPECT_EQ(SummaryNumber(summary, "levels completed"), save->GetInt("Level") - 10);
     EXPECT_GE(save->GetInt("Level"), 11);
     EXPECT_EQ(SummaryNumber(summary, "coins"), save->GetInt("Coin"));
-    EXPECT_EQ(SummaryNumber(summary, "frames"), 300 * 60);
+    // 300 game seconds; a slow finish (a quarter pace for 0.22 game seconds) adds up to 40
+    // steps to a headshot or a boss.
+    EXPECT_GE(SummaryNumber(summary, "frames"), 300 * 60);
+    EXPECT_LE(SummaryNumber(summary, "frames"), 300 * 60 + 40 * kills);
 
     int gameOvers = 0, revives = 0, bestOfRuns = 0, scoreOfEndedRuns = 0;
     bool revivedThenDied = false, revivedLast = false;

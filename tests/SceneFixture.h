@@ -58,7 +58,11 @@ struct SceneFixture : testing::Test {
             Input::EndStep();
         }
     }
-    void Seconds(float s) { Step(int(s * 60 + 0.5f)); }
+    // Game seconds, however long the steps (a slow finish shortens them).
+    void Seconds(float s) {
+        const double until = world->time.time + s - world->time.deltaTime / 2;
+        while (world->time.time < until) Step();
+    }
     GameObject* Shown(const std::string& name) const { return world->FindObject(name); }
     bool IsShown(const std::string& name) const { return Shown(name) != nullptr; }
     // A finger taps the middle of a shown part: down for one step, up the next.

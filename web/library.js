@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
   page_covered: function () {
     return Module.upright && Module.upright.matches ? 1 : 0;
   },
+  // A short buzz on a phone; a browser without vibration does nothing.
+  page_vibrate: function (milliseconds) {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+  },
   page_limit_pixels: function (pixels) {
     Module.maxDrawnPixels = pixels;
   },

@@ -39,6 +39,7 @@
 #include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
+#include "world/SlowMotion.h"
 
 namespace {
 // As near the start of the process as the game can note it.
@@ -96,6 +97,7 @@ GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* b
       world_(world),
       bot_(bot),
       maxSteps_(maxSteps),
+      wallStep_(world.time.deltaTime),
       stats_(stats),
       screenshotPending_(o.screenshotAt >= 0),
       wallStart_(Engine::Now()),
@@ -145,10 +147,17 @@ bool GameLoop::Frame() {
     int steps = 1;
     if (!o_.headless) {
         const double now = Engine::Now();
-        lag_ = std::min(lag_ + (now - last_), double(maxSteps_ * world_.time.deltaTime));
+        lag_ = std::min(lag_ + (now - last_), maxSteps_ * wallStep_);
         last_ = now;
-        steps = int(lag_ / world_.time.deltaTime);
-        lag_ -= steps * world_.time.deltaTime;
+        steps = int(lag_ / wallStep_);
+        lag_ -= steps * wallStep_;
+        // A hit holds the picture still for a few frames: the game's clock waits a step's
+        // time for each of them.
+        if (heldFrames_ > 0 && steps > 0) {
+            --heldFrames_;
+            lag_ += steps * wallStep_ - wallStep_;
+            steps = 0;
+        }
     }
     if (speed_ == 0) {
         // Catching up: steps for about a frame's time, whatever is due.
@@ -160,6 +169,7 @@ bool GameLoop::Frame() {
     steps *= speed_;
     for (int i = 0; i < steps && Step(); ++i) {
     }
+    if (!o_.headless) heldFrames_ += SlowMotion::TakeHitStop(world_);
     if (bot_ && !bot_->watchOnly && bot_->IsStuck()) {
         std::printf("%s\n", bot_->StuckLine().c_str());
         exitCode_ = 3;
@@ -190,7 +200,7 @@ bool GameLoop::Frame() {
 }
 
 double GameLoop::SecondsToNextStep() const {
-    return world_.time.deltaTime - lag_ - (Engine::Now() - last_);
+    return wallStep_ - lag_ - (Engine::Now() - last_);
 }
 
 void ApplicationPaused(bool paused) {

@@ -72,6 +72,9 @@ class GameLoop {
     uint64_t endStep_ = 0;
     int speed_ = 1;
     int maxSteps_;
+    // Wall seconds per step: the world's own step, which a slow finish shortens, is game time.
+    double wallStep_;
+    int heldFrames_ = 0;  // frames of hit-stop still to hold
     RunStats& stats_;
     bool screenshotPending_;
     bool firstPass_ = true;

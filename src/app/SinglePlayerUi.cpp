@@ -125,9 +125,15 @@ void WireSetting(Wiring& w) {
     auto& setting = o.AddComponent<PanelSetting>();
     setting.toggleSound = &UiPart<UIToggle>(o, "ToggleSound");
     setting.toggleMusic = &UiPart<UIToggle>(o, "ToggleMusic");
+    setting.toggleSlowMotion = &UiPart<UIToggle>(o, "ToggleSlowMotion");
+    setting.toggleVibration = &UiPart<UIToggle>(o, "ToggleVibration");
     setting.btnBack = &w.part("BtnSettingBack");
     setting.toggleSound->onValueChanged.AddListener([&setting](bool) { setting.BtnSoundClick(); });
     setting.toggleMusic->onValueChanged.AddListener([&setting](bool) { setting.BtnMusicClick(); });
+    setting.toggleSlowMotion->onValueChanged.AddListener(
+        [&setting](bool) { setting.BtnSlowMotionClick(); });
+    setting.toggleVibration->onValueChanged.AddListener(
+        [&setting](bool) { setting.BtnVibrationClick(); });
     w.click("BtnSettingBack", [&setting] { setting.FadeOut(); });
     w.click("BtnSettings", [&setting] { setting.Init(); });
     w.click("BtnEraseProgress", [&setting] { setting.BtnEraseProgress(); });

@@ -11,7 +11,9 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "world/HealthBar.h"
+#include "world/HitFeedback.h"
 #include "world/LandControl.h"
+#include "world/SlowMotion.h"
 #include "world/TextDamage.h"
 
 namespace {
@@ -186,10 +188,18 @@ bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundTy
 void CharacterBase::PayForKill(PropertyType kind) {
     const Kill kill{kind, mIsBoss, typeCollision == TYPE_COLLISION::HEAD, this};
     if (Run* run = Run::Current()) run->OnKill(kill);
+    if (kill.headshot || mIsBoss)
+        SlowMotion::Start(world(), kill.headshot && rigHead ? rigHead->transform().position()
+                                                            : transform().position());
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
-            if (auto* text = o->GetComponent<TextDamage>())
-                text->Init(transform().position() + Vec3(0, 1, 0), kill.PayText());
+            if (auto* text = o->GetComponent<TextDamage>()) {
+                const Vec3 above = transform().position() + Vec3(0, 1, 0);
+                if (kill.headshot)
+                    text->InitHeadline(above, kill.PayText());
+                else
+                    text->Init(above, kill.PayText());
+            }
     typeCollision = TYPE_COLLISION::NULL_;
     state = CHAR_STATE::DEAD;
 }
@@ -282,6 +292,7 @@ void CharacterBase::ShowHealth(float percent) {
 
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
     typeCollision = TYPE_COLLISION::HEAD;
+    HitFeedback::Hit(world(), rigHead ? &rigHead->gameObject() : nullptr);
     ShowHealth(0);
     if (IsAlive()) Dead();
     AddForce(rigHead, velocity * 20.f);
@@ -291,6 +302,7 @@ void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) 
 void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
                             ArrowControl* arrow) {
     typeCollision = type;
+    HitFeedback::Hit(world(), target ? &target->gameObject() : nullptr);
     CheckTypeArrow(arrow);
     if (life != 0 || !Run::Current()) ShowHealth(life != 0 ? float(lifeCur) / life : 0);
     if (lifeCur > 0) {
@@ -375,6 +387,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
                 DisableAllHinge();
                 Explostion(false);
                 PlaySound(SoundType::Explosion);
+                SlowMotion::Shake(world());
             }
             break;
         case TYPE_ARROW::Posion:
@@ -409,6 +422,7 @@ void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
             break;
         case TYPE_ARROW::Explosion:
             PlaySound(SoundType::Explosion);
+            SlowMotion::Shake(world());
             Shatter();
             break;
         case TYPE_ARROW::Posion:

@@ -15,6 +15,7 @@
 #include "platform/World.h"
 #include "player/ArrowControl.h"
 #include "player/Lancor.h"
+#include "world/SlowMotion.h"
 
 namespace {
 constexpr float kReached = 0.5f;  // close enough to a path point to head for the next
@@ -97,6 +98,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
             }
             PutOut();
             PlaySound(SoundType::Explosion);
+            SlowMotion::Shake(world());
             Log::Info("Explosion character");
         }
     }
@@ -105,6 +107,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
         if (ObjectPool* pool = world().FindPool(GameConfig::TextPool))
             pool->Spawn(GameConfig::TextEffExplosion, transform().position(), Quat(1, 0, 0, 0));
         PlaySound(SoundType::Explosion);
+        SlowMotion::Shake(world());
         if (ArrowControl* projectile = other.GetComponent<ArrowControl>())
             projectile->Reset();  // out, and back to its pool
         else

@@ -24,6 +24,7 @@
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PictureCache.h"
@@ -305,7 +306,12 @@ struct Engine::Impl {
         drawn.clear.a = 255;
         listClip = {};
         // A menu scene may have nothing but a canvas.
-        if (cam) DrawWorld(world, *cam);
+        if (cam) {
+            const Vec3 at = cam->transform().position();
+            cam->transform().SetPosition(at + cam->viewOffset);
+            DrawWorld(world, *cam);
+            cam->transform().SetPosition(at);
+        }
         DrawCanvases(world);
     }
 
@@ -1166,6 +1172,7 @@ void Engine::Shutdown() {
     m.surface = nullptr;
     m.window = nullptr;
     Audio::Close();
+    Haptics::Shutdown();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

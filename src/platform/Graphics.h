@@ -24,6 +24,8 @@ class Camera : public Component {
   public:
     float orthographicSize = 5.f;  // half the view's height in world units
     Color background{0.56f, 0.83f, 1.f, 1.f};
+    // Moves the picture only (a shake): presses still land where the camera itself is.
+    Vec3 viewOffset{0, 0, 0};
 
     static Camera* main();
     float aspect() const { return Screen::aspect(); }

@@ -16,6 +16,7 @@
 #include "player/ArrowControl.h"
 #include "player/PreviewDots.h"
 #include "world/HealthBar.h"
+#include "world/HitFeedback.h"
 #include "world/Item.h"
 
 namespace {
@@ -105,6 +106,7 @@ void ThrowerBase::Collapse() {
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
         if (a) a->SetEnabled(false);
     PlaySound(SoundType::dead);
+    HitFeedback::ThrowerDown(world());
     CharacterBase::Dead();
     if (rig) rig->SetBodyType(BodyType::Dynamic);
     for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,

@@ -8,6 +8,8 @@
 #include "progress/DailyChallenge.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
+#include "world/HitFeedback.h"
+#include "world/SlowMotion.h"
 
 namespace {
 // Families whose names come from lists that grow with the game.
@@ -51,7 +53,9 @@ const std::vector<std::string>& Known() {
                                       DailyChallenge::KEY_TRIES,
                                       DailyChallenge::KEY_BEST,
                                       DailyChallenge::KEY_STREAK,
-                                      DailyChallenge::KEY_LAST_PLAYED};
+                                      DailyChallenge::KEY_LAST_PLAYED,
+                                      SlowMotion::KEY_OFF,
+                                      HitFeedback::KEY_VIBRATION_OFF};
         auto add = [&](std::string_view name) {
             if (!name.empty() && std::find(k.begin(), k.end(), name) == k.end())
                 k.emplace_back(name);

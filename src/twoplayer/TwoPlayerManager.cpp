@@ -13,6 +13,7 @@
 #include "twoplayer/LancorPlayer1.h"
 #include "twoplayer/LancorPlayer2.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
+#include "world/SlowMotion.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 
@@ -78,7 +79,11 @@ void TwoPlayerManager::AddScore(int playerNum) {
         if (display) display->SetScore(scorePlayer2, playerNum);
     }
     if (scorePlayer1 + scorePlayer2 > 5) InitTraps();
-    if (scorePlayer1 >= 10 || scorePlayer2 >= 10) Win();
+    if (scorePlayer1 >= 10 || scorePlayer2 >= 10) {
+        Component* loser = playerNum == 1 ? static_cast<Component*>(player2) : player1;
+        if (loser) SlowMotion::Start(world(), loser->transform().position());
+        Win();
+    }
 }
 
 // From the sixth point on, 3, 5 or 6 boxes with equal chances, always from the first one.

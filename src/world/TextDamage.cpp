@@ -1,7 +1,11 @@
 #include "world/TextDamage.h"
 
+#include <algorithm>
+
 #include "config/Duel.h"
 #include "config/GameConfig.h"
+#include "config/Run.h"
+#include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
@@ -15,13 +19,37 @@ void TextDamage::OnEnable() {
 }
 
 void TextDamage::Init(const Vec3& position, const std::string& damage) {
+    Show(position, damage, {1, 1, 1, 1}, 1);
+}
+
+void TextDamage::InitHeadline(const Vec3& position, const std::string& text) {
+    static const AssetJson look =
+        AssetJson::Load("config/feel.json").value("headline", AssetJson::object());
+    static const float scale = std::clamp(look.value("scale", 1.4f), 1.f, 4.f);
+    static const Color color = Color::FromHex(look.value("color", "#ffd23f").c_str());
+    // Kept on the screen whole: an enemy at the edge still shows the whole message.
+    if (!textMesh) textMesh = GetComponent<TextMesh>();
+    Vec3 at = position;
+    if (textMesh) {
+        const float size = mSize > 0 ? mSize : textMesh->characterSize;
+        const float half = 0.3f * size * scale * float(text.size());
+        const float edge = std::max(RunView::screenSzie.x - half, 0.f);
+        at.x = std::clamp(at.x, -edge, edge);
+    }
+    Show(at, text, color, scale);
+}
+
+void TextDamage::Show(const Vec3& position, const std::string& text, const Color& color,
+                      float scale) {
     mIsFadeOut = true;
-    mColorFadeOut = {1, 1, 1, 0};
-    mColorText = {1, 1, 1, 1};
+    mColorText = color;
+    mColorFadeOut = {color.r, color.g, color.b, 0};
     if (!textMesh) textMesh = GetComponent<TextMesh>();
     if (textMesh) {
+        if (mSize <= 0) mSize = textMesh->characterSize;
+        textMesh->characterSize = mSize * scale;
         textMesh->color = mColorText;
-        textMesh->text = damage;
+        textMesh->text = text;
     }
     transform().SetPosition(position);
     gameObject().SetActive(true);

@@ -14,9 +14,15 @@ class TextDamage : public Component {
     void OnEnable() override;
     void OnUpdate() override;
     void Init(const Vec3& position, const std::string& damage);
+    // The same, larger and in its own colour (assets/config/feel.json), to be read at a
+    // glance ("Headshot +2").
+    void InitHeadline(const Vec3& position, const std::string& text);
 
   private:
+    void Show(const Vec3& position, const std::string& text, const Color& color, float scale);
+
     Color mColorText{};
+    float mSize = 0;  // the message's own line height, before any headline made it larger
     Color mColorFadeOut{1, 1, 1, 0};
     bool mIsFadeOut = false;
     bool mOrderSet = false;
