@@ -28,7 +28,7 @@ struct FieldFit : SceneFixture {
     float HalfWidth() const { return GameManager::screenSzie.x; }
     // The thrower's body and his tile are on the screen.
     void ExpectThrowerInside() const {
-        Lancor& thrower = *GameManager::Instance()->spear;
+        ThrowerBase& thrower = *GameManager::Instance()->spear;
         EXPECT_GE(thrower.body->transform().position().x - 0.3f, -HalfWidth());
         ASSERT_NE(thrower.carried.land.get(), nullptr);
         EXPECT_GE(thrower.carried.land->transform().position().x - 0.6f, -HalfWidth());

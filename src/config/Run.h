@@ -14,8 +14,8 @@
 
 class CharacterBase;
 class GameObject;
-class Lancor;
 class LineRenderer;
+class ThrowerBase;
 
 // A look: pictures by part index and the helmet that comes with it.
 struct Skin {
@@ -30,7 +30,7 @@ struct RunView {
 
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
-    Lancor* spear = nullptr;                           // the player's thrower
+    ThrowerBase* spear = nullptr;                      // the player's thrower
     LineRenderer* line = nullptr;                      // the drag line
     GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
     GameObject* particleGold = nullptr;

@@ -81,13 +81,18 @@ void GameManager::LoadData() {
     ResetLevelCounters();
 }
 
+Lancor* GameManager::thrower() const {
+    return dynamic_cast<Lancor*>(spear);
+}
+
 void GameManager::PutThrowerBack() {
-    if (!spear) return;
-    spear->transform().SetPosition(mPosOrgPlayer);
-    spear->transform().SetEulerAngles({0, 0, 0});
-    spear->lifeCur = spear->life = GameConfig::health;
-    spear->Init();
-    if (LandControl* land = spear->carried.land.get())
+    Lancor* lancor = thrower();
+    if (!lancor) return;
+    lancor->transform().SetPosition(mPosOrgPlayer);
+    lancor->transform().SetEulerAngles({0, 0, 0});
+    lancor->lifeCur = lancor->life = GameConfig::health;
+    lancor->Init();
+    if (LandControl* land = lancor->carried.land.get())
         land->Init(land->transform().position(), true);
 }
 
@@ -239,8 +244,9 @@ void GameManager::ShowPanelRevive() {
 }
 
 bool GameManager::CanOfferShield() const {
-    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && spear && spear->IsAlive() &&
-           !spear->HasShield();
+    const Lancor* lancor = thrower();
+    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && lancor && lancor->IsAlive() &&
+           !lancor->HasShield();
 }
 
 bool GameManager::OfferShield() {
@@ -251,7 +257,7 @@ bool GameManager::OfferShield() {
 }
 
 void GameManager::GiveShield() {
-    if (spear) spear->AddShield();
+    if (Lancor* lancor = thrower()) lancor->AddShield();
     gameState = GAME_STATE::PLAYING;
 }
 
