@@ -103,6 +103,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
 
   private:
     bool mIsShieldOffered = false;  // this run's shield offer was opened
+    void StepDifficulty();
     void SpawnArcher(bool isBoss);
     void MoveEnemiesInside();
     void SpawnRunner(bool isBoss);
