@@ -147,6 +147,14 @@ bool GameManager::PlayDaily() {
     return true;
 }
 
+bool GameManager::PlayAgain() {
+    const bool daily = mIsDaily;
+    MainMenuState();
+    if (daily) return PlayDaily();
+    Play();
+    return true;
+}
+
 void GameManager::EndDaily() {
     if (!mIsDaily) return;
     mIsDaily = false;
