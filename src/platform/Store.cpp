@@ -173,22 +173,17 @@ struct SqliteStore::Impl {
         if (problem == kCommitFailed && onCommitFailed) onCommitFailed();
     }
 
+    // A file whose contents are bad keeps first what can still be read from it.
     Outcome Fail(int rc, std::string* reason) {
         *reason = ErrorText(rc);
-        Close();
-        return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
-    }
-
-    // As Fail, keeping first what can still be read from a file whose contents are bad.
-    Outcome SalvageAndFail(int rc, std::string* reason) {
-        *reason = ErrorText(rc);
-        if (IsBrokenContent(rc)) salvaged = SalvageRows(db);
+        if (IsBrokenContent(rc)) salvaged = SalvageRows(db, path);
         Close();
         return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
     }
 
     Outcome Broken(std::string why, std::string* reason) {
         *reason = std::move(why);
+        salvaged = SalvageRows(db, path);
         Close();
         return Outcome::Broken;
     }
@@ -232,11 +227,8 @@ struct SqliteStore::Impl {
             for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
             damage += (damage.empty() ? "" : "; ") + line;
         });
-        if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
-        if (!damage.empty()) {
-            salvaged = SalvageRows(db);
-            return Broken("integrity check failed: " + damage, reason);
-        }
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!damage.empty()) return Broken("integrity check failed: " + damage, reason);
 
         // The one table this file may hold, as SQLite describes it back.
         const std::string expected = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
@@ -275,7 +267,7 @@ struct SqliteStore::Impl {
                     else
                         ++skipped;
                 });
-            if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
+            if (rc != SQLITE_OK) return Fail(rc, reason);
             // Kept even if the file then turns out to be read-only: the session still starts
             // with the player's progress.
             cache = std::move(loaded);

@@ -21,11 +21,13 @@ using StoredRows = std::unordered_map<std::string, int, KeyHash, std::equal_to<>
 // Steps a constant statement to the end, handing each row to `onRow`.
 int RunRows(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow);
 
-// Reads a row of (key, value) as the game can use it; false for any other kind of row.
+// Reads a row of (key, value) as the game can use it, a number beyond an int held at the
+// nearest end; false for any other kind of row.
 bool ReadStoredRow(sqlite3_stmt* row, std::string* key, int* value);
 
-// Every row that can still be read from a damaged file open on `db`.
-StoredRows SalvageRows(sqlite3* db);
+// Every row with a text key and an integer value that can still be read from the damaged
+// file at `path`, through SQLite on `db` (may be null) and from the pages themselves.
+StoredRows SalvageRows(sqlite3* db, const std::string& path);
 
 // Renames the file at `path` and its companions to the first free `<path>.broken-<time>[-n]`.
 bool MoveSaveAside(const std::string& path, std::string* aside, std::string* error);
