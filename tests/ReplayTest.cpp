@@ -264,13 +264,14 @@ TEST_F(ReplayRun, ReplayLastRunFromTheResultPanelPlaysTheRunAgainUnderItsBanner)
             }
         CharacterBase* enemy = nullptr;
         for (auto& e : gm.lstEnemy)
-            if (e && e->IsAlive() && e->rigHead) enemy = e.get();
+            if (e && e->IsAlive() && e->ragdoll.part(RagdollPart::Head)) enemy = e.get();
         Lancor& thrower = *gm.spear;
         Vec3 press, pull;
         const float off = float(i * 7 % 11 - 5) * 1.5f;
         if (!enemy || !thrower.mIsHaveArrow || gm.gameState != GAME_STATE::PLAYING ||
-            !AutoPlayer::PlanThrow(thrower, enemy->rigHead->transform().position(), off, 1, press,
-                                   pull)) {
+            !AutoPlayer::PlanThrow(thrower,
+                                   enemy->ragdoll.part(RagdollPart::Head)->transform().position(),
+                                   off, 1, press, pull)) {
             p.game.Frame();
             continue;
         }
