@@ -54,7 +54,9 @@ struct Shop : SceneFixture {
         GameObject* box = Shown("PanelQuest");
         return box && Shown("txtDescription")->GetComponent<UIText>()->text == text;
     }
-    const Sprite* HeadPicture() { return gm().spear->head->GetComponent<SpriteRenderer>()->sprite; }
+    const Sprite* HeadPicture() {
+        return gm().spear->ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite;
+    }
 };
 
 TEST_F(Shop, FirstStartShowsTheFirstSkinOnAndTheOthersPriced) {

@@ -379,7 +379,8 @@ TEST_F(DuelTest, ASpearThrownStraightUpCanKillItsOwnThrower) {
     p1().transform().SetPosition(p1().mOrgPos);
     SpearTwoPlayer* spear = Held(p1());
     Seconds(0.6f);
-    const Vec3 head = p1().head->transform().TransformPoint({0, 0.2f, 0});
+    const Vec3 head =
+        p1().ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.2f, 0});
     // Launched from above the head, falling onto it, once the spear has left the hand.
     spear->transform().SetParent(nullptr);
     spear->transform().SetPosition(head + Vec3(0, 2.5f, 0));

@@ -13,6 +13,8 @@
 #include "twoplayer/UIManagerTwoPlayer.h"
 #include "world/Item.h"
 
+using P = RagdollPart;
+
 namespace {
 // A drag shorter than this takes no aim.
 constexpr float kAimDeadZone = 0.2f;
@@ -56,7 +58,6 @@ void DuelThrower::GetOrgValue() {
     GatherAimParts();
     mOrgPos = transform().position();
     mOrgRot = transform().rotation();
-    GetOrgData();  // hinge anchors for rebuilding torn joints
 }
 
 void DuelThrower::Init(int number) {
@@ -107,7 +108,8 @@ void DuelThrower::StepAim() {
 
 void DuelThrower::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the thrower is.
-    const Transform& falling = body ? body->transform() : transform();
+    const GameObject* torso = ragdoll.part(P::Body);
+    const Transform& falling = torso ? torso->transform() : transform();
     if (falling.position().y >= -TwoPlayerManager::screenSzie.y) return;
     Reset();
     Init(playerNum);
