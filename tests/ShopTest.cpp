@@ -207,6 +207,23 @@ TEST_F(Shop, AnOwnedBowIsNeverPaidForTwiceHoweverOftenTheQuestionIsAnswered) {
     EXPECT_EQ(gm().coin, price);
 }
 
+// CANCEL, and then at once a tap where OK still shows as the box fades away: no bow bought.
+TEST_F(Shop, ABowCancelledStaysUnboughtWhateverIsTappedAsTheBoxGoes) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
+    OpenWith(5000);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    Seconds(1);
+    const Vec2 ok = Shown("BtnQuestOk")->GetComponent<UIRect>()->ScreenCenter();
+    Tap("BtnQuestCancel");
+    Input::PointerDown(ok);
+    Step();
+    Input::PointerUp(ok);
+    Seconds(1);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
+    EXPECT_EQ(gm().coin, 5000);
+}
+
 TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
     OpenWith(1000);
     TapAndSettle("BtnTabArrow");

@@ -179,6 +179,37 @@ TEST_F(DuelTest, ASecondFingerOnAHeldHalfNeverTakesItOver) {
     EXPECT_EQ(Held(p1()), third);
 }
 
+// A tap on a half, slow or within one step, is no throw: the spear stays in hand, before
+// any throw (it would drop at the thrower's feet) and after one (it would fly the last aim).
+TEST_F(DuelTest, ATapOnAHalfThrowsNothing) {
+    LoadDuel();
+    const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    auto tapsThrowNothing = [&] {
+        SpearTwoPlayer* spear = Held(p1());
+        ASSERT_TRUE(spear && !spear->isReleaseBow);
+        Input::TouchDown(5, Screen(press));
+        Step();
+        Input::TouchUp(5, Screen(press));
+        Step();
+        Input::TouchDown(6, Screen(press + Vec3(0.1f, 0, 0)));
+        Input::TouchUp(6, Screen(press + Vec3(0.1f, 0, 0)));
+        Step();
+        Seconds(1);
+        EXPECT_FALSE(spear->isReleaseBow) << "a tap threw";
+        EXPECT_EQ(Held(p1()), spear);
+        EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    };
+    tapsThrowNothing();
+    Input::TouchDown(1, Screen(press));
+    Step();
+    Input::TouchMove(1, Screen(press + Vec3(-1.2f, -0.6f, 0)));
+    Step(10);
+    Input::TouchUp(1, Screen(press + Vec3(-1.2f, -0.6f, 0)));
+    Step();
+    Seconds(1);
+    tapsThrowNothing();
+}
+
 TEST_F(DuelTest, AMousePlaysTheHalfWhereItsPressBegan) {
     LoadDuel();
     const Vec3 press = p2().transform().position() + Vec3(-1.5f, 0.5f, 0);

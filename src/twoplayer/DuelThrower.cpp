@@ -16,6 +16,9 @@
 using P = RagdollPart;
 
 namespace {
+// A drag shorter than this takes no aim.
+constexpr float kAimDeadZone = 0.2f;
+
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -136,7 +139,7 @@ void DuelThrower::TouchMove() {
     mTouchPos = mFinger;
     HoldForSpecialSpear();
     mFingerVector = mStartPos - mTouchPos;
-    if (mFingerVector != mPrevFingerVector && glm::length(mFingerVector) > 0.2f) {
+    if (mFingerVector != mPrevFingerVector && glm::length(mFingerVector) > kAimDeadZone) {
         const Quat hand = posInitArrow ? posInitArrow->rotation() : transform().rotation();
         mAngle = EulerFromQuat(hand);
         mVelocity = hand * Vec3(DragSpeed(), 0, 0);
@@ -164,12 +167,15 @@ void DuelThrower::TurnUpperBody() {
 
 void DuelThrower::TouchUp(const Vec3& point) {
     mFingerHeld = false;
-    if (!ThrowsAllowed()) {
+    // A lift that cannot throw lets go of the aim: before the match is under way, with no
+    // spear ready, or a tap, which has no aim of its own (it would fly the last one).
+    const bool tap = glm::length(Vec2(point) - Vec2(mStartPos)) < kAimDeadZone;
+    if (!ThrowsAllowed() || stateTouch != TouchState::TouchMove || !mIsHaveArrow || !mIsCanShot ||
+        tap) {
         CancelAim();
         return;
     }
-    if (stateTouch != TouchState::TouchMove || !mIsHaveArrow || !mIsCanShot) return;
-    if (glm::length(mFingerVector) >= 0.2f) {
+    if (glm::length(mFingerVector) >= kAimDeadZone) {
         mIsSetSpearType = false;
         mIsCanShot = false;
     }
