@@ -152,6 +152,48 @@ TEST_F(StoreTest, CommittedValuesSurviveARestart) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A save edited by hand or by another tool may hold numbers no int can: they are held at the
+// nearest end, like a number that just fits, and only what is no whole number is passed over.
+TEST_F(StoreTest, NumbersBeyondAnIntAreHeldAtTheNearestEnd) {
+    struct Case {
+        const char* stored;  // as SQL writes it into the value column
+        bool kept;
+        int read;
+    };
+    const std::vector<Case> cases = {
+        {"2147483647", true, INT_MAX},
+        {"2147483648", true, INT_MAX},
+        {"9e18", true, INT_MAX},
+        {"9223372036854775807", true, INT_MAX},
+        {"-2147483649", true, INT_MIN},
+        {"-9e18", true, INT_MIN},
+        {"1.5", false, 0},
+        {"'many'", false, 0},
+    };
+    fs::create_directories(fs::path(path_).parent_path());
+    {
+        auto store = SqliteStore::Open(path_);
+        store->SetInt("Level", 3);
+        store->Commit();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path_.c_str(), &db);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string sql =
+            "INSERT INTO prefs VALUES('n" + std::to_string(i) + "', " + cases[i].stored + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+    auto store = SqliteStore::Open(path_);
+    EXPECT_EQ(store->setAsidePath(), "");
+    EXPECT_EQ(store->GetInt("Level"), 3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(store->HasKey("n" + std::to_string(i)), cases[i].kept);
+        EXPECT_EQ(store->GetInt("n" + std::to_string(i)), cases[i].read);
+    }
+}
+
 TEST_F(StoreTest, CommitPutsEverythingInTheMainFile) {
     auto store = SqliteStore::Open(path_);
     store->SetInt("gems", 9);
@@ -320,34 +362,61 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
 }
 
 // A save of the game's size (its rows on one page, its key index on the next), damaged the
-// way a bad sector or a cut copy would: whatever can still be read goes into the new save,
-// the count is logged, and no value is made up.
+// way a bad sector, a cut copy or an old tool would: every row that can still be read goes
+// into the new save, the count is logged, and no value is made up.
 TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
     auto key = [](int i) { return "property_" + std::to_string(i); };
     const int extra = 40;
-    auto make = [&](const std::string& path) {
-        auto store = SqliteStore::Open(path);
-        store->SetInt("Level", 25);
-        store->SetInt("Coin", 1675);
-        for (int i = 0; i < extra; ++i) store->SetInt(key(i), i);
-        store->Commit();
+    const size_t rows = extra + 2;
+    // Without a table, the store makes the save; with one, the rows go into that table.
+    auto make = [&](const std::string& path, const char* table) {
+        if (!table) {
+            auto store = SqliteStore::Open(path);
+            store->SetInt("Level", 25);
+            store->SetInt("Coin", 1675);
+            for (int i = 0; i < extra; ++i) store->SetInt(key(i), i);
+            store->Commit();
+            return;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, table, nullptr, nullptr, nullptr);
+        std::string name = std::string(table).substr(13);
+        name = name.substr(0, name.find('('));
+        std::string insert =
+            "INSERT INTO " + name + "(key, value) VALUES('Level', 25), ('Coin', 1675)";
+        for (int i = 0; i < extra; ++i) insert += ", ('" + key(i) + "', " + std::to_string(i) + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     };
+    auto noise = [](size_t from, size_t to) {
+        return [=](const std::string& path) {
+            std::string bytes = ReadBytes(path);
+            std::srand(3);
+            for (size_t i = from; i < to && i < bytes.size(); ++i) bytes[i] = char(std::rand());
+            WriteBytes(path, bytes);
+        };
+    };
+    auto none = [](const std::string&) {};
     struct Case {
         const char* name;
+        const char* table;  // the save's own table when null
         std::function<void(const std::string& path)> damage;
-        size_t atLeast;  // entries that must come back
     };
     const std::vector<Case> cases = {
-        {"4 KB of noise over page 3",
-         [](const std::string& path) {
-             std::string bytes = ReadBytes(path);
-             std::srand(3);
-             for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
-                 bytes[i] = char(std::rand());
-             WriteBytes(path, bytes);
-         },
-         extra + 2},
-        {"cut to 8 KB", [](const std::string& path) { fs::resize_file(path, 8192); }, extra + 2},
+        {"4 KB of noise over page 3", nullptr, noise(2 * 4096, 3 * 4096)},
+        {"cut to 8 KB", nullptr, [](const std::string& path) { fs::resize_file(path, 8192); }},
+        {"noise over the 100-byte header", nullptr, noise(0, 100)},
+        {"noise over the schema page", nullptr, noise(100, 4096)},
+        {"noise over the whole first page", nullptr, noise(0, 4096)},
+        {"an added column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT)", none},
+        {"value without NOT NULL", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)", none},
+        {"the rows in a table of another name",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", none},
+        {"an added column and noise over the header",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT)",
+         noise(0, 100)},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -355,23 +424,26 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
         fs::path folder = dir_ / ("salvage" + std::to_string(index++));
         fs::create_directories(folder);
         const std::string path = (folder / "prefs.db").string();
-        make(path);
-        ASSERT_GE(fs::file_size(path), 3 * 4096u);
+        make(path, c.table);
+        if (!c.table) {
+            ASSERT_GE(fs::file_size(path), 3 * 4096u);
+        }
         c.damage(path);
         errors_.clear();
-        size_t kept = 0;
         {
             auto store = SqliteStore::Open(path);
             ASSERT_FALSE(store->setAsidePath().empty());
             EXPECT_EQ(store->GetInt("Level"), 25);
             EXPECT_EQ(store->GetInt("Coin"), 1675);
+            size_t kept = 0;
             for (int i = 0; i < extra; ++i) {
                 if (!store->HasKey(key(i))) continue;
                 ++kept;
                 EXPECT_EQ(store->GetInt(key(i)), i) << key(i);
             }
-            kept += 2;
-            EXPECT_GE(kept, c.atLeast);
+            kept += store->HasKey("Level") + store->HasKey("Coin");
+            EXPECT_EQ(kept, rows);
+            EXPECT_EQ(store->AllEntries().size(), kept) << "a key was made up";
             EXPECT_TRUE(LoggedErrorMentioning(
                 "with the " + std::to_string(kept) + " entries that could still be read",
                 store->setAsidePath()))

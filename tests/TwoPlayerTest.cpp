@@ -19,6 +19,7 @@
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
 #include "world/Item.h"
+#include "world/SlowMotion.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 
@@ -190,7 +191,9 @@ TEST_F(DuelTest, TheWinnerIsNamedAtTheTenthPointAndReplayStartsAgain) {
     LoadDuel();
     for (int i = 0; i < 9; ++i) tm().AddScore(1), tm().AddScore(2);
     EXPECT_FALSE(ResultShown());
-    tm().AddScore(1);  // 10 : 9
+    EXPECT_EQ(SlowMotion::Running(*world), nullptr);  // no point before the last one slows
+    tm().AddScore(1);                                 // 10 : 9
+    EXPECT_NE(SlowMotion::Running(*world), nullptr);  // the winning point finishes slowly
     Step();
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Winner(), "Player1 Win");

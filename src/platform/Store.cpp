@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,11 +15,7 @@
 
 #include "platform/Host.h"
 #include "platform/Log.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/StoreSalvage.h"
 
 namespace fs = std::filesystem;
 
@@ -92,15 +86,7 @@ KeyValueStore& Prefs::Get() {
 
 namespace {
 
-// Files SQLite keeps next to the save; they belong to it and travel with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
 constexpr int kBusyTimeoutMs = 500;
-
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
 
 enum class Outcome { Ok, Broken, Unavailable };
 
@@ -109,35 +95,6 @@ enum class Outcome { Ok, Broken, Unavailable };
 bool IsBrokenContent(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-void SyncDirectory(const fs::path& dir) {
-#if defined(__unix__) || defined(__APPLE__)
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)dir;
-#endif
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
 }
 
 bool NonEmptyFile(const std::string& path) {
@@ -176,7 +133,7 @@ uintmax_t FileSize(const std::string& path) {
 struct SqliteStore::Impl {
     // Run-time problems, each logged once per session.
     enum Problem : unsigned { kWriteFailed = 1, kCommitFailed = 2, kFileMoved = 4 };
-    using Cache = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+    using Cache = StoredRows;
 
     std::string path;
     sqlite3* db = nullptr;  // null: the session runs from memory only
@@ -216,51 +173,17 @@ struct SqliteStore::Impl {
         if (problem == kCommitFailed && onCommitFailed) onCommitFailed();
     }
 
-    // A row of the prefs table as the game can use it: a text key and a 32-bit whole number.
-    static bool ReadRow(sqlite3_stmt* row, std::string* key, int* value) {
-        // Check the type before reading: reading converts the value in place.
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        sqlite3_int64 v = sqlite3_column_int64(row, 1);
-        if (!text || v < INT_MIN || v > INT_MAX) return false;
-        key->assign(text, size_t(sqlite3_column_bytes(row, 0)));
-        *value = int(v);
-        return true;
-    }
-
-    // Every row that can still be read from a damaged file: the table walked from both ends
-    // without its index, each walk going as far as the damage lets it.
-    void Salvage() {
-        salvaged.clear();
-        // A file cut shorter than its header says is refused outright unless the schema may
-        // be edited; nothing here writes, and the connection is closed right after.
-        sqlite3_exec(db, "PRAGMA query_only=ON; PRAGMA writable_schema=ON", nullptr, nullptr,
-                     nullptr);
-        for (const char* sql : {"SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid",
-                                "SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"})
-            RunRows(sql, [&](sqlite3_stmt* row) {
-                std::string key;
-                int value = 0;
-                if (ReadRow(row, &key, &value)) salvaged.emplace(std::move(key), value);
-            });
-    }
-
+    // A file whose contents are bad keeps first what can still be read from it.
     Outcome Fail(int rc, std::string* reason) {
         *reason = ErrorText(rc);
-        Close();
-        return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
-    }
-
-    // As Fail, keeping first what can still be read from a file whose contents are bad.
-    Outcome SalvageAndFail(int rc, std::string* reason) {
-        *reason = ErrorText(rc);
-        if (IsBrokenContent(rc)) Salvage();
+        if (IsBrokenContent(rc)) salvaged = SalvageRows(db, path);
         Close();
         return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
     }
 
     Outcome Broken(std::string why, std::string* reason) {
         *reason = std::move(why);
+        salvaged = SalvageRows(db, path);
         Close();
         return Outcome::Broken;
     }
@@ -294,7 +217,7 @@ struct SqliteStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         std::string damage;
-        rc = RunRows("PRAGMA integrity_check(10)", [&](sqlite3_stmt* row) {
+        rc = RunRows(db, "PRAGMA integrity_check(10)", [&](sqlite3_stmt* row) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             std::string line = text ? text : "";
             if (line == "ok") return;
@@ -304,16 +227,13 @@ struct SqliteStore::Impl {
             for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
             damage += (damage.empty() ? "" : "; ") + line;
         });
-        if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
-        if (!damage.empty()) {
-            Salvage();
-            return Broken("integrity check failed: " + damage, reason);
-        }
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!damage.empty()) return Broken("integrity check failed: " + damage, reason);
 
         // The one table this file may hold, as SQLite describes it back.
         const std::string expected = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
         std::string found;
-        rc = RunRows("PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+        rc = RunRows(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
             auto name = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
             auto type = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             std::string upperType = type ? type : "";
@@ -330,7 +250,7 @@ struct SqliteStore::Impl {
                 reason);
         bool haveTable = !found.empty();
         int others = 0;
-        rc = RunRows("SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'",
+        rc = RunRows(db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'",
                      [&](sqlite3_stmt* row) { others = sqlite3_column_int(row, 0); });
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (others > 0 && !haveTable) return Broken("it is a database of something else", reason);
@@ -339,15 +259,15 @@ struct SqliteStore::Impl {
         int skipped = 0;
         if (load) {
             if (haveTable)
-                rc = RunRows("SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+                rc = RunRows(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
                     std::string key;
                     int value = 0;
-                    if (ReadRow(row, &key, &value))
+                    if (ReadStoredRow(row, &key, &value))
                         loaded[std::move(key)] = value;
                     else
                         ++skipped;
                 });
-            if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
+            if (rc != SQLITE_OK) return Fail(rc, reason);
             // Kept even if the file then turns out to be read-only: the session still starts
             // with the player's progress.
             cache = std::move(loaded);
@@ -357,7 +277,7 @@ struct SqliteStore::Impl {
         // rollback journal copies far less than a growing write-ahead log.
         const std::string wanted = Host::InBrowser() ? "delete" : "wal";
         std::string mode;
-        rc = RunRows(("PRAGMA journal_mode=" + wanted).c_str(), [&](sqlite3_stmt* row) {
+        rc = RunRows(db, ("PRAGMA journal_mode=" + wanted).c_str(), [&](sqlite3_stmt* row) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             mode = text ? text : "";
         });
@@ -390,57 +310,13 @@ struct SqliteStore::Impl {
             if (rc != SQLITE_OK) return Fail(rc, reason);
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        if (!existed) SyncDirectory(fs::path(path).parent_path());
+        if (!existed) SyncDirectory(fs::path(path).parent_path().string());
         savedBytes = FileSize(path);
 
         if (skipped > 0)
             Log::Warning("Save file " + path + ": skipped " + std::to_string(skipped) +
                          " entries that do not hold a whole number");
         return Outcome::Ok;
-    }
-
-    // Steps a constant statement to the end, handing each row to `onRow`.
-    int RunRows(const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            onRow(stmt);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // Renames the file and its companions to the first free `<path>.broken-<time>[-n]`.
-    bool MoveAside(std::string* aside, std::string* error) {
-        std::string base = path + ".broken-" + TimeStamp();
-        std::string target = base;
-        auto taken = [](const std::string& name) {
-            if (Exists(name)) return true;
-            for (const char* suffix : kCompanions)
-                if (Exists(name + suffix)) return true;
-            return false;
-        };
-        for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
-
-        // Companions first: a stale log must never end up next to the fresh save.
-        std::error_code ec;
-        for (const char* suffix : kCompanions) {
-            if (!Exists(path + suffix)) continue;
-            fs::rename(path + suffix, target + suffix, ec);
-            if (ec) {
-                *error = "cannot rename " + path + suffix + ": " + ec.message();
-                return false;
-            }
-        }
-        fs::rename(path, target, ec);
-        if (ec) {
-            *error = "cannot rename " + path + " to " + target + ": " + ec.message();
-            return false;
-        }
-        SyncDirectory(fs::path(path).parent_path());
-        *aside = target;
-        return true;
     }
 
     // Opens the save at `path`, setting a broken one aside; on failure the session runs from
@@ -465,7 +341,7 @@ struct SqliteStore::Impl {
             return {};
         }
         std::string aside, error;
-        if (!MoveAside(&aside, &error)) {
+        if (!MoveSaveAside(path, &aside, &error)) {
             Log::Error("The save file " + path + " cannot be read (" + reason +
                        ") and could not be moved aside (" + error + "); it is left as it is" +
                        memoryOnly);
@@ -564,7 +440,7 @@ struct SqliteStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
         std::string aside, error;
-        if (MoveAside(&aside, &error))
+        if (MoveSaveAside(path, &aside, &error))
             Log::Info("The damaged save file was kept as " + aside);
         else
             Log::Warning("The damaged save file stays where it is (" + error + ")");

@@ -59,7 +59,7 @@ void LevelManager::SetValue(PropertyType type, int value) {
 
 void LevelManager::AddValue(PropertyType type, int value) {
     // Summed from the store, which is always current, not from the count in memory.
-    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(value + prop->GetValue());
+    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(Counters::Add(prop->GetValue(), value));
     RefreshGoalText();
 }
 
