@@ -122,6 +122,9 @@ bool Engine::Init(const EngineConfig& config) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m.softwareRenderer =
+        SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m.UpdateScreenSize();
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
         if (SDL_PixelFormat* held = SDL_AllocFormat(format)) m.rasterFormats.push_back(held);
@@ -151,6 +154,7 @@ void Engine::Shutdown() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : m.panels) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.texture);
+    m.ForgetTurns();
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
     m.textures.clear();
@@ -307,6 +311,7 @@ bool Engine::Render(World& world) {
         // Pictures cost a rasterisation to make again: they stay longer.
         m.ForgetUnused(m.textures, 1800);
     }
+    if (m.frame % 4 == 0) m.ForgetUnusedTurns();
     if (!m.redraw && m.drawn == m.shown) return false;
     m.Execute(m.drawn, false);
     std::swap(m.drawn, m.shown);
