@@ -259,6 +259,75 @@ TEST_F(StoreTest, WriterKilledMidWriteLeavesAReadableConsistentSave) {
     }
 }
 
+TEST_F(StoreTest, ABatchKilledBeforeItEndsKeepsNoneOfItsWrites) {
+    // A child writes a committed start, then one change over three keys in a batch holding a
+    // nested batch and a commit, and is killed at a given point of it. The save keeps the whole
+    // change or nothing of it.
+    enum class KillAt { InsideInner, AfterInner, AfterOuter };
+    const struct {
+        KillAt at;
+        bool whole;  // the change is in the save after the kill
+    } cases[] = {{KillAt::InsideInner, false}, {KillAt::AfterInner, false},
+                 {KillAt::AfterOuter, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kill point " + std::to_string(int(c.at)));
+        fs::remove_all(dir_ / "saves");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SqliteStore::Open(path_);
+            Prefs::Install(store.get());
+            Prefs::SetInt("Coin", 100);
+            Prefs::Save();
+            {
+                Prefs::Batch purchase;
+                Prefs::SetInt("Coin", 40);
+                {
+                    Prefs::Batch pack;
+                    Prefs::SetInt("Freeze", 5);
+                    Prefs::Save();
+                    if (c.at == KillAt::InsideInner) raise(SIGKILL);
+                }
+                if (c.at == KillAt::AfterInner) raise(SIGKILL);
+                Prefs::SetInt("Arrow1", 1);
+            }
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->setAsidePath(), "");
+        const KeyValueStore::Entries before = {{"Coin", 100}};
+        const KeyValueStore::Entries after = {{"Arrow1", 1}, {"Coin", 40}, {"Freeze", 5}};
+        EXPECT_EQ(store->AllEntries(), c.whole ? after : before);
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(StoreTest, ABatchThatCannotBeWrittenIsWrittenWholeByTheNextSave) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("Coin", 100);
+    store->Commit();
+    // Another connection holds the write lock: the batch cannot begin, nor any write in it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->BeginBatch();
+    store->SetInt("Coin", 40);
+    store->SetInt("Freeze", 5);
+    store->EndBatch();
+    EXPECT_EQ(store->GetInt("Coin"), 40);
+    EXPECT_TRUE(LoggedErrorMentioning("Cannot write to the save file", path_));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Commit();
+    store.reset();
+    auto reopened = SqliteStore::Open(path_);
+    const KeyValueStore::Entries whole = {{"Coin", 40}, {"Freeze", 5}};
+    EXPECT_EQ(reopened->AllEntries(), whole);
+}
+
 TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
     struct Case {
         const char* name;
@@ -458,23 +527,63 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
     }
 }
 
+// The header SQLite writes first into the rollback journal of a brand-new save: no magic yet,
+// no pages, then its nonce, sector size (512) and page size (4096).
+std::string NewJournalHeader() {
+    std::string header(512, '\0');
+    const char fields[] = {'\x1c', '\xa8', '\x3e', '\xa7', 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x10, 0};
+    std::copy(std::begin(fields), std::end(fields), header.begin() + 12);
+    return header;
+}
+
 TEST_F(StoreTest, EmptyFileIsANewSave) {
+    // What a kill while SQLite was making the first log of a new save leaves: zeros, or a
+    // header with no page after it. Nothing in it can be played back.
+    const std::string magic = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    const std::string walHeader = std::string("\x37\x7f\x06\x82\x00\x2d\xe2\x18", 8) +
+                                  std::string("\x00\x00\x10\x00", 4) + std::string(20, '\x5a');
+    const struct {
+        const char* name;
+        const char* suffix;
+        std::string bytes;
+    } cases[] = {
+        {"a log of zeros", "-wal", std::string(32, '\0')},
+        {"a journal header before its magic", "-journal", NewJournalHeader()},
+        {"a journal header with its magic", "-journal", magic + NewJournalHeader().substr(8)},
+        {"a write-ahead log header", "-wal", walHeader},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "saves");
+        errors_.clear();
+        fs::create_directories(fs::path(path_).parent_path());
+        WriteBytes(path_, "");
+        WriteBytes(path_ + c.suffix, c.bytes);
+        {
+            auto store = SqliteStore::Open(path_);
+            EXPECT_EQ(store->setAsidePath(), "");
+            EXPECT_FALSE(store->HasKey("coins"));
+            store->SetInt("coins", 8);
+            store->Commit();
+        }
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->GetInt("coins"), 8);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
+            EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(StoreTest, AnEmptyFileBesideAJournalWithPagesIsKeptAside) {
+    // The journal may be the only copy of what the file held before something emptied it.
     fs::create_directories(fs::path(path_).parent_path());
     WriteBytes(path_, "");
-    // What a kill while SQLite was making its log leaves: zeros, nothing to play back.
-    WriteBytes(path_ + "-wal", std::string(32, '\0'));
-    {
-        auto store = SqliteStore::Open(path_);
-        EXPECT_EQ(store->setAsidePath(), "");
-        EXPECT_FALSE(store->HasKey("coins"));
-        store->SetInt("coins", 8);
-        store->Commit();
-    }
+    const std::string journal = NewJournalHeader() + std::string(4096, '\x21');
+    WriteBytes(path_ + "-journal", journal);
     auto store = SqliteStore::Open(path_);
-    EXPECT_EQ(store->GetInt("coins"), 8);
-    EXPECT_TRUE(errors_.empty());
-    for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
-        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+    ASSERT_NE(store->setAsidePath(), "");
+    EXPECT_EQ(ReadBytes(store->setAsidePath() + "-journal"), journal);
+    EXPECT_TRUE(LoggedErrorMentioning("cannot be read", "-journal file is not"));
 }
 
 TEST_F(StoreTest, EachBrokenSaveKeepsItsOwnCopy) {

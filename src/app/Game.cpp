@@ -396,6 +396,7 @@ int RunningGame::Start() {
         return 2;
     }
     if (!o.sets.empty()) {
+        Prefs::Batch given;
         // On a fresh save the game first stores its first-launch defaults, so that the
         // values given on the command line are not overwritten by them.
         if (Prefs::GetInt("Login") == 0) {
@@ -413,6 +414,7 @@ int RunningGame::Start() {
     }
     if (!o.opponent.empty()) {
         const int level = o.opponent == "easy" ? 0 : o.opponent == "normal" ? 1 : 2;
+        Prefs::Batch chosen;
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }

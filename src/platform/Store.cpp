@@ -104,10 +104,16 @@ bool NonEmptyFile(const std::string& path) {
     return !ec && size > 0;
 }
 
-// A log of nothing but zero bytes (left by a kill while SQLite was making it) holds nothing
-// that could ever be played back.
-bool HoldsAnything(const std::string& path) {
+// Where a log's pages begin: the header of a rollback journal and of a write-ahead log.
+std::streamoff LogHeaderBytes(const std::string& suffix) {
+    return suffix == "-wal" ? 32 : 28;
+}
+
+// A log with nothing but zeros after its header (left by a kill while SQLite was making it,
+// before any page went in) holds nothing that could ever be played back.
+bool HoldsAnything(const std::string& path, std::streamoff headerBytes) {
     std::ifstream in(path, std::ios::binary);
+    in.seekg(headerBytes);
     char block[4096];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         for (std::streamsize i = 0; i < in.gcount(); ++i)
@@ -165,6 +171,12 @@ struct SqliteStore::Impl {
     unsigned reported = 0;
     uintmax_t savedBytes = 0;  // the file's size after our last checkpoint
     bool freshNext = false;    // the file broke under the last commit: the next one starts anew
+    // An open batch: its writes wait in one transaction until the outermost batch ends, and a
+    // commit or a browser copy asked for meanwhile waits with them.
+    int batchDepth = 0;
+    bool batchBroken = false;  // a write in the batch failed: none of it goes to the file
+    bool commitDue = false;
+    bool syncDue = false;
     std::function<bool()> onCommitFailed;
     bool told = false;  // the player has heard that progress is not saved
 
@@ -237,7 +249,8 @@ struct SqliteStore::Impl {
             // An empty file is a new save, unless a log lies next to it: SQLite would discard
             // that log, and it may be the only copy of someone's progress.
             for (const char* suffix : {"-wal", "-journal"})
-                if (NonEmptyFile(path + suffix) && HoldsAnything(path + suffix))
+                if (NonEmptyFile(path + suffix) &&
+                    HoldsAnything(path + suffix, LogHeaderBytes(suffix)))
                     return Broken(
                         std::string("the file is empty but its ") + suffix + " file is not",
                         reason);
@@ -441,6 +454,18 @@ struct SqliteStore::Impl {
         else
             sqlite3_bind_text(stmt, 1, "", 0, SQLITE_STATIC);
         if (value) sqlite3_bind_int(stmt, 2, *value);
+        Step(stmt);
+    }
+
+    void Step(sqlite3_stmt* stmt) {
+        if (!db) return;
+        if (batchBroken) {
+            // The rest of a broken batch is left to the rewrite from memory, with what went
+            // before it.
+            resync = true;
+            sqlite3_clear_bindings(stmt);
+            return;
+        }
         int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -449,6 +474,40 @@ struct SqliteStore::Impl {
             return;
         }
         WriteFailed(ErrorText(rc));
+        batchBroken = batchDepth > 0;
+    }
+
+    // The browser copies the file once the change it holds is whole.
+    void Written() {
+        if (batchDepth > 0)
+            syncDue = true;
+        else
+            Host::SaveWritten();
+    }
+
+    void BeginBatch() {
+        if (batchDepth++ > 0 || !db) return;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        WriteFailed(ErrorText(rc));
+        batchBroken = true;
+    }
+
+    void EndBatch() {
+        if (batchDepth == 0 || --batchDepth > 0) return;
+        if (db && !batchBroken && !sqlite3_get_autocommit(db)) {
+            int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) WriteFailed(ErrorText(rc));
+        }
+        // Whatever could not be committed whole is dropped from the file, and written again
+        // from memory on the next save.
+        if (db && !sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            resync = true;
+        }
+        batchBroken = false;
+        if (std::exchange(commitDue, false)) Commit();
+        if (std::exchange(syncDue, false)) Host::SaveWritten();
     }
 
     void WriteFailed(const std::string& error) {
@@ -520,6 +579,10 @@ struct SqliteStore::Impl {
 
     void Commit() {
         if (!db) return;
+        if (batchDepth > 0) {
+            commitDue = true;
+            return;
+        }
         if (std::string how; freshNext || DamagedUnderUs(&how)) {
             Report(kCommitFailed, "Progress could not be saved to " + path + " (" +
                                       (how.empty() ? "the file is damaged" : how) +
@@ -597,7 +660,7 @@ void SqliteStore::SetInt(std::string_view key, int value) {
     }
     impl_->TellIfMemoryOnly();
     impl_->Write(impl_->upsert, key, &value);
-    Host::SaveWritten();
+    impl_->Written();
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
@@ -606,21 +669,15 @@ void SqliteStore::DeleteKey(std::string_view key) {
     impl_->cache.erase(it);
     impl_->TellIfMemoryOnly();
     impl_->Write(impl_->remove, key, nullptr);
-    Host::SaveWritten();
+    impl_->Written();
 }
 
 void SqliteStore::DeleteAll() {
     impl_->cache.clear();
     impl_->TellIfMemoryOnly();
     if (!impl_->db) return;
-    int rc = sqlite3_step(impl_->clear);
-    sqlite3_reset(impl_->clear);
-    if (rc == SQLITE_DONE) {
-        impl_->dirty = true;
-        Host::SaveWritten();
-        return;
-    }
-    impl_->WriteFailed(impl_->ErrorText(rc));
+    impl_->Step(impl_->clear);
+    impl_->Written();
 }
 
 void SqliteStore::OnCommitFailed(std::function<bool()> notify) {
@@ -630,5 +687,13 @@ void SqliteStore::OnCommitFailed(std::function<bool()> notify) {
 void SqliteStore::Commit() {
     impl_->TellIfMemoryOnly();
     impl_->Commit();
-    Host::SaveWritten();
+    impl_->Written();
+}
+
+void SqliteStore::BeginBatch() {
+    impl_->BeginBatch();
+}
+
+void SqliteStore::EndBatch() {
+    impl_->EndBatch();
 }

@@ -82,6 +82,8 @@ void LevelManager::CheckLevel() {
 }
 
 void LevelManager::UnLockLevel() {
+    // The level passed, its reward and the next level are kept together.
+    Prefs::Batch passed;
     // Copied first: a handler may attach or detach handlers while it runs.
     if (!onUnlockAchievement.empty()) {
         auto handlers = onUnlockAchievement;

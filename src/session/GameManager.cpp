@@ -55,6 +55,8 @@ void GameManager::OnStart() {
     FitToScreen();
     const bool firstLaunch = Prefs::GetInt(GameConfig::TextFirstTime) == 0;
     if (firstLaunch) {
+        // Stored whole: a save that says the game was set up owns the starting bow and skin.
+        Prefs::Batch setUp;
         Prefs::SetInt(GameConfig::ArrowSelect1, 5);
         Prefs::SetInt(GameConfig::ArrowSelect2, 5);
         Prefs::SetInt(GameConfig::TextFirstTime, 1);
@@ -294,6 +296,8 @@ void GameManager::GameOver() {
 }
 
 void GameManager::OnKill(const Kill& kill) {
+    // Its coins, its counts and what they unlock are kept together.
+    Prefs::Batch paid;
     for (int i = 0; i < kill.Pay(); ++i) {
         AddScore(1);
         AddCoin(1);
