@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AchievementPrefab.h"
+#include "config/Counters.h"
 #include "platform/AssetJson.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -60,6 +61,20 @@ TEST_F(AchievementTest, CountsOnlyGrowThroughSetButAddMovesThemAndStores) {
     m.AddValue(PropertyType::PlaySeconds, 3);
     EXPECT_EQ(m.GetProperty(PropertyType::PlaySeconds), nullptr);
     EXPECT_FALSE(store.HasKey("property_PlaySeconds"));
+}
+
+// A count the save holds at the top of the range (an edited save, or years of play) takes
+// another kill without wrapping round to a negative count.
+TEST_F(AchievementTest, ACountAtTheTopTakesAnotherKillWithoutWrapping) {
+    for (int stored : {INT_MAX, Counters::kMax}) {
+        SCOPED_TRACE(stored);
+        store.SetInt("property_NumberKillArcher", stored);
+        AchievementManager& m = Make();
+        m.AddValue(PropertyType::NumberKillArcher, 1);
+        EXPECT_GE(m.GetProperty(PropertyType::NumberKillArcher)->value, Counters::kMax);
+        EXPECT_GE(store.GetInt("property_NumberKillArcher"), Counters::kMax);
+        world = std::make_unique<World>();
+    }
 }
 
 TEST_F(AchievementTest, ConditionsCompareStrictlyOrExactly) {

@@ -77,10 +77,10 @@ struct ArcherTest : EnemyField {
 
     // Low on the torso, below where the near arm hangs.
     static Vec3 Belly(const Character& c) {
-        return c.body->transform().position() - Vec3(0, 0.15f, 0);
+        return c.ragdoll.part(RagdollPart::Body)->transform().position() - Vec3(0, 0.15f, 0);
     }
     static Vec3 HeadCentre(const Character& c) {
-        return c.head->transform().TransformPoint({0, 0.18f, 0});
+        return c.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.18f, 0});
     }
 
     std::string LastText() const {
@@ -105,16 +105,18 @@ TEST_F(ArcherTest, ASpawnedArcherStandsOnItsTileWithTwoLifeAndItsBow) {
     EXPECT_TRUE(a.health->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(a.health->GetPercent(), 1);
     // The archer's own look, and a bow in its left arm.
-    EXPECT_EQ(a.head->GetComponent<SpriteRenderer>()->sprite, gm->arrSpriteArcher[0].arrSprite[0]);
-    EXPECT_EQ(a.leftHand1->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              gm->arrSpriteArcher[0].arrSprite[0]);
+    EXPECT_EQ(a.ragdoll.part(RagdollPart::LeftHand1)->GetComponent<SpriteRenderer>()->sprite,
               gm->arrSpriteArcher[0].arrSprite[3]);
     ASSERT_NE(a.bowControl, nullptr);
-    EXPECT_TRUE(a.bowControl->transform().IsChildOf(&a.leftArm->transform()));
+    EXPECT_TRUE(
+        a.bowControl->transform().IsChildOf(&a.ragdoll.part(RagdollPart::LeftArm)->transform()));
     // Only the drawing forearm is hinged while the archer lives.
-    EXPECT_TRUE(a.hingeRightHand->enabled());
-    EXPECT_FALSE(a.hingeHead->enabled());
-    EXPECT_FALSE(a.hingeLeftLeg->enabled());
-    EXPECT_EQ(a.rigBody->bodyType(), BodyType::Static);
+    EXPECT_TRUE(a.ragdoll.hinge(RagdollPart::RightHand)->enabled());
+    EXPECT_FALSE(a.ragdoll.hinge(RagdollPart::Head)->enabled());
+    EXPECT_FALSE(a.ragdoll.hinge(RagdollPart::LeftLeg)->enabled());
+    EXPECT_EQ(a.ragdoll.body(RagdollPart::Body)->bodyType(), BodyType::Static);
 }
 
 struct BossCase {
@@ -144,7 +146,8 @@ TEST_F(ArcherTest, ABossTakesItsLifeAndHelmetFromTheStoredLevel) {
             Item* helmet = boss.carried.Items()[0];
             EXPECT_GE(helmet->type, ItemType::ArmorHead1);
             EXPECT_LE(helmet->type, ItemType::ArmorHead5);
-            EXPECT_TRUE(helmet->transform().IsChildOf(&boss.head->transform()));
+            EXPECT_TRUE(
+                helmet->transform().IsChildOf(&boss.ragdoll.part(RagdollPart::Head)->transform()));
             helmets.insert(helmet->type);
             EXPECT_TRUE(c.percents.count(int(boss.bowControl->percentTarget())));
             EXPECT_TRUE(c.times.count(int(boss.bowControl->timeAIShot)));
@@ -154,7 +157,7 @@ TEST_F(ArcherTest, ABossTakesItsLifeAndHelmetFromTheStoredLevel) {
             EXPECT_FLOAT_EQ(boss.bowControl->percentTarget(), 25);
             EXPECT_FLOAT_EQ(boss.bowControl->timeAIShot, 3);
             EXPECT_EQ(boss.lifeCur, c.life);
-            EXPECT_EQ(boss.head->GetComponent<SpriteRenderer>()->sprite,
+            EXPECT_EQ(boss.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
                       gm->arrSpriteArcher[1].arrSprite[0]);
             boss.ResetListArrowItem();
             pool->Despawn(boss.gameObject());
@@ -238,8 +241,9 @@ TEST_F(ArcherTest, AKillPaysOnceAndCountsTowardsTheLevel) {
         EXPECT_FALSE(gm->HasEnemy(&a));
         EXPECT_EQ(gm->mIsFinishLevel, c.boss);
         EXPECT_FALSE(a.health->gameObject().activeSelf());
-        EXPECT_EQ(a.rigBody->bodyType(), BodyType::Dynamic);
-        EXPECT_TRUE(a.hingeHead->enabled());  // a plain kill collapses in one piece
+        EXPECT_EQ(a.ragdoll.body(RagdollPart::Body)->bodyType(), BodyType::Dynamic);
+        EXPECT_TRUE(
+            a.ragdoll.hinge(RagdollPart::Head)->enabled());  // a plain kill collapses in one piece
         // Struck again, or dead twice: nothing more is paid.
         a.Dead();
         EXPECT_EQ(gm->score - score, c.pay);
@@ -260,21 +264,20 @@ TEST_F(ArcherTest, FrozenWithNoLifeLeftItFallsApartWhenTheFreezeEnds) {
     for (int i = 0; i < 60 && a.state != CHAR_STATE::FREEZE; ++i) world.Step();
     ASSERT_EQ(a.state, CHAR_STATE::FREEZE);
     EXPECT_LE(a.lifeCur, 0);
-    EXPECT_EQ(a.head->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
               gm->arrSpriteArcherFreeze[0].arrSprite[0]);
-    EXPECT_EQ(a.rigBody->bodyType(), BodyType::Static);  // held in the ice, not yet dead
+    EXPECT_EQ(a.ragdoll.body(RagdollPart::Body)->bodyType(),
+              BodyType::Static);  // held in the ice, not yet dead
     world.StepSeconds(2.9f);
     EXPECT_EQ(a.state, CHAR_STATE::FREEZE);
     world.StepSeconds(0.2f);
     EXPECT_EQ(a.state, CHAR_STATE::DEAD);
     EXPECT_EQ(gm->score, 1);
-    for (const Ref<HingeJoint2D>* h :
-         {&a.hingeHead, &a.hingeLeftArm, &a.hingeLeftHand, &a.hingeRightArm, &a.hingeRightHand,
-          &a.hingeLeftLeg, &a.hingeLeftLegBot, &a.hingeRightLeg, &a.hingeRightLegBot})
-        if (*h) {
-            EXPECT_FALSE((*h)->enabled());
+    for (size_t p = 0; p < kRagdollParts; ++p)
+        if (const Ref<HingeJoint2D>& h = a.ragdoll.hinge(RagdollPart(p))) {
+            EXPECT_FALSE(h->enabled()) << PartName(RagdollPart(p));
         }
-    EXPECT_EQ(a.rigHead->bodyType(), BodyType::Dynamic);
+    EXPECT_EQ(a.ragdoll.body(RagdollPart::Head)->bodyType(), BodyType::Dynamic);
 }
 
 TEST_F(ArcherTest, AFallEventThrowsTheDeadArcherBackAndDown) {
@@ -282,10 +285,10 @@ TEST_F(ArcherTest, AFallEventThrowsTheDeadArcherBackAndDown) {
     world.Step();
     a.Dead();
     world.Step();  // its parts are loose now
-    ASSERT_EQ(a.rig->bodyType(), BodyType::Dynamic);
-    const Vec2 before = a.rig->velocity();
+    ASSERT_EQ(a.ragdoll.root()->bodyType(), BodyType::Dynamic);
+    const Vec2 before = a.ragdoll.root()->velocity();
     a.AddForceToFall();
-    const Vec2 kick = (a.rig->velocity() - before) * a.rig->mass();
+    const Vec2 kick = (a.ragdoll.root()->velocity() - before) * a.ragdoll.root()->mass();
     EXPECT_NEAR(kick.x, -5, 1e-3);  // a tenth and three tenths of the explosion bounds
     EXPECT_NEAR(kick.y, -15, 1e-3);
 }
@@ -294,11 +297,11 @@ TEST_F(ArcherTest, AThawedArcherShowsTheNormalLookAgain) {
     Character& a = Spawn({2, 0, 0}, true);
     a.lifeCur = a.life = 3;
     a.Freeze(false);
-    EXPECT_EQ(a.head->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
               gm->arrSpriteArcherFreeze[1].arrSprite[0]);
     world.StepSeconds(3.2f);
     EXPECT_EQ(a.state, CHAR_STATE::IDLE);
-    EXPECT_EQ(a.head->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
               a.arraySpriteCharDefault[size_t(BodyIndex::Head)]);
 }
 
@@ -317,7 +320,8 @@ TEST_F(ArcherTest, AnArcherPushedPastTheRightEdgeGoesBackToThePoolUnpaid) {
     EXPECT_EQ(&again, &a);
     EXPECT_TRUE(again.gameObject().activeSelf());
     EXPECT_EQ(again.lifeCur, 2);
-    EXPECT_TRUE(again.bowControl->transform().IsChildOf(&again.leftArm->transform()));
+    EXPECT_TRUE(again.bowControl->transform().IsChildOf(
+        &again.ragdoll.part(RagdollPart::LeftArm)->transform()));
 }
 
 TEST_F(ArcherTest, FireKillsOneSecondLaterWhateverLifeIsLeft) {

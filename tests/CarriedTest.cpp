@@ -48,7 +48,7 @@ ArrowControl& Fly(ObjectPool& pool, const char* prefab, const Vec3& at, Characte
 }
 
 Vec3 Shin(const CharacterBase& c) {
-    return c.leftLegBot->transform().TransformPoint({0, -0.14f, 0});
+    return c.ragdoll.part(RagdollPart::LeftLegBot)->transform().TransformPoint({0, -0.14f, 0});
 }
 
 struct RunCarry : SceneFixture {
@@ -83,7 +83,7 @@ struct RunCarry : SceneFixture {
 TEST_F(RunCarry, ArrowsInTheThrowersShinAndTorsoAreGoneInTheNextRun) {
     Start();
     ShootAt(Shin(thrower()));
-    ShootAt(thrower().body->transform().position());
+    ShootAt(thrower().ragdoll.part(RagdollPart::Body)->transform().position());
     ASSERT_EQ(StuckIn(*world, thrower().transform()), 2);
     ASSERT_TRUE(thrower().IsAlive());
     gm().MainMenuState();
@@ -97,31 +97,34 @@ TEST_F(RunCarry, ArrowsInTheThrowersShinAndTorsoAreGoneInTheNextRun) {
 TEST_F(RunCarry, AHelmetThatWentHomeIsNoLongerItsFormerWearers) {
     store.SetInt(GameConfig::TextArmorUse, int(ItemType::ArmorHead1));
     Start();
-    Item* helmet = WornUnder(*world, thrower().head->transform());
+    Item* helmet = WornUnder(*world, thrower().ragdoll.part(RagdollPart::Head)->transform());
     ASSERT_NE(helmet, nullptr);
     ASSERT_EQ(helmet->type, ItemType::ArmorHead1);
     for (int hit = 0; hit < helmet->numberAttack; ++hit) {
         ArrowControl& arrow = ShootAt(helmet->transform().position());
         arrow.Reset();
     }
-    ASSERT_FALSE(helmet->transform().IsChildOf(&thrower().head->transform()));
+    ASSERT_FALSE(
+        helmet->transform().IsChildOf(&thrower().ragdoll.part(RagdollPart::Head)->transform()));
     Seconds(2);  // it falls off the screen and goes back to the pool
     ASSERT_FALSE(pool->IsSpawned(helmet->gameObject()));
 
     Character& archer = Archer({3, 1, 0});
     archer.AddItem(ItemType::ArmorHead1);
-    ASSERT_EQ(WornUnder(*world, archer.head->transform()), helmet);
+    ASSERT_EQ(WornUnder(*world, archer.ragdoll.part(RagdollPart::Head)->transform()), helmet);
 
     thrower().Dead();
     Step();
-    EXPECT_TRUE(helmet->transform().IsChildOf(&archer.head->transform()));
+    EXPECT_TRUE(
+        helmet->transform().IsChildOf(&archer.ragdoll.part(RagdollPart::Head)->transform()));
     EXPECT_EQ(helmet->rig->bodyType(), BodyType::Static);
     EXPECT_EQ(helmet->owner(), &archer);
     gm().MainMenuState();  // the thrower is set up again, in a helmet of its own
     Step();
     EXPECT_TRUE(pool->IsSpawned(helmet->gameObject()));
-    EXPECT_TRUE(helmet->transform().IsChildOf(&archer.head->transform()));
-    Item* worn = WornUnder(*world, thrower().head->transform());
+    EXPECT_TRUE(
+        helmet->transform().IsChildOf(&archer.ragdoll.part(RagdollPart::Head)->transform()));
+    Item* worn = WornUnder(*world, thrower().ragdoll.part(RagdollPart::Head)->transform());
     ASSERT_NE(worn, nullptr);
     EXPECT_NE(worn, helmet);
 }
@@ -131,7 +134,8 @@ TEST_F(RunCarry, AHelmetThatWentHomeIsNoLongerItsFormerWearers) {
 // heals it) leaves the archer's arrow alone.
 TEST_F(RunCarry, AnArrowThatWentHomeIsNotPulledOutOfItsNextHolder) {
     Start();
-    ArrowControl& arrow = ShootAt(thrower().body->transform().position());
+    ArrowControl& arrow =
+        ShootAt(thrower().ragdoll.part(RagdollPart::Body)->transform().position());
     ASSERT_EQ(StuckIn(*world, thrower().transform()), 1);
     pool->Despawn(arrow.gameObject());
     Character& archer = Archer({3, 1, 0});
@@ -158,7 +162,8 @@ TEST_F(DuelCarry, SpearsStuckInAThrowerAreGoneAfterARematch) {
     LancorPlayer1& p1 = *tm().player1;
     Fly(pool, GameConfig::TextSpearTwoPlayer, Shin(p1), tm().player2);
     Step(12);
-    Fly(pool, GameConfig::TextSpearTwoPlayer, p1.body->transform().position(), tm().player2);
+    Fly(pool, GameConfig::TextSpearTwoPlayer,
+        p1.ragdoll.part(RagdollPart::Body)->transform().position(), tm().player2);
     Step(12);
     ASSERT_EQ(StuckIn(*world, p1.transform()), 2);
     ASSERT_TRUE(p1.IsAlive());

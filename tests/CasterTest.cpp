@@ -228,10 +228,12 @@ TEST_F(CasterTest, AKillPaysOnceCountsTowardsTheLevelAndFreesTheStation) {
         if (c.boss) caster.lifeCur = caster.life = 2;
         GameObject* station = caster.station();
         if (c.head) {  // from behind, where no raised arm is in the way
-            const Vec3 jaw = caster.head->transform().TransformPoint({0, 0.12f, 0});
+            const Vec3 jaw =
+                caster.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.12f, 0});
             Shoot(jaw + Vec3(2.5f, 0, 0), jaw);
         } else {
-            const Vec3 belly = caster.body->transform().position() - Vec3(0, 0.15f, 0);
+            const Vec3 belly =
+                caster.ragdoll.part(RagdollPart::Body)->transform().position() - Vec3(0, 0.15f, 0);
             Shoot(belly + Vec3(2.5f, 0, 0), belly);
             world->StepSeconds(0.3f);
             EXPECT_EQ(caster.lifeCur, 1);
@@ -249,7 +251,7 @@ TEST_F(CasterTest, AKillPaysOnceCountsTowardsTheLevelAndFreesTheStation) {
         EXPECT_TRUE(Holds(gm->arrayPositionMagic, station));
         EXPECT_FALSE(Holds(gm->arrPosMagicUse, station));
         // The body falls as a ragdoll and drops its wand; a second death pays nothing.
-        EXPECT_EQ(caster.rigBody->bodyType(), BodyType::Dynamic);
+        EXPECT_EQ(caster.ragdoll.body(RagdollPart::Body)->bodyType(), BodyType::Dynamic);
         EXPECT_FALSE(caster.magicWand->transform().IsChildOf(&caster.transform()));
         caster.Dead();
         EXPECT_EQ(gm->score - score, c.pay);
@@ -264,7 +266,8 @@ TEST_F(CasterTest, AFrozenCasterHoldsItsFreezePoseUntilItThawsThenIdles) {
     MagicControl& caster = Spawn(TYPE_ARROW::Default);
     world->Step();
     caster.Freeze(false);
-    EXPECT_EQ(caster.head->GetComponent<SpriteRenderer>()->sprite, caster.arraySpriteChar[0]);
+    EXPECT_EQ(caster.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              caster.arraySpriteChar[0]);
     auto* animator = caster.GetComponent<Animator>();
     // The attack clock runs on, but every frozen frame asks for the freeze pose again.
     for (float t = 0; t < 2.8f; t += world->time.deltaTime) {
@@ -273,7 +276,7 @@ TEST_F(CasterTest, AFrozenCasterHoldsItsFreezePoseUntilItThawsThenIdles) {
     }
     world->StepSeconds(0.4f);
     EXPECT_EQ(caster.state, CHAR_STATE::IDLE);
-    EXPECT_EQ(caster.head->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(caster.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
               caster.arraySpriteCharDefault[0]);
     EXPECT_NE(animator->state(), GameConfig::TextAnimFreeze);
     EXPECT_TRUE(caster.IsAlive());

@@ -24,13 +24,17 @@ struct Daily : SceneFixture {
     std::string PlayDay(int day) {
         DailyChallenge::SetToday(day);
         Load("SinglePlayer");
-        GameManager& gm = *GameManager::Instance();
-        EXPECT_TRUE(gm.PlayDaily());
+        EXPECT_TRUE(gm().PlayDaily());
         const Level& level = LevelManager::Instance()->getCurrentLevel();
-        std::string seen = "level " + std::to_string(gm.level) + " bonus " +
+        std::string seen = "level " + std::to_string(gm().level) + " bonus " +
                            std::to_string(level.bonus) + " goals " + level.Describe();
+        return seen + FirstEnemies();
+    }
+    // Where the day's first enemies stand after twelve seconds of the run on now.
+    std::string FirstEnemies() {
         Seconds(12);
-        for (auto& enemy : gm.lstEnemy)
+        std::string seen;
+        for (auto& enemy : gm().lstEnemy)
             if (enemy) {
                 const Vec3 p = enemy->transform().position();
                 seen += " | " + enemy->gameObject().name + " " + std::to_string(p.x) + "," +
@@ -61,6 +65,43 @@ TEST_F(Daily, TwoSavesGetTheSameLevelOnADateAndAnotherTheNextDay) {
 
     world.reset();
     EXPECT_NE(PlayDay(day + 1), fresh);
+}
+
+// REPLAY on the pause panel during a try plays the day again as another try, never a run of
+// the player's own level; with the day's tries spent it shows the day's screen instead.
+TEST_F(Daily, ReplayFromThePausePanelPlaysTheDayAgainAsAnotherTry) {
+    const int day = Day("2027-01-15");
+    DailyChallenge::SetToday(day);
+    store.SetInt("Level", 3);
+    store.SetInt(GameConfig::TextFirstTime, 1);
+    Load("SinglePlayer");
+    TapAndSettle("BtnDaily");
+    TapAndSettle("BtnDailyPlay");
+    ASSERT_TRUE(gm().IsDaily());
+    const int dailyLevel = DailyChallenge::LevelNumber(day);
+    ASSERT_NE(dailyLevel, 3);
+    const std::string first = FirstEnemies();
+    ASSERT_NE(first, "") << "no enemy came";
+    for (int tries = 2; tries >= 1; --tries) {
+        SCOPED_TRACE(tries);
+        TapAndSettle("BtnPause");
+        Tap("BtnReplay");
+        EXPECT_TRUE(gm().IsDaily());
+        EXPECT_EQ(gm().level, dailyLevel);
+        EXPECT_EQ(DailyChallenge::TriesLeft(), tries - 1);
+        EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+        EXPECT_EQ(FirstEnemies(), first);  // the same day's spawns again
+    }
+    EXPECT_EQ(store.GetInt("Level"), 3);  // the player's own level is untouched
+
+    // The last try: nothing left to replay, the day's screen says so.
+    TapAndSettle("BtnPause");
+    TapAndSettle("BtnReplay");
+    EXPECT_FALSE(gm().IsDaily());
+    EXPECT_NE(gm().gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(gm().level, 3);
+    ASSERT_TRUE(IsShown("PanelDaily"));
+    EXPECT_EQ(Shown("txtDailyTries")->GetComponent<UIText>()->text, "Tries left: 0 of 3");
 }
 
 TEST_F(Daily, ThreeTriesADayAndAStreakOfDaysInARow) {

@@ -61,6 +61,23 @@ TEST_F(EraseProgress, ADoubleTapOnEraseOnlyAsksAndTheBoxAnswersNothingAtFirst) {
     EXPECT_EQ(store.GetInt("Coin"), 0);
 }
 
+// A change of mind is final: the tap that follows CANCEL or the x at once, on OK as the box
+// fades away, erases nothing.
+TEST_F(EraseProgress, ATapOnOkAsTheBoxClosesAnswersNothing) {
+    OnTheSettings();
+    for (const char* close : {"BtnQuestCancel", "BtnQuestClose"}) {
+        SCOPED_TRACE(close);
+        TapAndSettle("BtnEraseProgress");
+        ASSERT_TRUE(IsShown("PanelQuest"));
+        const Vec2 ok = Centre("BtnQuestOk");
+        Tap(close);
+        TapAt(ok);
+        Seconds(1);
+        EXPECT_FALSE(Erased());
+        EXPECT_FALSE(IsShown("PanelQuest"));
+    }
+}
+
 TEST_F(EraseProgress, TheQuestionHasCancelBesideOkAndAPlainMessageOkAlone) {
     OnTheSettings();
     Tap("BtnEraseProgress");

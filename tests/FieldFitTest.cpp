@@ -29,7 +29,8 @@ struct FieldFit : SceneFixture {
     // The thrower's body and his tile are on the screen.
     void ExpectThrowerInside() const {
         Lancor& thrower = *GameManager::Instance()->spear;
-        EXPECT_GE(thrower.body->transform().position().x - 0.3f, -HalfWidth());
+        EXPECT_GE(thrower.ragdoll.part(RagdollPart::Body)->transform().position().x - 0.3f,
+                  -HalfWidth());
         ASSERT_NE(thrower.carried.land.get(), nullptr);
         EXPECT_GE(thrower.carried.land->transform().position().x - 0.6f, -HalfWidth());
     }

@@ -105,6 +105,26 @@ TEST_F(GameRunTest, AHeadlessScreenshotShowsTheTitleAsLaidOut) {
             << std::hex << pixel;
 }
 
+TEST_F(GameRunTest, TheSaveFileAloneHoldsEverythingOnceTheGameHasClosed) {
+    // A player who copies save.db after quitting, without the files SQLite keeps beside it,
+    // has the whole save: the game folds its log into the file as it closes.
+    Options o = Headless(120);
+    o.autoplay = true;
+    o.spread = 30;
+    o.seed = 7;
+    ASSERT_EQ(RunGame(o), 0);
+    Prefs::Install(previous);
+    namespace fs = std::filesystem;
+    const std::string alone = dir + "/alone";
+    fs::create_directory(alone);
+    fs::copy_file(dir + "/save.db", alone + "/save.db");
+    const KeyValueStore::Entries whole = SqliteStore::Open(dir + "/save.db")->AllEntries();
+    ASSERT_GT(whole.size(), 20u);
+    auto copy = SqliteStore::Open(alone + "/save.db");
+    EXPECT_EQ(copy->setAsidePath(), "");
+    EXPECT_EQ(copy->AllEntries(), whole);
+}
+
 TEST_F(GameRunTest, SetOfAnUnknownKeyWarnsWithTheNearestKnownOneAndStillStoresIt) {
     Options o = Headless(0.1f);
     o.sets = {{"Levle", 7}};

@@ -88,6 +88,26 @@ TEST_F(InterfaceFlow, TitleToPlayPauseReviveResultAndBackToTheTitle) {
     EXPECT_TRUE(IsShown("BtnSinglePlayer"));
 }
 
+// PLAY, and at once a tap on another menu button as the menu slides away: the run starts
+// with nothing over it, and none of them opens.
+TEST_F(InterfaceFlow, AMenuOnItsWayOutTakesNoPress) {
+    for (const char* next : {"BtnDaily", "BtnShop", "BtnSettings", "BtnAchievements"}) {
+        SCOPED_TRACE(next);
+        ToSinglePlayerMenu();
+        const Vec2 at = Shown(next)->GetComponent<UIRect>()->ScreenCenter();
+        Tap("BtnPlay");
+        Step(2);
+        Input::PointerDown(at);
+        Step();
+        Input::PointerUp(at);
+        Seconds(2);
+        EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+        for (const char* panel : {"PanelDaily", "PanelShop", "PanelSetting", "PanelAchievements"})
+            EXPECT_FALSE(IsShown(panel)) << panel << " opened over the run";
+        EXPECT_TRUE(IsShown("BtnPause"));
+    }
+}
+
 TEST_F(InterfaceFlow, TheThrowerIgnoresPressesOnButtons) {
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");

@@ -152,7 +152,8 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
         Item* helmet = a.carried.Items().back();
         ASSERT_EQ(helmet->type, kind);
         ASSERT_GE(helmet->numberAttack, 1);
-        const Vec3 top = a.head->transform().TransformPoint({0, 0.18f + 0.25f, 0});
+        const Vec3 top =
+            a.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.18f + 0.25f, 0});
         for (int hit = 1; hit <= helmet->numberAttack; ++hit) {
             SCOPED_TRACE(hit);
             ArrowControl& arrow = Shoot(top + Vec3(1.5f, 0, 0), top);  // from behind
@@ -162,7 +163,9 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
             EXPECT_NEAR(arrow.rig->velocity().x, 2, 0.05);  // -0.1 times its -20
             EXPECT_NEAR(arrow.rig->velocity().y, 0, 0.05);
             const bool off = hit == helmet->numberAttack;
-            EXPECT_EQ(helmet->transform().IsChildOf(&a.head->transform()), !off);
+            EXPECT_EQ(
+                helmet->transform().IsChildOf(&a.ragdoll.part(RagdollPart::Head)->transform()),
+                !off);
             EXPECT_EQ(helmet->rig->bodyType(), off ? BodyType::Dynamic : BodyType::Static);
             if (off) {
                 EXPECT_NEAR(helmet->rig->velocity().y, 5, 0.3);
@@ -181,7 +184,7 @@ TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {
         ASSERT_EQ(b.carried.Items().back(), helmet);
         a.ResetListArrowItem();
         EXPECT_TRUE(pool->IsSpawned(helmet->gameObject()));
-        EXPECT_TRUE(helmet->transform().IsChildOf(&b.head->transform()));
+        EXPECT_TRUE(helmet->transform().IsChildOf(&b.ragdoll.part(RagdollPart::Head)->transform()));
         b.ResetListArrowItem();
         EXPECT_FALSE(pool->IsSpawned(helmet->gameObject()));
         pool->Despawn(a.gameObject());
@@ -198,14 +201,15 @@ TEST_F(ItemTest, AnExplodingProjectileOnAHelmetBlowsUpItsWearer) {
         Character& a = Archer({2, 0, 0});
         a.AddItem(ItemType::ArmorHead5);
         Item* helmet = a.carried.Items().back();
-        const Vec3 top = a.head->transform().TransformPoint({0, 0.18f + 0.25f, 0});
+        const Vec3 top =
+            a.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.18f + 0.25f, 0});
         ArrowControl& arrow = Shoot(top + Vec3(1.5f, 0, 0), top, CHAR_TYPE::PLAYER, c.kind);
         arrow.mSubType = c.subKind;
         for (int f = 0; f < 30 && a.state != CHAR_STATE::DEAD; ++f) world.Step();
         EXPECT_EQ(a.state, CHAR_STATE::DEAD);
         EXPECT_EQ(helmet->numBeHit(), 0);  // the blast went through, no hit counted
-        EXPECT_FALSE(a.hingeHead->enabled());
-        EXPECT_FALSE(a.hingeLeftLeg->enabled());
+        EXPECT_FALSE(a.ragdoll.hinge(RagdollPart::Head)->enabled());
+        EXPECT_FALSE(a.ragdoll.hinge(RagdollPart::LeftLeg)->enabled());
         EXPECT_EQ(gm->score, 1);
         gm->score = 0;
         world.StepSeconds(3);  // the pieces fall off the screen

@@ -7,6 +7,7 @@
 #include "app/RunnerPrefabs.h"
 #include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -87,6 +88,9 @@ TEST_F(KillTest, GreatKillsSlowTimeBrieflyAndBodyKillsDoNot) {
     Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
     camera.orthographicSize = 5;
     const float step = world.time.deltaTime;
+    const float tunedSeconds =
+        AssetJson::Load("config/feel.json")["slowMotion"].value("gameSeconds", 0.f);
+    ASSERT_GT(tunedSeconds, 0.f);
     struct Case {
         const char* name;
         bool boss, headshot, slows;
@@ -116,7 +120,9 @@ TEST_F(KillTest, GreatKillsSlowTimeBrieflyAndBodyKillsDoNot) {
             ++steps;
             closest = std::min(closest, camera.orthographicSize);
         }
+        // Counted in game time, as tuned: under a second, however many steps it took.
         const double lasted = world.time.time - began;
+        EXPECT_NEAR(lasted, tunedSeconds, step);
         EXPECT_LT(lasted, 1.0);
         EXPECT_GT(steps, 2 * lasted / step);  // slowed: far more steps than game seconds need
         EXPECT_LT(closest, 4.5f);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
@@ -243,6 +245,19 @@ TEST_F(LevelTest, ManagerAddValueSumsFromTheStoredCountNotTheOneInMemory) {
     EXPECT_EQ(runners->value, 8);
     EXPECT_EQ(Counter(kRunner), 8);
     EXPECT_EQ(Counter(kArcher), 0);
+}
+
+// A kill count the save holds at the top of the range stays at the top after another kill.
+TEST_F(LevelTest, AKillCountAtTheTopStaysThere) {
+    World world;
+    LevelManager& lm = MakeLevelManager(world);
+    for (int stored : {INT_MAX, Counters::kMax}) {
+        SCOPED_TRACE(stored);
+        store.SetInt("level_property_NumberKillRunner", stored);
+        lm.AddValue(kRunner, 1);
+        EXPECT_EQ(Counter(kRunner), Counters::kMax);
+        EXPECT_EQ(lm.GetProperty(kRunner)->value, Counters::kMax);
+    }
 }
 
 TEST_F(LevelTest, CreationLoadsCountersAndStoredLevelAndTheFirstInstanceStays) {

@@ -1,6 +1,7 @@
 // A small HTTP server inside the test process, on 127.0.0.1 and a port of the system's
 // choosing: each path answers as the test sets it up (a body, a redirect, a flood, a stall).
-// Every connection ends by itself or when the server stops, which the destructor does.
+// Every connection ends by itself, when the client hangs up, or when the server stops, which
+// the destructor does.
 #pragma once
 
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,24 +68,23 @@ class LocalHttpServer {
     }
     // Claims a body of that many bytes and sends it as long as the client takes it.
     void Flood(const std::string& path, size_t bytes) {
-        Route(path, [bytes](int s, const std::atomic<bool>& stopping) {
+        Route(path, [this, path, bytes](int s, const std::atomic<bool>& stopping) {
             if (!Send(s, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes) +
                              "\r\nConnection: close\r\n\r\n"))
-                return;
+                return HungUp(path);
             const std::string chunk(64 * 1024, '[');
             for (size_t sent = 0; sent < bytes && !stopping; sent += chunk.size())
-                if (!Send(s, chunk)) return;
+                if (!Send(s, chunk)) return HungUp(path);
         });
     }
-    // Answers the headers, then a byte now and then, for at most that long.
-    void Stall(const std::string& path, double seconds) {
-        Route(path, [seconds](int s, const std::atomic<bool>& stopping) {
-            if (!Send(s, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{")) return;
-            const auto end =
-                std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-            while (!stopping && std::chrono::steady_clock::now() < end) {
+    // Answers the headers, then a byte now and then, until the client hangs up or the server
+    // stops.
+    void Stall(const std::string& path) {
+        Route(path, [this, path](int s, const std::atomic<bool>& stopping) {
+            if (!Send(s, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{")) return HungUp(path);
+            while (!stopping) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (!Send(s, " ")) return;
+                if (!Send(s, " ")) return HungUp(path);
             }
         });
     }
@@ -91,6 +92,18 @@ class LocalHttpServer {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = counts_.find(path);
         return it == counts_.end() ? 0 : it->second;
+    }
+    // Whether a client hung up on a flood or a stall before it was over. The server learns
+    // it at its next send after the close: this looks up to `looks` times, 10 ms apart.
+    bool hungUp(const std::string& path, int looks = 200) const {
+        for (int look = 0; look < looks; ++look) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (hungUp_.count(path)) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     static bool Send(int s, const std::string& data) {
@@ -104,6 +117,10 @@ class LocalHttpServer {
     }
 
   private:
+    void HungUp(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hungUp_.insert(path);
+    }
     void Accept() {
         while (!stopping_) {
             pollfd p{listen_, POLLIN, 0};
@@ -146,4 +163,5 @@ class LocalHttpServer {
     mutable std::mutex mutex_;
     std::map<std::string, Handler> routes_;
     std::map<std::string, int> counts_;
+    std::set<std::string> hungUp_;
 };

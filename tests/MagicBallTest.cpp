@@ -40,9 +40,9 @@ struct MagicBallTest : CasterFieldTest {
     }
 
     static bool HingesOff(const CharacterBase& c) {
-        for (const Ref<HingeJoint2D>* h :
-             {&c.hingeHead, &c.hingeLeftArm, &c.hingeRightArm, &c.hingeLeftLeg, &c.hingeRightLeg})
-            if (*h && (*h)->enabled()) return false;
+        using P = RagdollPart;
+        for (RagdollPart p : {P::Head, P::LeftArm, P::RightArm, P::LeftLeg, P::RightLeg})
+            if (const Ref<HingeJoint2D>& h = c.ragdoll.hinge(p); h && h->enabled()) return false;
         return true;
     }
 };
@@ -110,7 +110,7 @@ TEST_F(MagicBallTest, ABezierObjectLaysTenMarkersOnceWhenFirstEnabled) {
 TEST_F(MagicBallTest, AFreezingBallOnThePlayerFreezesThenKillsIt) {
     Lancor& player = *gm->spear;
     ASSERT_TRUE(player.IsAlive());
-    const Vec3 torso = player.body->transform().position();
+    const Vec3 torso = player.ragdoll.part(RagdollPart::Body)->transform().position();
     MagicBall& ball =
         Throw(GameConfig::TextMagicBallFreeze, TYPE_ARROW::Freeze, torso + Vec3(2, 1, 0));
     for (int i = 0; i < 300 && player.IsAlive(); ++i) world->Step();
@@ -119,7 +119,7 @@ TEST_F(MagicBallTest, AFreezingBallOnThePlayerFreezesThenKillsIt) {
     EXPECT_FALSE(ball.gameObject().activeSelf());
     // Dead in its frozen look, in pieces.
     const int skin = Prefs::GetInt(GameConfig::TextSkinUse);
-    EXPECT_EQ(player.head->GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(player.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
               gm->arrSkinFreeze.at(size_t(skin)).arrSprite[0]);
     EXPECT_TRUE(HingesOff(player));
 }
@@ -129,7 +129,7 @@ TEST_F(MagicBallTest, ABallPassingThroughAnotherEnemyOnItsWayKillsIt) {
     GameObject* station = caster.station();
     world->Step();
     const int score = gm->score;
-    const Vec3 torso = caster.body->transform().position();
+    const Vec3 torso = caster.ragdoll.part(RagdollPart::Body)->transform().position();
     // Just behind it at its middle: the path leaves leftwards, through the body.
     MagicBall& ball =
         Throw(GameConfig::TextMagicBall, TYPE_ARROW::Explosion, torso + Vec3(0.35f, 0, 0));
@@ -159,7 +159,8 @@ TEST_F(MagicBallTest, ABallShotDownNextToACasterHandsItsKindToIt) {
         Watchful(caster, false);
         world->Step();
         // Hanging over its head, out of reach of the body until it bursts.
-        const Vec3 over = caster.head->transform().position() + Vec3(0, 0.75f, 0);
+        const Vec3 over =
+            caster.ragdoll.part(RagdollPart::Head)->transform().position() + Vec3(0, 0.75f, 0);
         MagicBall& ball = Throw(c.prefab, c.type, over);
         ArrowControl& arrow = Shoot(over + Vec3(-0.6f, 0, 0), over);
         for (int i = 0; i < 30 && arrow.gameObject().activeSelf(); ++i) world->Step();

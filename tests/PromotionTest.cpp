@@ -3,14 +3,17 @@
 // from outside that is broken, huge, slow, hostile or redirected elsewhere is refused with
 // nothing opened.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LocalHttpServer.h"
@@ -63,11 +66,15 @@ struct PromotionFixture : SceneFixture {
         SceneFixture::TearDown();
     }
     Promotion& promotion() { return *Promotion::Instance(); }
-    // Steps frames until the promotion has no fetch under way (at most a few seconds).
+    // Steps frames until the promotion has no fetch under way, giving the web client's worker
+    // a moment between them; a fetch that has not ended after 2000 steps (some 10 s) never
+    // will, and the test says so.
     void Settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do Step();
-        while (promotion().busy() && std::chrono::steady_clock::now() < end);
+        for (int step = 0; step < 2000 && promotion().busy(); ++step) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(promotion().busy()) << "the fetch never ended";
         Step();
     }
     // One press, then the moment a player takes before the next one.
@@ -191,8 +198,9 @@ TEST_F(PromotionFixture, RemoteCatalogueAndPictureShowThePopup) {
 struct Hostile {
     const char* name;
     std::function<void(LocalHttpServer&, Promotion&)> setUp;
-    const char* logged;       // the start of a line the game writes about it
-    const char* detail = "";  // and what that line says of the reason
+    const char* logged;        // the start of a line the game writes about it
+    const char* detail = "";   // and what that line says of the reason
+    const char* endless = "";  // a path that would never end: the game hangs up on it
 };
 
 void PrintTo(const Hostile& h, std::ostream* os) {
@@ -206,10 +214,11 @@ TEST_P(PromotionHostile, IsRefusedAndTheMakersGamesOpenInstead) {
     promotion().catalogueLimits.timeoutSeconds = 0.5;
     promotion().pictureLimits.timeoutSeconds = 0.5;
     h.setUp(server, promotion());
-    const auto start = std::chrono::steady_clock::now();
     Tap("BtnMoreGames");
     Settle();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    if (*h.endless) {
+        EXPECT_TRUE(server.hungUp(h.endless)) << "the game took all of " << h.endless;
+    }
     EXPECT_FALSE(promotion().popupShown());
     EXPECT_FALSE(Logged("IELoadGame Completed"));
     const auto opened = Opened();
@@ -248,13 +257,13 @@ const Hostile kHostile[] = {
          s.Flood("/big.json", 50u << 20);
          p.url = s.Url("/big.json");
      },
-     "-------------Cannot connect to server", "larger than 262144 bytes"},
+     "-------------Cannot connect to server", "larger than 262144 bytes", "/big.json"},
     {"Slow",
      [](auto& s, auto& p) {
-         s.Stall("/slow.json", 4);
+         s.Stall("/slow.json");
          p.url = s.Url("/slow.json");
      },
-     "-------------Cannot connect to server", "Timeout"},
+     "-------------Cannot connect to server", "Timeout", "/slow.json"},
     {"IdsThatAreNotPackageIds",
      [](auto& s, auto& p) {
          CatalogueAt(s, p,
@@ -321,6 +330,60 @@ TEST_F(PromotionFixture, StoreLinkThatIsNotHttpsIsNeverOpened) {
     TapAndSettle("BtnPromoYes");
     EXPECT_TRUE(Opened().empty());
     EXPECT_FALSE(promotion().popupShown());
+}
+
+// Bytes this process has read from files and sockets so far.
+size_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    size_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// A game folder beside the real one: every asset is the game's own, and promo/ holds a
+// catalogue that would offer the maker's games if read whole, padded far over the limit.
+struct OversizedShippedCatalogue {
+    std::string saved = Assets::Dir();
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("promo-limit-test-" + std::to_string(::getpid()));
+    OversizedShippedCatalogue(size_t bytes) {
+        std::filesystem::create_directories(dir / "promo");
+        for (const auto& entry : std::filesystem::directory_iterator(saved))
+            if (entry.path().filename() != "promo")
+                std::filesystem::create_directory_symlink(entry.path(),
+                                                          dir / entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(saved + "/promo"))
+            std::filesystem::create_symlink(entry.path(), dir / "promo" / entry.path().filename());
+        std::ifstream in(saved + "/promo/catalogue.json");
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        text.resize(bytes, ' ');
+        std::ofstream(dir / "promo" / "large.json", std::ios::binary) << text;
+        Assets::SetDir(dir.string());
+    }
+    ~OversizedShippedCatalogue() {
+        Assets::SetDir(saved);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(PromotionFixture, AShippedCatalogueOverItsLimitIsRefusedWithoutBeingRead) {
+    constexpr size_t kBytes = 8u << 20;
+    ASSERT_LT(promotion().catalogueLimits.maxBytes, kBytes);
+    OversizedShippedCatalogue folder(kBytes);
+    promotion().url = "promo/large.json";
+    const size_t before = BytesRead();
+    Tap("BtnMoreGames");
+    Settle();
+    EXPECT_LT(BytesRead() - before, kBytes / 8) << "the catalogue was read";
+    EXPECT_FALSE(promotion().popupShown());
+    EXPECT_FALSE(promotion().isLoaded);
+    EXPECT_TRUE(Logged("-------------Cannot connect to server",
+                       "larger than " + std::to_string(promotion().catalogueLimits.maxBytes)));
+    const auto opened = Opened();
+    ASSERT_EQ(opened.size(), 1u) << "MORE GAMES did nothing";
+    EXPECT_EQ(opened[0].rfind(kDeveloperPage, 0), 0u) << "opened " << opened[0];
 }
 
 TEST(CatalogueRules, PackageIdsAndFileNames) {

@@ -6,11 +6,21 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "app/Game.h"
 #include "app/ReplayShelf.h"
+#include "characters/CharacterBase.h"
 #include "platform/BuildId.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Physics.h"
 #include "platform/Replay.h"
 #include "platform/Store.h"
+#include "platform/TestEvents.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "player/Lancor.h"
+#include "session/GameManager.h"
 
 namespace {
 
@@ -182,6 +192,128 @@ TEST_F(ReplayRun, ADamagedOrForeignReplayIsRefusedWithStatus2) {
         EXPECT_EQ(verified.status, 2);
         EXPECT_NE(verified.out.find("not verified: "), std::string::npos) << verified.out;
     }
+}
+
+// A person's game played a pass at a time, fingers going through the window's own events.
+struct PlayedGame {
+    GameSession game;
+    explicit PlayedGame(const Options& o) : game(o) {}
+    GameObject* Shown(const char* name) const {
+        GameObject* o = game.world().FindObject(name);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    // Passes until `done` holds, for at most `seconds` of game time; whether it came.
+    template <class Done>
+    bool Until(Done&& done, double seconds) {
+        const double until = game.world().time.time + seconds;
+        while (!done())
+            if (game.world().time.time > until || !game.Frame()) return false;
+        return true;
+    }
+    // A second of game time: panels coming in take no taps.
+    void Settle() {
+        Until([] { return false; }, 1);
+    }
+    void Finger(FingerAction action, const Vec2& at) {
+        ASSERT_TRUE(TestEvents::PushFinger(action, 1, at));
+        game.Frame();
+    }
+    void Tap(const char* name) {
+        GameObject* part = Shown(name);
+        ASSERT_NE(part, nullptr) << name << " is not on the screen";
+        const Vec2 at = part->GetComponent<UIRect>()->ScreenCenter();
+        Finger(FingerAction::Down, at);
+        Finger(FingerAction::Up, at);
+    }
+};
+
+// REPLAY LAST RUN on the result panel, tapped as a player would: the run just played shows
+// again under the REPLAY banner (a tap makes it 2x) and comes to the same line, then the game
+// goes on on the player's own save.
+TEST_F(ReplayRun, ReplayLastRunFromTheResultPanelPlaysTheRunAgainUnderItsBanner) {
+    Options o;
+    o.headless = true;
+    o.seed = 11;
+    o.dataDir = dir + "/ghost";
+    PlayedGame p(o);
+    ASSERT_EQ(p.game.Start(), 0);
+    ASSERT_TRUE(p.Until(
+        [&] {
+            for (const char* on : {"BtnSkip", "BtnSinglePlayer"})
+                if (p.Shown(on)) {
+                    p.Settle();
+                    p.Tap(on);
+                }
+            return p.Shown("BtnPlay") && !p.Shown("BtnSkip");
+        },
+        30));
+    p.Settle();
+    p.Tap("BtnPlay");
+    ASSERT_EQ(GameManager::Instance()->gameState, GAME_STATE::PLAYING);
+    // Throws at the enemies as they come, some a little off, pressed and pulled back through
+    // the window's events, until the archers win; no to the offers on the way (the shield's
+    // video, a revive).
+    GameManager& gm = *GameManager::Instance();
+    const double giveUp = p.game.world().time.time + 600;
+    for (int i = 0; !p.Shown("BtnReplayLastRun"); ++i) {
+        ASSERT_LT(p.game.world().time.time, giveUp) << "the run never ended";
+        for (const char* no : {"BtnShieldNo", "BtnReviveNo"})
+            if (p.Shown(no)) {
+                p.Settle();
+                p.Tap(no);
+            }
+        CharacterBase* enemy = nullptr;
+        for (auto& e : gm.lstEnemy)
+            if (e && e->IsAlive() && e->ragdoll.part(RagdollPart::Head)) enemy = e.get();
+        Lancor& thrower = *gm.spear;
+        Vec3 press, pull;
+        const float off = float(i * 7 % 11 - 5) * 1.5f;
+        if (!enemy || !thrower.mIsHaveArrow || gm.gameState != GAME_STATE::PLAYING ||
+            !AutoPlayer::PlanThrow(thrower,
+                                   enemy->ragdoll.part(RagdollPart::Head)->transform().position(),
+                                   off, 1, press, pull)) {
+            p.game.Frame();
+            continue;
+        }
+        Camera* camera = Camera::main();
+        p.Finger(FingerAction::Down, camera->WorldToScreenPoint(press));
+        for (int k = 0; k < 12; ++k)
+            p.Finger(FingerAction::Move, camera->WorldToScreenPoint(pull) + Vec2(k % 2, 0));
+        p.Finger(FingerAction::Up, camera->WorldToScreenPoint(pull));
+        p.Settle();
+    }
+    ::Replay kept;
+    std::string why;
+    ASSERT_TRUE(::Replay::Load(LastRun("ghost"), kept, why)) << why;
+    EXPECT_EQ(kept.summary.rfind("run: ", 0), 0u) << kept.summary;
+    const int coins = Prefs::GetInt("Coin");
+
+    p.Settle();
+    p.Tap("BtnReplayLastRun");
+    ASSERT_TRUE(p.game.showingReplay());
+    // Up over the title the run began on, and still up once it goes to the field.
+    auto bannerText = [&] {
+        GameObject* banner = p.Shown("txtReplayBanner");
+        return banner ? banner->GetComponent<UIText>()->text : "(no REPLAY banner)";
+    };
+    EXPECT_EQ(bannerText().rfind("REPLAY 1x", 0), 0u) << bannerText();
+    // Into the run itself, then a tap: twice as fast.
+    ASSERT_TRUE(
+        p.Until([&] { return p.game.world().time.frameCount > kept.runStartStep + 60; }, 300));
+    p.Finger(FingerAction::Down, {10, 10});
+    p.Finger(FingerAction::Up, {10, 10});
+    EXPECT_EQ(bannerText().rfind("REPLAY 2x", 0), 0u) << bannerText();
+    const uint64_t before = p.game.world().time.frameCount;
+    p.game.Frame();
+    EXPECT_EQ(p.game.world().time.frameCount, before + 2);
+    ASSERT_TRUE(p.Until([&] { return !p.game.showingReplay(); }, 600));
+
+    EXPECT_EQ(p.game.lastReplayMismatch(), "");
+    EXPECT_EQ(p.game.lastReplayLine(), kept.summary);
+    // Back on the player's own save, the title showing.
+    EXPECT_TRUE(p.Until([&] { return p.Shown("BtnSinglePlayer") != nullptr; }, 5));
+    EXPECT_EQ(Prefs::GetInt("Coin"), coins);
+    EXPECT_EQ(p.game.Finish(), 0);
 }
 
 // Every cut of a file reads as damaged, never as a shorter run.

@@ -94,10 +94,14 @@ struct RunnerTest : EnemyField {
     // parts a test aims at lie in a projectile's way.
     static void HoldStill(CharRun& r) {
         r.animator->SetEnabled(false);
-        r.body->transform().SetLocalRotation(Quat(1, 0, 0, 0));
-        for (GameObject* arm : {r.leftArm, r.rightArm})
+        r.ragdoll.part(RagdollPart::Body)->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+        for (GameObject* arm :
+             {r.ragdoll.part(RagdollPart::LeftArm), r.ragdoll.part(RagdollPart::RightArm)})
             arm->transform().SetLocalEulerAngles({0, 0, 180});
-        for (GameObject* part : {r.leftHand, r.rightHand, r.leftLeg, r.rightLeg, r.head})
+        for (GameObject* part :
+             {r.ragdoll.part(RagdollPart::LeftHand), r.ragdoll.part(RagdollPart::RightHand),
+              r.ragdoll.part(RagdollPart::LeftLeg), r.ragdoll.part(RagdollPart::RightLeg),
+              r.ragdoll.part(RagdollPart::Head)})
             part->transform().SetLocalRotation(Quat(1, 0, 0, 0));
     }
 
@@ -109,7 +113,7 @@ struct RunnerTest : EnemyField {
     }
 
     static Vec3 HeadCentre(const CharRun& r) {
-        return r.head->transform().TransformPoint({0, 0.18f, 0});
+        return r.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.18f, 0});
     }
 
     std::string LastText() const {
@@ -134,7 +138,8 @@ TEST_F(RunnerTest, ASpawnedRunnerRunsLeftOnItsSlidingTile) {
     const Vec3 at = r.transform().position();
     EXPECT_NEAR(r.carried.land->transform().position().x, at.x + 0.4f, 1e-4);
     EXPECT_NEAR(r.carried.land->transform().position().y, at.y - 0.8f, 1e-4);
-    EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunner[0]);
+    EXPECT_EQ(r.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              r.skinRunner[0]);
     const float landX = r.carried.land->transform().position().x;
     const float moved = Advance(r, 1);
     EXPECT_NEAR(moved, r.speed, 0.05f);
@@ -153,7 +158,8 @@ TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
         EXPECT_EQ(boss.lifeCur, c.life);
         EXPECT_EQ(boss.life, c.life);
         EXPECT_EQ(AnimState(boss), GameConfig::TextAnimWalk);
-        EXPECT_EQ(boss.head->GetComponent<SpriteRenderer>()->sprite, boss.skinBoss[0]);
+        EXPECT_EQ(boss.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+                  boss.skinBoss[0]);
         ASSERT_EQ(boss.carried.Items().size(), 2u);
         Item* shield = boss.carried.Items()[0];
         Item* helmet = boss.carried.Items()[1];
@@ -165,7 +171,8 @@ TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
             1e-4);
         EXPECT_GE(helmet->type, ItemType::ArmorHead1);
         EXPECT_LE(helmet->type, ItemType::ArmorHead6);
-        EXPECT_TRUE(helmet->transform().IsChildOf(&boss.head->transform()));
+        EXPECT_TRUE(
+            helmet->transform().IsChildOf(&boss.ragdoll.part(RagdollPart::Head)->transform()));
         EXPECT_NEAR(helmet->transform().position().y, HeadCentre(boss).y + 0.235f, 1e-4);
         // Handed back: its things go back to the pool with it.
         boss.Reset();
@@ -176,7 +183,8 @@ TEST_F(RunnerTest, ABossTakesItsLifeFromTheLevelAndCarriesAShieldAndAHelmet) {
     // The next life is an ordinary runner's again.
     CharRun& r = Spawn();
     EXPECT_EQ(r.life, 2);
-    EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunner[0]);
+    EXPECT_EQ(r.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              r.skinRunner[0]);
 }
 
 TEST_F(RunnerTest, ABossWalksBehindItsShieldUntilItBreaksThenRunsAsFast) {
@@ -204,14 +212,15 @@ TEST_F(RunnerTest, OnlyTheFirstFreezeOfALifeStopsTheTile) {
     r.lifeCur = r.life = 5;
     HoldStill(r);
     world.Step();
-    const Vec3 torso = r.body->transform().position();
+    const Vec3 torso = r.ragdoll.part(RagdollPart::Body)->transform().position();
     Shoot(torso - Vec3(2, 0, 0), torso, TYPE_ARROW::Freeze);
     for (int i = 0; i < 30 && r.state != CHAR_STATE::FREEZE; ++i) world.Step();
     ASSERT_EQ(r.state, CHAR_STATE::FREEZE);
     world.Step();
     EXPECT_TRUE(r.isAnimFreeze());
     EXPECT_FALSE(r.carried.land->isMoving());
-    EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunnerFrozen[0]);
+    EXPECT_EQ(r.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              r.skinRunnerFrozen[0]);
     const float landX = r.carried.land->transform().position().x;
     EXPECT_NEAR(Advance(r, 1), 0, 1e-5);  // frozen in place
     EXPECT_NEAR(r.carried.land->transform().position().x, landX, 1e-5);
@@ -219,7 +228,8 @@ TEST_F(RunnerTest, OnlyTheFirstFreezeOfALifeStopsTheTile) {
     EXPECT_EQ(r.state, CHAR_STATE::IDLE);
     EXPECT_TRUE(r.carried.land->isMoving());
     EXPECT_EQ(AnimState(r), GameConfig::TextAnimRun);
-    EXPECT_EQ(r.head->GetComponent<SpriteRenderer>()->sprite, r.skinRunner[0]);
+    EXPECT_EQ(r.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
+              r.skinRunner[0]);
     EXPECT_GT(Advance(r, 0.2f), 0.3f);
 
     r.Freeze(false);  // frozen again in the same life: the runner stops, its tile goes on
@@ -258,7 +268,7 @@ TEST_F(RunnerTest, ASpearThroughBothThighsHitsTwice) {
     HoldStill(r);
     world.Step();
     // Below the torso, through the two thighs hanging side by side.
-    const float y = r.leftLeg->transform().position().y - 0.12f;
+    const float y = r.ragdoll.part(RagdollPart::LeftLeg)->transform().position().y - 0.12f;
     const Vec3 from{r.transform().position().x - 2, y, 0};
     ArrowControl& arrow = Shoot(from, from + Vec3(1, 0, 0));
     world.StepSeconds(0.4f);
@@ -300,13 +310,15 @@ TEST_F(RunnerTest, AKillPaysOnceAndCountsUnlessItIsTheBoss) {
             Shoot({jaw.x + 2, jaw.y, 0}, jaw);
             for (int i = 0; i < 40 && r.state != CHAR_STATE::DEAD; ++i) world.Step();
         } else {
-            const Vec3 belly = r.body->transform().position() - Vec3(0, 0.1f, 0);
+            const Vec3 belly =
+                r.ragdoll.part(RagdollPart::Body)->transform().position() - Vec3(0, 0.1f, 0);
             Shoot(belly - Vec3(2, 0, 0), belly);
             world.StepSeconds(0.3f);
             EXPECT_EQ(r.lifeCur, 1);
             EXPECT_NE(r.state, CHAR_STATE::DEAD);
             EXPECT_FLOAT_EQ(r.health->GetPercent(), 0.5f);
-            const Vec3 again = r.body->transform().position() - Vec3(0, 0.1f, 0);
+            const Vec3 again =
+                r.ragdoll.part(RagdollPart::Body)->transform().position() - Vec3(0, 0.1f, 0);
             Shoot(again - Vec3(2, 0, 0), again);
             for (int i = 0; i < 40 && r.state != CHAR_STATE::DEAD; ++i) world.Step();
         }
@@ -320,7 +332,7 @@ TEST_F(RunnerTest, AKillPaysOnceAndCountsUnlessItIsTheBoss) {
         EXPECT_EQ(r.typeCollision, TYPE_COLLISION::NULL_);
         EXPECT_FALSE(r.health->gameObject().activeSelf());
         EXPECT_FALSE(r.animator->enabled());
-        EXPECT_EQ(r.rigBody->bodyType(), BodyType::Dynamic);
+        EXPECT_EQ(r.ragdoll.body(RagdollPart::Body)->bodyType(), BodyType::Dynamic);
         for (Item* item : r.carried.Items())
             EXPECT_EQ(item->transform().parent(), nullptr);  // dropped
         // Dead twice: nothing more is paid.

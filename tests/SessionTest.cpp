@@ -10,6 +10,7 @@
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
+#include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -257,7 +258,9 @@ bool ThrowAt(World& world, GameManager& gm, CharacterBase& archer, const Vec3& a
 
 bool Headshot(World& world, GameManager& gm, CharacterBase& archer) {
     // The top half of the head: the lob comes down on it past the raised bow.
-    return ThrowAt(world, gm, archer, archer.head->transform().TransformPoint({0, 0.28f, 0}));
+    return ThrowAt(
+        world, gm, archer,
+        archer.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0}));
 }
 
 bool ShowsText(World& world, const std::string& text) {
@@ -292,7 +295,8 @@ TEST_F(SessionTest, HeadshotsClearALevelThroughItsBoss) {
     EXPECT_TRUE(boss->mIsBoss);
     const int coins = gm->coin;
     // Its helmet turns spears away: the chest it is (a level-1 boss has one life).
-    ASSERT_TRUE(ThrowAt(*world, *gm, *boss, boss->body->transform().position()));
+    ASSERT_TRUE(
+        ThrowAt(*world, *gm, *boss, boss->ragdoll.part(RagdollPart::Body)->transform().position()));
     for (int i = 0; i < 120 && store.GetInt("Level") == 1; ++i) world->Step();
     EXPECT_EQ(store.GetInt("Level"), 2);
     EXPECT_GE(gm->coin, coins + 2 + GameConfig::MinValueBonus);  // the kill and the reward
@@ -418,17 +422,49 @@ TEST_F(ThrowerHitTest, AFrozenPlayerThawsAfterOneSecond) {
 }
 
 TEST_F(ThrowerHitTest, ResetRebuildsTornHingesAndLeavesTheOthers) {
-    HingeJoint2D* intact = thrower->hingeHead.get();
+    HingeJoint2D* intact = thrower->ragdoll.hinge(RagdollPart::Head).get();
     ASSERT_NE(intact, nullptr);
-    ASSERT_TRUE(thrower->hingeLeftLegBot);
-    world->Destroy(*thrower->hingeLeftLegBot.get());  // torn off by a hit
+    ASSERT_TRUE(thrower->ragdoll.hinge(RagdollPart::LeftLegBot));
+    world->Destroy(*thrower->ragdoll.hinge(RagdollPart::LeftLegBot).get());  // torn off by a hit
     world->Step();
-    EXPECT_FALSE(thrower->hingeLeftLegBot);
+    EXPECT_FALSE(thrower->ragdoll.hinge(RagdollPart::LeftLegBot));
     thrower->Reset();
-    ASSERT_TRUE(thrower->hingeLeftLegBot);
-    EXPECT_EQ(thrower->hingeLeftLegBot->breakForce, float(GameConfig::HingeForceBreak));
-    EXPECT_TRUE(thrower->hingeLeftLegBot->useLimits);
-    EXPECT_EQ(thrower->hingeHead.get(), intact);
+    ASSERT_TRUE(thrower->ragdoll.hinge(RagdollPart::LeftLegBot));
+    EXPECT_EQ(thrower->ragdoll.hinge(RagdollPart::LeftLegBot)->breakForce,
+              float(GameConfig::HingeForceBreak));
+    EXPECT_TRUE(thrower->ragdoll.hinge(RagdollPart::LeftLegBot)->useLimits);
+    EXPECT_EQ(thrower->ragdoll.hinge(RagdollPart::Head).get(), intact);
+}
+
+// Every joint the engine tears off comes back as assets/prefabs/ragdoll_physics.json
+// describes it: the same partner, and its limits or none.
+TEST_F(ThrowerHitTest, TornHingesComeBackAsTheRagdollFileDescribesThem) {
+    const AssetJson parts = AssetJson::Load("prefabs/ragdoll_physics.json")["parts"];
+    Ragdoll& ragdoll = thrower->ragdoll;
+    int hinges = 0;
+    for (auto& [name, tuning] : parts.items())
+        if (tuning.contains("hinge")) {
+            const std::optional<RagdollPart> p = PartNamed(name);
+            ASSERT_TRUE(p && ragdoll.hinge(*p)) << name;
+            world->Destroy(*ragdoll.hinge(*p).get());
+            ++hinges;
+        }
+    EXPECT_EQ(hinges, 9);
+    world->Step();
+    thrower->Reset();
+    for (auto& [name, tuning] : parts.items()) {
+        if (!tuning.contains("hinge")) continue;
+        const HingeJoint2D* h = ragdoll.hinge(*PartNamed(name)).get();
+        ASSERT_NE(h, nullptr) << name;
+        const AssetJson& spec = tuning["hinge"];
+        EXPECT_EQ(h->connectedBody.get(), ragdoll.body(*PartNamed(spec["to"].get<std::string>())))
+            << name;
+        EXPECT_EQ(h->useLimits, spec.contains("limits")) << name;
+        if (spec.contains("limits")) {
+            EXPECT_EQ(h->lowerAngle, spec["limits"][0].get<float>()) << name;
+            EXPECT_EQ(h->upperAngle, spec["limits"][1].get<float>()) << name;
+        }
+    }
 }
 
 }  // namespace
@@ -446,7 +482,7 @@ TEST_F(ThrowerHitTest, AFreezingSpearOnAnArchersLastLifeFreezesItThenKillsIt) {
     EXPECT_TRUE(archer->IsAlive());
     world->StepSeconds(0.2f);
     EXPECT_FALSE(archer->IsAlive());
-    EXPECT_FALSE(archer->hingeHead->enabled());  // it falls apart
+    EXPECT_FALSE(archer->ragdoll.hinge(RagdollPart::Head)->enabled());  // it falls apart
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ShieldOffer, TheShieldStopsTheHitsItIsMadeForThenIsGone) {
         EXPECT_EQ(HeldShield() != nullptr, hit < shield->numberAttack);
     }
     // Without it an arrow strikes the thrower: the torso behind where it was.
-    ShootAt(thrower.body->transform().position());
+    ShootAt(thrower.ragdoll.part(RagdollPart::Body)->transform().position());
     EXPECT_LT(thrower.lifeCur, GameConfig::health);
 }
 

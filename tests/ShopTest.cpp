@@ -54,7 +54,9 @@ struct Shop : SceneFixture {
         GameObject* box = Shown("PanelQuest");
         return box && Shown("txtDescription")->GetComponent<UIText>()->text == text;
     }
-    const Sprite* HeadPicture() { return gm().spear->head->GetComponent<SpriteRenderer>()->sprite; }
+    const Sprite* HeadPicture() {
+        return gm().spear->ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite;
+    }
 };
 
 TEST_F(Shop, FirstStartShowsTheFirstSkinOnAndTheOthersPriced) {
@@ -161,6 +163,65 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
     EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+}
+
+// With coins for three, a bow is paid for once: a double tap and two thumbs on OK, the
+// question's action run again after the answer, and a press on the bought card pay nothing.
+TEST_F(Shop, AnOwnedBowIsNeverPaidForTwiceHoweverOftenTheQuestionIsAnswered) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
+    const int price = ShopCatalogue::Find(ShopCatalogue::Get().bows, 2)->price;
+    OpenWith(3 * price);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    ASSERT_TRUE(IsShown("PanelQuest"));
+    const PanelQuestControl::CallBack answer = ui().panelQuest->callBack;
+    ASSERT_TRUE(answer);
+    Seconds(1);
+    DoubleTap("BtnQuestOk");
+    Seconds(1);
+    EXPECT_EQ(gm().coin, 2 * price);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
+    answer();
+    EXPECT_EQ(gm().coin, 2 * price) << "the answer given again paid again";
+    if (IsShown("PanelQuest")) TapAndSettle("BtnQuestClose");  // what the second tap found
+    // Asked once more, and two thumbs answer at once.
+    Prefs::SetInt("Fire_Bow", 0);
+    Relaunch("SinglePlayer");
+    Seconds(1);
+    TapAndSettle("BtnShop");
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    Seconds(1);
+    const Vec2 ok = Shown("BtnQuestOk")->GetComponent<UIRect>()->ScreenCenter();
+    Input::TouchDown(1, ok);
+    Input::TouchDown(2, ok);
+    Step();
+    Input::TouchUp(1, ok);
+    Input::TouchUp(2, ok);
+    Step();
+    Seconds(1);
+    EXPECT_EQ(gm().coin, price);
+    TapAndSettle("Bow_Fire_BowBuy");
+    EXPECT_FALSE(IsShown("PanelQuest"));
+    EXPECT_EQ(Prefs::GetInt(GameConfig::TextBowUse), int(BowType::Fire_Bow));
+    EXPECT_EQ(gm().coin, price);
+}
+
+// CANCEL, and then at once a tap where OK still shows as the box fades away: no bow bought.
+TEST_F(Shop, ABowCancelledStaysUnboughtWhateverIsTappedAsTheBoxGoes) {
+    Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
+    OpenWith(5000);
+    TapAndSettle("BtnTabBow");
+    Tap("Bow_Fire_BowBuy");
+    Seconds(1);
+    const Vec2 ok = Shown("BtnQuestOk")->GetComponent<UIRect>()->ScreenCenter();
+    Tap("BtnQuestCancel");
+    Input::PointerDown(ok);
+    Step();
+    Input::PointerUp(ok);
+    Seconds(1);
+    EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 0);
+    EXPECT_EQ(gm().coin, 5000);
 }
 
 TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {

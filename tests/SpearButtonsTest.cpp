@@ -81,6 +81,36 @@ TEST_F(SpearButtons, FourKindsBoughtAreAllThrownOneButtonAfterAnother) {
                                 TYPE_ARROW::Posion}));
 }
 
+// Both buttons taken, one kind thrown to its last spear: the next pack bought takes that
+// button at once, and the kind that still has spears keeps its own.
+TEST_F(SpearButtons, ABoughtPackTakesTheButtonOfAKindThatHasRunOut) {
+    gm().AddCoin(1000);
+    TapAndSettle("BtnShop");
+    TapAndSettle("BtnTabArrow");
+    TapAndSettle("Pack_FreezeBuy");
+    TapAndSettle("Pack_FireBuy");
+    TapAndSettle("BtnShopBack");
+    Play();
+    ASSERT_EQ(Button(2).type, TYPE_ARROW::Fire);
+    TapAndSettle("ArrowSelect2");
+    for (int i = 0; i < 5; ++i) Throw();
+    ASSERT_EQ(Left(TYPE_ARROW::Fire), 0);
+    TapAndSettle("BtnPause");
+    TapAndSettle("BtnPauseMenu");
+    ASSERT_TRUE(IsShown("BtnShop"));
+    TapAndSettle("BtnShop");
+    TapAndSettle("BtnTabArrow");
+    TapAndSettle("Pack_ExplosionBuy");
+    EXPECT_FALSE(IsShown("Pack_ExplosionUse")) << "the pack waits for a button";
+    TapAndSettle("BtnShopBack");
+    Play();
+    EXPECT_EQ(Button(1).type, TYPE_ARROW::Freeze);
+    EXPECT_EQ(Button(2).type, TYPE_ARROW::Explosion);
+    EXPECT_EQ(Button(2).txtCount->text, "5");
+    TapAndSettle("ArrowSelect2");
+    EXPECT_EQ(InHand(), TYPE_ARROW::Explosion);
+}
+
 TEST_F(SpearButtons, APackPutOnAButtonInTheShopIsThereInPlay) {
     for (const char* kind : {"Freeze", "Fire", "Explosion"}) Prefs::SetInt(kind, 5);
     Prefs::SetInt(GameConfig::ArrowSelect1, int(TYPE_ARROW::Freeze));

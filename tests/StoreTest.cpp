@@ -152,6 +152,48 @@ TEST_F(StoreTest, CommittedValuesSurviveARestart) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A save edited by hand or by another tool may hold numbers no int can: they are held at the
+// nearest end, like a number that just fits, and only what is no whole number is passed over.
+TEST_F(StoreTest, NumbersBeyondAnIntAreHeldAtTheNearestEnd) {
+    struct Case {
+        const char* stored;  // as SQL writes it into the value column
+        bool kept;
+        int read;
+    };
+    const std::vector<Case> cases = {
+        {"2147483647", true, INT_MAX},
+        {"2147483648", true, INT_MAX},
+        {"9e18", true, INT_MAX},
+        {"9223372036854775807", true, INT_MAX},
+        {"-2147483649", true, INT_MIN},
+        {"-9e18", true, INT_MIN},
+        {"1.5", false, 0},
+        {"'many'", false, 0},
+    };
+    fs::create_directories(fs::path(path_).parent_path());
+    {
+        auto store = SqliteStore::Open(path_);
+        store->SetInt("Level", 3);
+        store->Commit();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path_.c_str(), &db);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string sql =
+            "INSERT INTO prefs VALUES('n" + std::to_string(i) + "', " + cases[i].stored + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+    auto store = SqliteStore::Open(path_);
+    EXPECT_EQ(store->setAsidePath(), "");
+    EXPECT_EQ(store->GetInt("Level"), 3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(store->HasKey("n" + std::to_string(i)), cases[i].kept);
+        EXPECT_EQ(store->GetInt("n" + std::to_string(i)), cases[i].read);
+    }
+}
+
 TEST_F(StoreTest, CommitPutsEverythingInTheMainFile) {
     auto store = SqliteStore::Open(path_);
     store->SetInt("gems", 9);
@@ -215,6 +257,75 @@ TEST_F(StoreTest, WriterKilledMidWriteLeavesAReadableConsistentSave) {
         EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
         next = a + 1;
     }
+}
+
+TEST_F(StoreTest, ABatchKilledBeforeItEndsKeepsNoneOfItsWrites) {
+    // A child writes a committed start, then one change over three keys in a batch holding a
+    // nested batch and a commit, and is killed at a given point of it. The save keeps the whole
+    // change or nothing of it.
+    enum class KillAt { InsideInner, AfterInner, AfterOuter };
+    const struct {
+        KillAt at;
+        bool whole;  // the change is in the save after the kill
+    } cases[] = {{KillAt::InsideInner, false}, {KillAt::AfterInner, false},
+                 {KillAt::AfterOuter, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kill point " + std::to_string(int(c.at)));
+        fs::remove_all(dir_ / "saves");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SqliteStore::Open(path_);
+            Prefs::Install(store.get());
+            Prefs::SetInt("Coin", 100);
+            Prefs::Save();
+            {
+                Prefs::Batch purchase;
+                Prefs::SetInt("Coin", 40);
+                {
+                    Prefs::Batch pack;
+                    Prefs::SetInt("Freeze", 5);
+                    Prefs::Save();
+                    if (c.at == KillAt::InsideInner) raise(SIGKILL);
+                }
+                if (c.at == KillAt::AfterInner) raise(SIGKILL);
+                Prefs::SetInt("Arrow1", 1);
+            }
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->setAsidePath(), "");
+        const KeyValueStore::Entries before = {{"Coin", 100}};
+        const KeyValueStore::Entries after = {{"Arrow1", 1}, {"Coin", 40}, {"Freeze", 5}};
+        EXPECT_EQ(store->AllEntries(), c.whole ? after : before);
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(StoreTest, ABatchThatCannotBeWrittenIsWrittenWholeByTheNextSave) {
+    auto store = SqliteStore::Open(path_);
+    store->SetInt("Coin", 100);
+    store->Commit();
+    // Another connection holds the write lock: the batch cannot begin, nor any write in it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->BeginBatch();
+    store->SetInt("Coin", 40);
+    store->SetInt("Freeze", 5);
+    store->EndBatch();
+    EXPECT_EQ(store->GetInt("Coin"), 40);
+    EXPECT_TRUE(LoggedErrorMentioning("Cannot write to the save file", path_));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Commit();
+    store.reset();
+    auto reopened = SqliteStore::Open(path_);
+    const KeyValueStore::Entries whole = {{"Coin", 40}, {"Freeze", 5}};
+    EXPECT_EQ(reopened->AllEntries(), whole);
 }
 
 TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
@@ -320,34 +431,61 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
 }
 
 // A save of the game's size (its rows on one page, its key index on the next), damaged the
-// way a bad sector or a cut copy would: whatever can still be read goes into the new save,
-// the count is logged, and no value is made up.
+// way a bad sector, a cut copy or an old tool would: every row that can still be read goes
+// into the new save, the count is logged, and no value is made up.
 TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
     auto key = [](int i) { return "property_" + std::to_string(i); };
     const int extra = 40;
-    auto make = [&](const std::string& path) {
-        auto store = SqliteStore::Open(path);
-        store->SetInt("Level", 25);
-        store->SetInt("Coin", 1675);
-        for (int i = 0; i < extra; ++i) store->SetInt(key(i), i);
-        store->Commit();
+    const size_t rows = extra + 2;
+    // Without a table, the store makes the save; with one, the rows go into that table.
+    auto make = [&](const std::string& path, const char* table) {
+        if (!table) {
+            auto store = SqliteStore::Open(path);
+            store->SetInt("Level", 25);
+            store->SetInt("Coin", 1675);
+            for (int i = 0; i < extra; ++i) store->SetInt(key(i), i);
+            store->Commit();
+            return;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, table, nullptr, nullptr, nullptr);
+        std::string name = std::string(table).substr(13);
+        name = name.substr(0, name.find('('));
+        std::string insert =
+            "INSERT INTO " + name + "(key, value) VALUES('Level', 25), ('Coin', 1675)";
+        for (int i = 0; i < extra; ++i) insert += ", ('" + key(i) + "', " + std::to_string(i) + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     };
+    auto noise = [](size_t from, size_t to) {
+        return [=](const std::string& path) {
+            std::string bytes = ReadBytes(path);
+            std::srand(3);
+            for (size_t i = from; i < to && i < bytes.size(); ++i) bytes[i] = char(std::rand());
+            WriteBytes(path, bytes);
+        };
+    };
+    auto none = [](const std::string&) {};
     struct Case {
         const char* name;
+        const char* table;  // the save's own table when null
         std::function<void(const std::string& path)> damage;
-        size_t atLeast;  // entries that must come back
     };
     const std::vector<Case> cases = {
-        {"4 KB of noise over page 3",
-         [](const std::string& path) {
-             std::string bytes = ReadBytes(path);
-             std::srand(3);
-             for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
-                 bytes[i] = char(std::rand());
-             WriteBytes(path, bytes);
-         },
-         extra + 2},
-        {"cut to 8 KB", [](const std::string& path) { fs::resize_file(path, 8192); }, extra + 2},
+        {"4 KB of noise over page 3", nullptr, noise(2 * 4096, 3 * 4096)},
+        {"cut to 8 KB", nullptr, [](const std::string& path) { fs::resize_file(path, 8192); }},
+        {"noise over the 100-byte header", nullptr, noise(0, 100)},
+        {"noise over the schema page", nullptr, noise(100, 4096)},
+        {"noise over the whole first page", nullptr, noise(0, 4096)},
+        {"an added column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT)", none},
+        {"value without NOT NULL", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)", none},
+        {"the rows in a table of another name",
+         "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", none},
+        {"an added column and noise over the header",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT)",
+         noise(0, 100)},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -355,23 +493,26 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
         fs::path folder = dir_ / ("salvage" + std::to_string(index++));
         fs::create_directories(folder);
         const std::string path = (folder / "prefs.db").string();
-        make(path);
-        ASSERT_GE(fs::file_size(path), 3 * 4096u);
+        make(path, c.table);
+        if (!c.table) {
+            ASSERT_GE(fs::file_size(path), 3 * 4096u);
+        }
         c.damage(path);
         errors_.clear();
-        size_t kept = 0;
         {
             auto store = SqliteStore::Open(path);
             ASSERT_FALSE(store->setAsidePath().empty());
             EXPECT_EQ(store->GetInt("Level"), 25);
             EXPECT_EQ(store->GetInt("Coin"), 1675);
+            size_t kept = 0;
             for (int i = 0; i < extra; ++i) {
                 if (!store->HasKey(key(i))) continue;
                 ++kept;
                 EXPECT_EQ(store->GetInt(key(i)), i) << key(i);
             }
-            kept += 2;
-            EXPECT_GE(kept, c.atLeast);
+            kept += store->HasKey("Level") + store->HasKey("Coin");
+            EXPECT_EQ(kept, rows);
+            EXPECT_EQ(store->AllEntries().size(), kept) << "a key was made up";
             EXPECT_TRUE(LoggedErrorMentioning(
                 "with the " + std::to_string(kept) + " entries that could still be read",
                 store->setAsidePath()))
@@ -386,23 +527,63 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
     }
 }
 
+// The header SQLite writes first into the rollback journal of a brand-new save: no magic yet,
+// no pages, then its nonce, sector size (512) and page size (4096).
+std::string NewJournalHeader() {
+    std::string header(512, '\0');
+    const char fields[] = {'\x1c', '\xa8', '\x3e', '\xa7', 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x10, 0};
+    std::copy(std::begin(fields), std::end(fields), header.begin() + 12);
+    return header;
+}
+
 TEST_F(StoreTest, EmptyFileIsANewSave) {
+    // What a kill while SQLite was making the first log of a new save leaves: zeros, or a
+    // header with no page after it. Nothing in it can be played back.
+    const std::string magic = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    const std::string walHeader = std::string("\x37\x7f\x06\x82\x00\x2d\xe2\x18", 8) +
+                                  std::string("\x00\x00\x10\x00", 4) + std::string(20, '\x5a');
+    const struct {
+        const char* name;
+        const char* suffix;
+        std::string bytes;
+    } cases[] = {
+        {"a log of zeros", "-wal", std::string(32, '\0')},
+        {"a journal header before its magic", "-journal", NewJournalHeader()},
+        {"a journal header with its magic", "-journal", magic + NewJournalHeader().substr(8)},
+        {"a write-ahead log header", "-wal", walHeader},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "saves");
+        errors_.clear();
+        fs::create_directories(fs::path(path_).parent_path());
+        WriteBytes(path_, "");
+        WriteBytes(path_ + c.suffix, c.bytes);
+        {
+            auto store = SqliteStore::Open(path_);
+            EXPECT_EQ(store->setAsidePath(), "");
+            EXPECT_FALSE(store->HasKey("coins"));
+            store->SetInt("coins", 8);
+            store->Commit();
+        }
+        auto store = SqliteStore::Open(path_);
+        EXPECT_EQ(store->GetInt("coins"), 8);
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
+            EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(StoreTest, AnEmptyFileBesideAJournalWithPagesIsKeptAside) {
+    // The journal may be the only copy of what the file held before something emptied it.
     fs::create_directories(fs::path(path_).parent_path());
     WriteBytes(path_, "");
-    // What a kill while SQLite was making its log leaves: zeros, nothing to play back.
-    WriteBytes(path_ + "-wal", std::string(32, '\0'));
-    {
-        auto store = SqliteStore::Open(path_);
-        EXPECT_EQ(store->setAsidePath(), "");
-        EXPECT_FALSE(store->HasKey("coins"));
-        store->SetInt("coins", 8);
-        store->Commit();
-    }
+    const std::string journal = NewJournalHeader() + std::string(4096, '\x21');
+    WriteBytes(path_ + "-journal", journal);
     auto store = SqliteStore::Open(path_);
-    EXPECT_EQ(store->GetInt("coins"), 8);
-    EXPECT_TRUE(errors_.empty());
-    for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
-        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+    ASSERT_NE(store->setAsidePath(), "");
+    EXPECT_EQ(ReadBytes(store->setAsidePath() + "-journal"), journal);
+    EXPECT_TRUE(LoggedErrorMentioning("cannot be read", "-journal file is not"));
 }
 
 TEST_F(StoreTest, EachBrokenSaveKeepsItsOwnCopy) {

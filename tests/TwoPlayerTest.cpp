@@ -19,6 +19,7 @@
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
 #include "world/Item.h"
+#include "world/SlowMotion.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 
@@ -121,6 +122,94 @@ TEST_F(DuelTest, AFingerThatSlidesAcrossTheMiddleStaysWithItsSide) {
     EXPECT_EQ(p2().stateTouch, TouchState::TouchMove);
 }
 
+// A second finger on a half another finger already aims from: it moves nothing, its lift
+// throws nothing, and it stays without the half after the first finger has thrown.
+TEST_F(DuelTest, ASecondFingerOnAHeldHalfNeverTakesItOver) {
+    LoadDuel();
+    SpearTwoPlayer* first = Held(p1());
+    const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    const Vec3 pull{-1.2f, -0.6f, 0};
+    Input::TouchDown(1, Screen(press));
+    Step();
+    Input::TouchMove(1, Screen(press + pull));
+    Step(5);
+    const Vec3 stray = p1().transform().position() + Vec3(-1.f, 2.5f, 0);
+    Input::TouchDown(2, Screen(stray));
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        Input::TouchMove(2, Screen(stray + Vec3(0.3f * float(i), -0.25f * float(i), 0)));
+        Step();
+    }
+    EXPECT_NEAR(glm::distance(p1().mStartPos, press), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(p1().mTouchPos, press + pull), 0, 0.01f) << "the second finger aims";
+    Input::TouchUp(2, Screen(stray + Vec3(3, -2.5f, 0)));
+    Step();
+    Seconds(0.5f);
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchMove) << "the second finger's lift let go";
+    EXPECT_FALSE(first->isReleaseBow);
+    // The first finger throws its own drag.
+    Input::TouchUp(1, Screen(press + pull));
+    Step();
+    Seconds(0.5f);
+    ASSERT_TRUE(first->isReleaseBow);
+    EXPECT_NEAR(glm::length(p1().mVelocity), 5 * glm::length(pull), 0.05f);
+    // One more finger goes down while the first still holds its next aim, and stays down
+    // after it has thrown: when it moves and lifts, nothing is thrown by it.
+    Seconds(1);
+    SpearTwoPlayer* second = Held(p1());
+    ASSERT_TRUE(second && !second->isReleaseBow);
+    Input::TouchDown(3, Screen(press));
+    Step();
+    Input::TouchMove(3, Screen(press + pull));
+    Step(5);
+    Input::TouchDown(4, Screen(stray));
+    Step(5);
+    Input::TouchUp(3, Screen(press + pull));
+    Step();
+    Seconds(1);
+    SpearTwoPlayer* third = Held(p1());
+    ASSERT_TRUE(third && !third->isReleaseBow);
+    Input::TouchMove(4, Screen(stray + Vec3(0.5f, -3, 0)));
+    Step(5);
+    Input::TouchUp(4, Screen(stray + Vec3(0.5f, -3, 0)));
+    Step();
+    Seconds(1);
+    EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    EXPECT_FALSE(third->isReleaseBow) << "a finger that went down on a held half threw";
+    EXPECT_EQ(Held(p1()), third);
+}
+
+// A tap on a half, slow or within one step, is no throw: the spear stays in hand, before
+// any throw (it would drop at the thrower's feet) and after one (it would fly the last aim).
+TEST_F(DuelTest, ATapOnAHalfThrowsNothing) {
+    LoadDuel();
+    const Vec3 press = p1().transform().position() + Vec3(1.5f, 0.5f, 0);
+    auto tapsThrowNothing = [&] {
+        SpearTwoPlayer* spear = Held(p1());
+        ASSERT_TRUE(spear && !spear->isReleaseBow);
+        Input::TouchDown(5, Screen(press));
+        Step();
+        Input::TouchUp(5, Screen(press));
+        Step();
+        Input::TouchDown(6, Screen(press + Vec3(0.1f, 0, 0)));
+        Input::TouchUp(6, Screen(press + Vec3(0.1f, 0, 0)));
+        Step();
+        Seconds(1);
+        EXPECT_FALSE(spear->isReleaseBow) << "a tap threw";
+        EXPECT_EQ(Held(p1()), spear);
+        EXPECT_EQ(p1().stateTouch, TouchState::TouchUp);
+    };
+    tapsThrowNothing();
+    Input::TouchDown(1, Screen(press));
+    Step();
+    Input::TouchMove(1, Screen(press + Vec3(-1.2f, -0.6f, 0)));
+    Step(10);
+    Input::TouchUp(1, Screen(press + Vec3(-1.2f, -0.6f, 0)));
+    Step();
+    Seconds(1);
+    tapsThrowNothing();
+}
+
 TEST_F(DuelTest, AMousePlaysTheHalfWhereItsPressBegan) {
     LoadDuel();
     const Vec3 press = p2().transform().position() + Vec3(-1.5f, 0.5f, 0);
@@ -190,7 +279,9 @@ TEST_F(DuelTest, TheWinnerIsNamedAtTheTenthPointAndReplayStartsAgain) {
     LoadDuel();
     for (int i = 0; i < 9; ++i) tm().AddScore(1), tm().AddScore(2);
     EXPECT_FALSE(ResultShown());
-    tm().AddScore(1);  // 10 : 9
+    EXPECT_EQ(SlowMotion::Running(*world), nullptr);  // no point before the last one slows
+    tm().AddScore(1);                                 // 10 : 9
+    EXPECT_NE(SlowMotion::Running(*world), nullptr);  // the winning point finishes slowly
     Step();
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Winner(), "Player1 Win");
@@ -288,7 +379,8 @@ TEST_F(DuelTest, ASpearThrownStraightUpCanKillItsOwnThrower) {
     p1().transform().SetPosition(p1().mOrgPos);
     SpearTwoPlayer* spear = Held(p1());
     Seconds(0.6f);
-    const Vec3 head = p1().head->transform().TransformPoint({0, 0.2f, 0});
+    const Vec3 head =
+        p1().ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.2f, 0});
     // Launched from above the head, falling onto it, once the spear has left the hand.
     spear->transform().SetParent(nullptr);
     spear->transform().SetPosition(head + Vec3(0, 2.5f, 0));

@@ -118,8 +118,10 @@ CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {
     CharacterBase* found = nullptr;
     for (auto& ref : gm->lstEnemy) {
         CharacterBase* e = ref.get();
-        if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
-        Vec3 p = e->head->transform().TransformPoint({0, 0.28f, 0});
+        if (!e || !e->IsAlive() || !e->ragdoll.part(RagdollPart::Head) ||
+            !e->gameObject().activeInHierarchy())
+            continue;
+        Vec3 p = e->ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0});
         // A player aims only at what the screen shows.
         if (std::fabs(p.x) > GameManager::screenSzie.x ||
             std::fabs(p.y) > GameManager::screenSzie.y)

@@ -38,7 +38,8 @@ int MagicLayer() {
 
 // A dark wooden wand in the near hand, leaning towards the player, with a glowing tip.
 void BuildWand(MagicControl& caster, GameObject& figure, const json& tuning, int baseOrder) {
-    GameObject* hand = caster.rightFinger ? caster.rightFinger : caster.rightHand;
+    GameObject* hand = caster.ragdoll.part(RagdollPart::RightFinger);
+    if (!hand) hand = caster.ragdoll.part(RagdollPart::RightHand);
     if (!hand) return;
     World& world = hand->world();
     caster.finger = hand;
@@ -99,7 +100,8 @@ void BuildCaster(GameObject& o) {
     caster.health = &AddHealthBar(o, Section(tuning, "healthBar"));
 
     const json effects = Section(tuning, "effects");
-    GameObject& torso = caster.body ? *caster.body : o;
+    GameObject* body = caster.ragdoll.part(RagdollPart::Body);
+    GameObject& torso = body ? *body : o;
     AddHitEffects(caster, torso, effects);
 
     // The dodge shield: the game's round shield, on a layer the projectiles meet.

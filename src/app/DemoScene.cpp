@@ -89,7 +89,7 @@ void BuildPhysicsDemo(World& world) {
         auto& c = o.AddComponent<CharacterBase>();
         c.lifeCur = c.life = 2;
         BuildRagdoll(o, t.skin, 10, c);
-        c.GetOrgData();
+        c.ragdoll.SaveRestPose();
         director.characters.push_back(&c);
 
         GameObject& tile = world.CreateObject("Tile");

@@ -73,7 +73,8 @@ void DuelAutoPlayer::Throw() {
         return;
     }
     if (!me.IsAlive() || !me.mIsHaveArrow || !me.mIsCanShot || me.state == CHAR_STATE::FREEZE ||
-        !other.IsAlive() || !other.head || !me.body1 || !me.posInitArrow) {
+        !other.IsAlive() || !other.ragdoll.part(RagdollPart::Head) || !me.body1 ||
+        !me.posInitArrow) {
         mLook = -1;
         return;
     }
@@ -81,7 +82,8 @@ void DuelAutoPlayer::Throw() {
     mLook -= World::Current().time.deltaTime;
     if (mLook > 0) return;
     mLook = -1;
-    const Vec3 head = other.head->transform().TransformPoint({0, 0.28f, 0});
+    const Vec3 head =
+        other.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0});
     Vec3 press, pull;
     AutoPlayer::PlanThrow(me.transform().position(), me.body1->transform(), *me.posInitArrow, head,
                           BotDice().Range(-spreadDegrees, spreadDegrees),

@@ -82,8 +82,9 @@ GameObject* Marker(GameObject& parent, const char* name, Vec3 local) {
 
 // The bow in the left upper arm, its grip at the left hand.
 void BuildBow(Character& archer, const json& tuning, int baseOrder) {
-    GameObject* arm = archer.leftArm;
-    GameObject* hand = archer.leftHand1 ? archer.leftHand1 : archer.leftHand;
+    GameObject* arm = archer.ragdoll.part(RagdollPart::LeftArm);
+    GameObject* hand = archer.ragdoll.part(RagdollPart::LeftHand1);
+    if (!hand) hand = archer.ragdoll.part(RagdollPart::LeftHand);
     if (!arm || !hand) return;
     World& world = arm->world();
     GameObject& o = world.CreateObject("Bow", &arm->transform());
@@ -129,25 +130,25 @@ void BuildArcher(GameObject& o) {
     for (auto& [name, degrees] : pose.items())
         if (GameObject* part = figure.FindChild(name))
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
-    if (archer.rightArm && archer.rightHand)
-        archer.rightHandNeo =
-            Marker(*archer.rightArm, "RightHandNeo", archer.rightHand->transform().localPosition());
-    if (archer.body && archer.rightArm)
-        archer.rightArmyNeo =
-            Marker(*archer.body, "RightArmNeo", archer.rightArm->transform().localPosition());
-    if (archer.head) {  // where a helmet's pivot goes: 0.275 over the middle of the head
+    GameObject* arm = archer.ragdoll.part(RagdollPart::RightArm);
+    GameObject* forearm = archer.ragdoll.part(RagdollPart::RightHand);
+    GameObject* torso = archer.ragdoll.part(RagdollPart::Body);
+    GameObject* head = archer.ragdoll.part(RagdollPart::Head);
+    if (arm && forearm)
+        archer.rightHandNeo = Marker(*arm, "RightHandNeo", forearm->transform().localPosition());
+    if (torso && arm)
+        archer.rightArmyNeo = Marker(*torso, "RightArmNeo", arm->transform().localPosition());
+    if (head) {  // where a helmet's pivot goes: 0.275 over the middle of the head
         Vec2 centre{};
-        if (auto* skull = archer.head->GetComponent<CircleCollider2D>()) centre = skull->offset;
-        archer.positionArmor =
-            Marker(*archer.head, "PositionArmor", {centre.x, centre.y + 0.275f, 0});
+        if (auto* skull = head->GetComponent<CircleCollider2D>()) centre = skull->offset;
+        archer.positionArmor = Marker(*head, "PositionArmor", {centre.x, centre.y + 0.275f, 0});
     }
 
     BuildBow(archer, Section(tuning, "bow"), baseOrder);
     archer.health = &AddHealthBar(o, Section(tuning, "healthBar"));
 
     const json effects = Section(tuning, "effects");
-    GameObject& torso = archer.body ? *archer.body : o;
-    AddHitEffects(archer, torso, effects);
+    AddHitEffects(archer, torso ? *torso : o, effects);
     archer.effectRecovery = AddEffect(o, "Recovery", effects.value("recovery", "getitem"));
 
     GameObject& shield =

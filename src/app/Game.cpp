@@ -227,7 +227,6 @@ void ShowSaveFailure() {
     if (box) box->Init("Progress could not be saved");
 }
 
-namespace {
 // What a running game holds, on the heap: a browser calls the frames after RunGame's own
 // stack is gone, and this lives as long as the page. Members go in reverse order, so every
 // service is uninstalled before it closes.
@@ -250,6 +249,8 @@ struct RunningGame {
     ~RunningGame();
     // 0 when the game can run, else the exit status.
     int Start();
+    // One pass of the game or of the replay shown; false once the game should end.
+    bool Frame();
     // The line the run prints at its end, and its exit status.
     int Finish();
 
@@ -299,15 +300,25 @@ struct RunningGame {
     // skipped; then the game starts again on the player's save.
     bool ghost = false;
     int ghostSpeed = 1;
-    UIText* ghostBanner = nullptr;
+    Ref<UIText> ghostBanner;
     static inline bool ghostAsked = false;
     void StartGhost();
     void EndGhost();
     // One pass of the ghost; false once it is over.
     bool GhostFrame();
+    // The line the last ghost came to, and how it differed from its file ("": it did not).
+    std::string ghostLine, ghostMismatch;
     // The daily challenge from the command line is over once its tries are spent.
     bool DailyDone() const;
 };
+
+namespace {
+// The wall time is the one figure a replay cannot repeat.
+std::string WithoutWallTime(std::string line) {
+    if (size_t at = line.find(", wall seconds"); at != std::string::npos) line.resize(at);
+    return line;
+}
+}  // namespace
 
 RunningGame::~RunningGame() {
     if (scratchDir.empty()) return;
@@ -395,6 +406,7 @@ int RunningGame::Start() {
         return 2;
     }
     if (!o.sets.empty()) {
+        Prefs::Batch given;
         // On a fresh save the game first stores its first-launch defaults, so that the
         // values given on the command line are not overwritten by them.
         if (Prefs::GetInt("Login") == 0) {
@@ -412,6 +424,7 @@ int RunningGame::Start() {
     }
     if (!o.opponent.empty()) {
         const int level = o.opponent == "easy" ? 0 : o.opponent == "normal" ? 1 : 2;
+        Prefs::Batch chosen;
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }
@@ -449,6 +462,8 @@ void RunningGame::BeginSession(uint32_t seed) {
     if (player && !o.verify) {
         // Over the run shown, taking no press: the replayed presses reach the run as they did.
         GameObject* banner = BuildUi(*world, "replay");
+        // It stays up when the run shown goes from the title to the field.
+        if (banner) world->DontDestroyOnLoad(*banner);
         ghostBanner = banner ? &UiPart<UIText>(*banner, "txtReplayBanner") : nullptr;
         if (ghostBanner && !ghost) ghostBanner->text = "REPLAY  -  " + replay.today;
     }
@@ -511,6 +526,10 @@ void RunningGame::StartGhost() {
 }
 
 void RunningGame::EndGhost() {
+    ghostLine = WithoutWallTime(RunLine(0));
+    // Skipped, it ends early: only a ghost shown to its end can be checked.
+    ghostMismatch = world->time.frameCount < replay.endStep ? "" : Mismatch();
+    if (!ghostMismatch.empty()) Log::Warning("The replay went another way: " + ghostMismatch);
     EndSession();
     ghost = false;
     Prefs::Install(store.get());
@@ -531,15 +550,9 @@ bool RunningGame::GhostFrame() {
     }
     // The session before the run is caught up at once; the run itself at 1x or 2x.
     loop->SetSpeed(step < replay.runStartStep ? 0 : ghostSpeed);
-    if (ghostBanner)
-        ghostBanner->text = ghostSpeed == 1 ? "REPLAY 1x  -  tap: 2x" : "REPLAY 2x  -  tap: skip";
+    if (UIText* banner = ghostBanner.get())
+        banner->text = ghostSpeed == 1 ? "REPLAY 1x  -  tap: 2x" : "REPLAY 2x  -  tap: skip";
     return loop->Frame() && world->time.frameCount < replay.endStep;
-}
-
-// The wall time is the one figure a replay cannot repeat.
-std::string WithoutWallTime(std::string line) {
-    if (size_t at = line.find(", wall seconds"); at != std::string::npos) line.resize(at);
-    return line;
 }
 
 std::string RunningGame::RunLine(double wallSeconds) const {
@@ -629,33 +642,66 @@ bool RunningGame::DailyDone() const {
     return !o.daily.empty() && !player && gm && gm->gameState == GAME_STATE::LOSE &&
            DailyChallenge::TriesLeft() == 0;
 }
-}  // namespace
+
+bool RunningGame::Frame() {
+    if (ghost) {
+        if (!GhostFrame()) EndGhost();
+        return true;
+    }
+    if (!loop->Frame() || DailyDone()) return false;
+    if (ghostAsked) StartGhost();
+    // A page's scripts read what is shown, ten times a second.
+    if (Host::InBrowser() && Engine::Now() >= nextStatus) {
+        Host::PublishStatus(PageStatus(*world));
+        nextStatus = Engine::Now() + 0.1;
+    }
+    return true;
+}
 
 void AskForReplayOfLastRun() {
     RunningGame::ghostAsked = true;
 }
 
+GameSession::GameSession(const Options& options) : game_(std::make_unique<RunningGame>(options)) {}
+
+GameSession::~GameSession() = default;
+
+int GameSession::Start() {
+    return game_->Start();
+}
+
+bool GameSession::Frame() {
+    return game_->Frame();
+}
+
+void GameSession::Wait() {
+    if (!game_->o.headless) game_->engine.WaitForEvent(game_->loop->SecondsToNextStep());
+}
+
+int GameSession::Finish() {
+    return game_->Finish();
+}
+
+World& GameSession::world() const {
+    return *game_->world;
+}
+
+bool GameSession::showingReplay() const {
+    return game_->ghost;
+}
+
+const std::string& GameSession::lastReplayLine() const {
+    return game_->ghostLine;
+}
+
+const std::string& GameSession::lastReplayMismatch() const {
+    return game_->ghostMismatch;
+}
+
 int RunGame(const Options& o) {
-    auto game = std::make_unique<RunningGame>(o);
-    if (const int status = game->Start()) return status;
-    RunningGame& g = *game;
-    Host::RunFrames(
-        [&g] {
-            if (g.ghost) {
-                if (!g.GhostFrame()) g.EndGhost();
-                return true;
-            }
-            if (!g.loop->Frame() || g.DailyDone()) return false;
-            if (RunningGame::ghostAsked) g.StartGhost();
-            // A page's scripts read what is shown, ten times a second.
-            if (Host::InBrowser() && Engine::Now() >= g.nextStatus) {
-                Host::PublishStatus(PageStatus(*g.world));
-                g.nextStatus = Engine::Now() + 0.1;
-            }
-            return true;
-        },
-        [&g] {
-            if (!g.o.headless) g.engine.WaitForEvent(g.loop->SecondsToNextStep());
-        });
-    return g.Finish();
+    auto session = std::make_unique<GameSession>(o);
+    if (const int status = session->Start()) return status;
+    GameSession& s = *session;
+    Host::RunFrames([&s] { return s.Frame(); }, [&s] { s.Wait(); });
+    return s.Finish();
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "app/Options.h"
 
@@ -13,6 +15,34 @@ class ReplayPlayer;
 class ReplayRecorder;
 class RunTally;
 class World;
+
+struct RunningGame;
+
+// A game started as the command line says, played one pass at a time: the loop of RunGame,
+// and tests that play the whole game (what it records, the replays it shows) as a player.
+class GameSession {
+  public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    // 0 when the game can run, else the exit status.
+    int Start();
+    // One pass of the game (or of the replay shown); false once the game should end.
+    bool Frame();
+    // In a window, until the next step is due or an event comes.
+    void Wait();
+    // Prints the run's line; the exit status.
+    int Finish();
+    World& world() const;
+    // REPLAY LAST RUN is showing the last run.
+    bool showingReplay() const;
+    // The line the last replay shown came to, and how it went another way than its file
+    // ("" when it did not, or when it was skipped before its end).
+    const std::string& lastReplayLine() const;
+    const std::string& lastReplayMismatch() const;
+
+  private:
+    std::unique_ptr<RunningGame> game_;
+};
 
 int RunGame(const Options& options);
 

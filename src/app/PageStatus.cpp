@@ -39,8 +39,9 @@ nlohmann::json Point(Vec2 p) {
 
 // Where a spear kills: the top of the head, or a boss's chest (its helmet turns spears away).
 Vec3 Target(const CharacterBase& enemy) {
-    if (enemy.mIsBoss && enemy.body) return enemy.body->transform().position();
-    return enemy.head->transform().TransformPoint({0, 0.28f, 0});
+    if (GameObject* torso = enemy.ragdoll.part(RagdollPart::Body); enemy.mIsBoss && torso)
+        return torso->transform().position();
+    return enemy.ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0});
 }
 
 // How to throw at the nearest living enemy, when the thrower holds a spear.
@@ -55,7 +56,9 @@ void AddAim(const GameManager& gm, nlohmann::json& status) {
     Vec3 target{};
     for (const auto& ref : gm.lstEnemy) {
         const CharacterBase* e = ref.get();
-        if (!e || !e->IsAlive() || !e->head || !e->gameObject().activeInHierarchy()) continue;
+        if (!e || !e->IsAlive() || !e->ragdoll.part(RagdollPart::Head) ||
+            !e->gameObject().activeInHierarchy())
+            continue;
         const Vec3 p = Target(*e);
         if (!nearest || std::fabs(p.x - throwerX) < std::fabs(target.x - throwerX))
             nearest = e, target = p;

@@ -128,86 +128,70 @@ void AddShape(GameObject& part, const AssetJson& tuning) {
 
 std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
     const std::string folder = SkinFolder(skin, frozen);
-    // The part drawn for each body index: head, upper arms, forearms, torso, thighs, shins, feet.
-    const char* byIndex[] = {"head",      "leftArm",  "leftHand",    "rightArm",
-                             "rightHand", "body",     "leftLeg",     "leftLegBot",
-                             "leftFoot",  "rightLeg", "rightLegBot", "rightFoot"};
     std::vector<const Sprite*> sprites;
-    for (const char* name : byIndex) {
+    for (RagdollPart part : PartsByBodyIndex()) {
         const Sprite* s = nullptr;
         for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
-            if (p.name == name) s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
+            if (p.name == PartName(part))
+                s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
         sprites.push_back(s);
     }
     return sprites;
 }
 
+namespace {
+HingeSpec ReadHinge(const std::string& part, const AssetJson& hinge) {
+    HingeSpec spec;
+    const std::string to = hinge.value("to", "");
+    if (std::optional<RagdollPart> p = PartNamed(to))
+        spec.to = *p;
+    else
+        throw AssetError(Assets::Path("prefabs/ragdoll_physics.json") + ": parts: " + part +
+                         ": hinge: to: no part named \"" + to + "\"");
+    if (hinge.contains("limits")) {
+        spec.useLimits = true;
+        spec.lowerAngle = hinge["limits"][0].get<float>();
+        spec.upperAngle = hinge["limits"][1].get<float>();
+    }
+    return spec;
+}
+}  // namespace
+
 void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
                   CharacterBase& character) {
     BuildRagdollParts(root, skin, baseOrder);
+    Ragdoll& ragdoll = character.ragdoll;
+    for (size_t i = 0; i < kRagdollParts; ++i)
+        ragdoll[RagdollPart(i)].object = root.FindChild(PartName(RagdollPart(i)));
     static const AssetJson physics = AssetJson::Load("prefabs/ragdoll_physics.json");
     const int layer = physics.value("layer", 8);
     const AssetJson parts = physics["parts"];
     for (auto& [name, tuning] : parts.items()) {
-        GameObject* part = root.FindChild(name);
+        const std::optional<RagdollPart> p = PartNamed(name);
+        GameObject* part = p ? ragdoll.part(*p) : nullptr;
         if (!part) continue;
         part->layer = layer;
-        part->AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
+        auto& body = part->AddComponent<Rigidbody2D>();
+        body.SetBodyType(BodyType::Static);
+        ragdoll[*p].body = &body;
         AddShape(*part, tuning);
         auto& hit = part->AddComponent<CharacterCollider>();
         hit.type = HitType(tuning.value("hit", "NULL"));
         hit.character = &character;
     }
     for (auto& [name, tuning] : parts.items()) {
-        GameObject* part = root.FindChild(name);
-        if (!part || !tuning.contains("hinge")) continue;
-        const auto& h = tuning["hinge"];
-        GameObject* to = root.FindChild(h.value("to", ""));
-        auto& joint = part->AddComponent<HingeJoint2D>();
-        joint.connectedBody = to ? to->GetComponent<Rigidbody2D>() : nullptr;
-        joint.breakForce = float(GameConfig::HingeForceBreak);
-        if (h.contains("limits")) {
-            joint.useLimits = true;
-            joint.lowerAngle = h["limits"][0].get<float>();
-            joint.upperAngle = h["limits"][1].get<float>();
-        }
+        const std::optional<RagdollPart> p = PartNamed(name);
+        if (!p || !ragdoll.part(*p) || !tuning.contains("hinge")) continue;
+        ragdoll[*p].hingeSpec = ReadHinge(name, tuning["hinge"]);
+        ragdoll.MakeHinge(*p);
     }
-
-    auto part = [&](const char* name) { return root.FindChild(name); };
-    auto bodyOf = [&](const char* name) {
-        GameObject* o = part(name);
-        return o ? o->GetComponent<Rigidbody2D>() : nullptr;
-    };
-    auto hingeOf = [&](const char* name) {
-        GameObject* o = part(name);
-        return Ref<HingeJoint2D>(o ? o->GetComponent<HingeJoint2D>() : nullptr);
-    };
-    CharacterBase& c = character;
-    c.head = part("head"), c.leftHand = part("leftHand"), c.leftHand1 = part("leftHand1");
-    c.leftFinger = part("leftFinger"), c.rightHand = part("rightHand");
-    c.rightHand1 = part("rightHand1"), c.rightFinger = part("rightFinger");
-    c.leftArm = part("leftArm"), c.rightArm = part("rightArm"), c.body = part("body");
-    c.rightLeg = part("rightLeg"), c.leftLeg = part("leftLeg"), c.leftLegBot = part("leftLegBot");
-    c.leftFoot = part("leftFoot"), c.rightLegBot = part("rightLegBot");
-    c.rightFoot = part("rightFoot");
-    c.rig = c.rigBody = bodyOf("body");
     // Play, the hit model and the thrower's aim all hang on these.
-    if (!c.body || !c.head)
+    if (!ragdoll.part(RagdollPart::Body) || !ragdoll.part(RagdollPart::Head))
         throw AssetError(Assets::Path("prefabs/ragdoll.json") +
                          ": parts: a figure needs parts named \"body\" and \"head\"");
-    if (!c.rigBody)
+    if (!ragdoll.root())
         throw AssetError(Assets::Path("prefabs/ragdoll_physics.json") +
                          ": parts: the part \"body\" needs a shape");
-    c.rigHead = bodyOf("head"), c.rigLeftArm = bodyOf("leftArm"),
-    c.rigLeftHand = bodyOf("leftHand");
-    c.rigRightArm = bodyOf("rightArm"), c.rigRightHand = bodyOf("rightHand");
-    c.rigRightLeg = bodyOf("rightLeg"), c.rigLeftLeg = bodyOf("leftLeg");
-    c.rigLeftLegBot = bodyOf("leftLegBot"), c.rigRightLegBot = bodyOf("rightLegBot");
-    c.hingeLeftHand = hingeOf("leftHand"), c.hingeRightHand = hingeOf("rightHand");
-    c.hingeRightLeg = hingeOf("rightLeg"), c.hingeRightLegBot = hingeOf("rightLegBot");
-    c.hingeLeftLeg = hingeOf("leftLeg"), c.hingeLeftLegBot = hingeOf("leftLegBot");
-    c.hingeHead = hingeOf("head"), c.hingeLeftArm = hingeOf("leftArm");
-    c.hingeRightArm = hingeOf("rightArm");
-    c.arraySpriteCharDefault = SkinSprites(skin, false);
-    c.arraySpriteChar = SkinSprites(skin, true);
+    character.arraySpriteCharDefault = SkinSprites(skin, false);
+    character.arraySpriteChar = SkinSprites(skin, true);
 }

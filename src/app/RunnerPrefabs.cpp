@@ -65,7 +65,8 @@ void BuildRunner(GameObject& o) {
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
 
     // The shield is held out in front of the chest, clear of the arm behind it.
-    GameObject& torso = runner.body ? *runner.body : figure;
+    GameObject* body = runner.ragdoll.part(RagdollPart::Body);
+    GameObject& torso = body ? *body : figure;
     const Vec2 shieldAt = JsonVec2(tuning.value("shieldPos", json()), {0.45f, 0.05f});
     GameObject& shield = world.CreateObject("ShieldPos", &torso.transform());
     shield.transform().SetLocalPosition({shieldAt.x, shieldAt.y, 0});

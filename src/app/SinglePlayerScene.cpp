@@ -61,13 +61,9 @@ void FillPlayerSkins(RunView& gm) {
         const auto normal = SkinSprites(skin, false);  // by body index
         Skin s;
         s.arrSprite.assign(17, nullptr);
-        const std::pair<int, BodyIndex> map[] = {
-            {0, BodyIndex::Head},      {1, BodyIndex::LeftArm},      {2, BodyIndex::LeftHand},
-            {5, BodyIndex::RightArm},  {6, BodyIndex::RightHand},    {9, BodyIndex::Body},
-            {10, BodyIndex::RightLeg}, {11, BodyIndex::RightLegBot}, {12, BodyIndex::FootRight},
-            {13, BodyIndex::LefLeg},   {14, BodyIndex::LeftLegBot},  {15, BodyIndex::FootLeft}};
-        for (auto [i, b] : map) s.arrSprite[i] = normal[size_t(b)];
-        s.arrSprite[3] = s.arrSprite[7] =
+        for (size_t b = 0; b < PartsByBodyIndex().size(); ++b)
+            s.arrSprite[size_t(PartsByBodyIndex()[b])] = normal[b];
+        s.arrSprite[size_t(RagdollPart::LeftHand1)] = s.arrSprite[size_t(RagdollPart::RightHand1)] =
             Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
         Skin frozen;
         frozen.arrSprite = SkinSprites(skin, true);
@@ -104,7 +100,8 @@ Lancor& BuildThrower(World& world) {
     lancor.shieldOffset = JsonVec2(tuning.value("shieldOffset", AssetJson()), {0.3f, 0.2f});
     lancor.cancelRadius = tuning.value("cancelRadius", lancor.cancelRadius);
     lancor.health = &AddHealthBar(o, Section(tuning, "healthBar"));
-    lancor.particleBlood = AddEffect(*lancor.head, "Blood", "blood", {0, 0.18f, 0});
+    lancor.particleBlood =
+        AddEffect(*lancor.ragdoll.part(RagdollPart::Head), "Blood", "blood", {0, 0.18f, 0});
     lancor.lifeCur = lancor.life = GameConfig::health;
     return lancor;
 }

@@ -26,30 +26,34 @@ ThrowerFigure BuildThrowerFigure(GameObject& o, CharacterBase& character, const 
             p->transform().SetLocalEulerAngles({0, 0, deg.get<float>()});
     ThrowerFigure figure;
     // The throwing arm turns at the shoulder to the aim; the rest of the body stays upright.
-    GameObject& aim = world.CreateObject("AimPivot", &character.body->transform());
-    aim.transform().SetPosition(character.rightArm->transform().position());
-    character.rightArm->transform().SetParent(&aim.transform());
+    const Ragdoll& parts = character.ragdoll;
+    GameObject* arm = parts.part(RagdollPart::RightArm);
+    GameObject& aim = world.CreateObject("AimPivot", &parts.part(RagdollPart::Body)->transform());
+    aim.transform().SetPosition(arm->transform().position());
+    arm->transform().SetParent(&aim.transform());
     figure.aim = &aim;
     auto animate = [&](GameObject* part, const char* clips) {
         if (part) part->AddComponent<Animator>().clipSet = clips;
     };
-    animate(character.body, "thrower_body");
-    animate(character.leftLeg, "thrower_leg_left");
-    animate(character.rightLeg, "thrower_leg_right");
+    animate(parts.part(RagdollPart::Body), "thrower_body");
+    animate(parts.part(RagdollPart::LeftLeg), "thrower_leg_left");
+    animate(parts.part(RagdollPart::RightLeg), "thrower_leg_right");
     // The spear rests level in the hand, whatever the throwing pose.
     // The hand grips the shaft a little behind the head of the spear.
-    GameObject& hold = world.CreateObject("SpearHold", &character.rightHand->transform());
-    const Vec3 wrist = character.rightHand->transform().TransformPoint({0, -0.16f, 0});
+    Transform& hand = parts.part(RagdollPart::RightHand)->transform();
+    GameObject& hold = world.CreateObject("SpearHold", &hand);
+    const Vec3 wrist = hand.TransformPoint({0, -0.16f, 0});
     const float grip = tuning.value("spearGrip", 0.3f);
     hold.transform().SetPosition(wrist + Vec3(grip, 0, 0));
     hold.transform().SetRotation(Quat(1, 0, 0, 0));
     figure.hold = &hold.transform();
-    GameObject& armor = world.CreateObject("PositionArmor", &character.head->transform());
+    GameObject& armor =
+        world.CreateObject("PositionArmor", &parts.part(RagdollPart::Head)->transform());
     const Vec2 armorAt = JsonVec2(tuning.value("armorOffset", AssetJson()), {0, 0.435f});
     armor.transform().SetLocalPosition({armorAt.x, armorAt.y, 0});
     figure.armor = &armor;
     const RagdollPartLayout& cape = RagdollLayout::Get().shawl;
-    GameObject& shawl = world.CreateObject(cape.name, &character.body->transform());
+    GameObject& shawl = world.CreateObject(cape.name, &parts.part(RagdollPart::Body)->transform());
     shawl.transform().SetLocalPosition({cape.pos.x, cape.pos.y, 0});
     figure.shawl = &shawl.AddComponent<SpriteRenderer>();
     figure.shawl->sortingOrder = baseOrder + cape.order;

@@ -19,6 +19,8 @@
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 
+using P = RagdollPart;
+
 namespace {
 // The ground tile's centre relative to the runner, and a helmet's place over the head.
 constexpr float kLandAhead = 0.4f;
@@ -36,7 +38,7 @@ bool IsPlaying() {
 }  // namespace
 
 void CharRun::OnCreate() {
-    GetOrgData();
+    ragdoll.SaveRestPose();
 }
 
 // ---- A new life ----
@@ -49,7 +51,7 @@ void CharRun::Init() {
     Show(effectFire, false);
     Show(effectPosion, false);
     Show(effectExplosion, false);
-    GetOrgData();
+    ragdoll.SaveRestPose();
     Reset();
     if (!skinRunner.empty()) arraySpriteCharDefault = skinRunner;
     if (!skinRunnerFrozen.empty()) arraySpriteChar = skinRunnerFrozen;
@@ -102,6 +104,7 @@ void CharRun::RandomShield() {
 
 void CharRun::AddItem(ItemType type) {
     ObjectPool* pool = world().FindPool(GameConfig::TextPool);
+    GameObject* head = ragdoll.part(P::Head);
     if (!pool || !head) return;
     GameObject* o = pool->Spawn(EnumName(type));
     Item* item = o ? o->GetComponent<Item>() : nullptr;
@@ -129,7 +132,8 @@ void CharRun::PlayAnimation(const std::string& nameAnim) {
 
 void CharRun::OnUpdate() {
     // The root never falls: the torso carries the ragdoll's root body.
-    const Vec3 p = body ? body->transform().position() : transform().position();
+    const GameObject* torso = ragdoll.part(P::Body);
+    const Vec3 p = torso ? torso->transform().position() : transform().position();
     if (p.y < -RunView::screenSzie.y) {
         GoBackToPool();
         return;
@@ -192,10 +196,9 @@ void CharRun::Dead() {
         land->HideLand();
     }
     if (!IsAlive()) return;
-    for (const Ref<HingeJoint2D>* h :
-         {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightHand, &hingeRightArm, &hingeLeftLeg,
-          &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(true);
+    ragdoll.SwitchHinges({P::Head, P::LeftArm, P::LeftHand, P::RightHand, P::RightArm, P::LeftLeg,
+                          P::LeftLegBot, P::RightLeg, P::RightLegBot},
+                         true);
     CharacterBase::Dead();
     carried.DropItems();
     PayForKill(PropertyType::NumberKillRunner);

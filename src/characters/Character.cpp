@@ -22,6 +22,8 @@
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 
+using P = RagdollPart;
+
 namespace {
 // The ground tile's centre below the archer, and an apple's height over it.
 constexpr float kLandBelow = 0.88f;
@@ -35,14 +37,6 @@ constexpr float kBowArmHalfTurn = 180.f;
 
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-void SetType(Rigidbody2D* r, BodyType t) {
-    if (r) r->SetBodyType(t);
-}
-
-void Switch(const Ref<HingeJoint2D>& h, bool on) {
-    if (h) h->SetEnabled(on);
 }
 
 float Wrap360(float degrees) {
@@ -67,7 +61,7 @@ void Character::OnCreate() {
 void Character::Init(CHAR_TYPE charType) {
     subState = CHAR_STATE::IDLE;
     state = CHAR_STATE::IDLE;
-    GetOrgData();
+    ragdoll.SaveRestPose();
     Reset();
     Show(effectFire, false);
     Show(effectExplosion, false);
@@ -77,18 +71,13 @@ void Character::Init(CHAR_TYPE charType) {
     typeCollision = TYPE_COLLISION::NULL_;
     mCharType = charType;
     mNumBeHit = 0;
-    for (Rigidbody2D* r : {rigBody, rigHead, rigLeftHand, rigRightHand, rigRightLeg, rigLeftLeg,
-                           rigLeftLegBot, rigRightLegBot, rigRightArm, rigLeftArm})
-        SetType(r, BodyType::Static);
+    ragdoll.SetBodyTypes({P::Body, P::Head, P::LeftHand, P::RightHand, P::RightLeg, P::LeftLeg,
+                          P::LeftLegBot, P::RightLegBot, P::RightArm, P::LeftArm},
+                         BodyType::Static);
     // Only the drawing forearm stays hinged while alive; the right upper arm is left as it is.
-    Switch(hingeLeftArm, false);
-    Switch(hingeHead, false);
-    Switch(hingeLeftHand, false);
-    Switch(hingeLeftLeg, false);
-    Switch(hingeRightHand, true);
-    Switch(hingeRightLeg, false);
-    Switch(hingeLeftLegBot, false);
-    Switch(hingeRightLegBot, false);
+    ragdoll.SwitchHinges({P::LeftArm, P::Head, P::LeftHand, P::LeftLeg}, false);
+    ragdoll.SwitchHinges({P::RightHand}, true);
+    ragdoll.SwitchHinges({P::RightLeg, P::LeftLegBot, P::RightLegBot}, false);
 
     const Vec3 at = transform().position();
     StandOnNewTile({at.x, at.y - kLandBelow, 0});
@@ -105,26 +94,14 @@ void Character::Init(CHAR_TYPE charType) {
 
 void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
                                    const char* message) {
-    // Archer skins are laid out by hit-part value.
-    using T = TYPE_COLLISION;
-    const std::pair<GameObject*, T> all[] = {{head, T::HEAD},
-                                             {leftArm, T::LEFT_ARM},
-                                             {leftHand, T::LEFT_HAND},
-                                             {leftHand1, T::LEFT_HAND1},
-                                             {rightArm, T::RIGHT_ARM},
-                                             {rightHand, T::RIGHT_HAND},
-                                             {rightHand1, T::RIGHT_HAND1},
-                                             {body, T::BODY},
-                                             {leftLeg, T::LEFT_LEG},
-                                             {leftLegBot, T::LEFT_LEG_BOT},
-                                             {leftFoot, T::LEFT_FOOT},
-                                             {rightLeg, T::RIGHT_LEG},
-                                             {rightLegBot, T::RIGHT_LEG_BOT},
-                                             {rightFoot, T::RIGHT_FOOT}};
-    for (auto [part, index] : all) {
-        if (!secondHands && (index == T::LEFT_HAND1 || index == T::RIGHT_HAND1)) continue;
+    // Archer skins are laid out by part; the fingers are not skinned.
+    for (RagdollPart p : {P::Head, P::LeftArm, P::LeftHand, P::LeftHand1, P::RightArm, P::RightHand,
+                          P::RightHand1, P::Body, P::LeftLeg, P::LeftLegBot, P::LeftFoot,
+                          P::RightLeg, P::RightLegBot, P::RightFoot}) {
+        if (!secondHands && (p == P::LeftHand1 || p == P::RightHand1)) continue;
+        GameObject* part = ragdoll.part(p);
         SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-        const size_t i = size_t(index);
+        const size_t i = size_t(p);
         if (!r || i >= sprites.size() || !sprites[i]) {
             Log::Info(message);
             return;
@@ -164,7 +141,8 @@ void Character::Freeze(bool isSubState) {
 
 void Character::OnUpdate() {
     // A fallen body (or a live archer pushed aside) that has left the screen goes home.
-    const Vec3 p = body ? body->transform().position() : transform().position();
+    GameObject* torso = ragdoll.part(P::Body);
+    const Vec3 p = torso ? torso->transform().position() : transform().position();
     if (p.y < -(RunView::screenSzie.y + mVertLimit) || p.x > RunView::screenSzie.x + mHorzLimit)
         GoBackToPool();
     if (!IsPlaying()) return;
@@ -188,15 +166,20 @@ void Character::GoBackToPool() {
 
 // ---- Pose ----
 
+void Character::HandToMarker() {
+    GameObject* forearm = ragdoll.part(P::RightHand);
+    if (forearm && rightHandNeo)
+        forearm->transform().SetPosition(rightHandNeo->transform().position());
+}
+
 void Character::Reset() {
     CharacterBase::Reset();
-    if (rightHand && rightHandNeo)
-        rightHand->transform().SetPosition(rightHandNeo->transform().position());
-    if (leftHand)
-        leftHand->transform().SetRotation(ScreenTurn(GameConfig::rotEnemy.z + kBowArmHalfTurn));
-    if (bowControl && leftArm) {
+    HandToMarker();
+    if (GameObject* forearm = ragdoll.part(P::LeftHand))
+        forearm->transform().SetRotation(ScreenTurn(GameConfig::rotEnemy.z + kBowArmHalfTurn));
+    if (GameObject* arm = ragdoll.part(P::LeftArm); bowControl && arm) {
         Transform& bow = bowControl->transform();
-        bow.SetParent(&leftArm->transform());
+        bow.SetParent(&arm->transform());
         bow.SetLocalPosition(bowPosOrg);
         bow.SetLocalRotation(mBowRotOrg);
     }
@@ -208,15 +191,13 @@ void Character::Reset() {
 void Character::Dead() {
     CancelInvoke();
     Reset();  // the body snaps back to its rest pose before it falls
-    Show(rightArm, true);
-    if (rightHand && rightHandNeo)
-        rightHand->transform().SetPosition(rightHandNeo->transform().position());
+    Show(ragdoll.part(P::RightArm), true);
+    HandToMarker();
     CharacterBase::Dead();
-    SetType(rig, BodyType::Dynamic);
-    for (const Ref<HingeJoint2D>* h :
-         {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg,
-          &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
-        Switch(*h, true);
+    ragdoll.SetBodyTypes({P::Body}, BodyType::Dynamic);
+    ragdoll.SwitchHinges({P::RightArm, P::RightHand, P::LeftArm, P::Head, P::LeftHand, P::LeftLeg,
+                          P::RightLeg, P::LeftLegBot, P::RightLegBot},
+                         true);
     if (bowControl) bowControl->ReleaseBow();
     if (carried.land) carried.land->HideLand();
     carried.DropItems();
@@ -237,6 +218,7 @@ void Character::AddItem(ItemType type) {
     } else if (IsHelmet(type)) {
         GameObject* o = pool->Spawn(EnumName(type));
         item = o ? o->GetComponent<Item>() : nullptr;
+        GameObject* head = ragdoll.part(P::Head);
         if (!item || !head) return;
         o->transform().SetParent(&head->transform());
         // The helmet sits over the head's middle (the centre of its round hit shape).
@@ -306,8 +288,9 @@ void Character::SetHardMode(float percent, float timeShoot) {
 // ---- Poses for the bow ----
 
 Quat Character::ScreenTurn(float degrees) const {
+    GameObject* torso = ragdoll.part(P::Body);
     const Transform* figure =
-        body && body->transform().parent() ? body->transform().parent() : &transform();
+        torso && torso->transform().parent() ? torso->transform().parent() : &transform();
     const Quat f = figure->rotation();
     const Vec3 x = f * Vec3(1, 0, 0), y = f * Vec3(0, 1, 0);
     const bool mirrored = x.x * y.y - x.y * y.x < 0;
@@ -320,31 +303,33 @@ float Character::ScreenAngle(const Quat& rotation) {
 }
 
 void Character::RotationLeftHand(const Vec3& eurlerAngle) {
-    if (!leftArm) return;
+    GameObject* arm = ragdoll.part(P::LeftArm);
+    if (!arm) return;
     const float t = std::clamp(mSpeed * world().time.deltaTime, 0.f, 1.f);
-    const float from = Wrap360(ScreenAngle(leftArm->transform().rotation()));
+    const float from = Wrap360(ScreenAngle(arm->transform().rotation()));
     const float to = Wrap360(eurlerAngle.z + 90 + kBowArmHalfTurn);
-    leftArm->transform().SetRotation(ScreenTurn(from + (to - from) * t));
+    arm->transform().SetRotation(ScreenTurn(from + (to - from) * t));
 }
 
 void Character::RotationHead(const Vec3& eurlerAngle) {
-    if (head) head->transform().SetRotation(ScreenTurn(eurlerAngle.z));
+    if (GameObject* head = ragdoll.part(P::Head))
+        head->transform().SetRotation(ScreenTurn(eurlerAngle.z));
 }
 
 void Character::RotationRightHand(const Quat& /*rotation*/, const Vec3& position) {
     const float t = std::clamp(mSpeed * world().time.deltaTime, 0.f, 1.f);
-    if (!rightArm) return;
+    GameObject* arm = ragdoll.part(P::RightArm);
+    if (!arm) return;
     // The drawing arm reaches from the shoulder for the point behind the arrow, straight. Our
     // arms are far shorter than the draw: a forearm carried out to that point (and turned
     // along the arrow) would float free of the body, while reaching for it brings the hand
     // to the pulled string.
-    const Vec3 d = position - rightArm->transform().position();
+    const Vec3 d = position - arm->transform().position();
     mRotationTmp = ScreenTurn(AngleOf({d.x, d.y}) + 90);
-    rightArm->transform().SetRotation(
-        glm::slerp(rightArm->transform().rotation(), mRotationTmp, t));
-    if (rightHand) {
-        if (rightHandNeo) rightHand->transform().SetPosition(rightHandNeo->transform().position());
-        rightHand->transform().SetRotation(
-            glm::slerp(rightHand->transform().rotation(), mRotationTmp, t));
+    arm->transform().SetRotation(glm::slerp(arm->transform().rotation(), mRotationTmp, t));
+    if (GameObject* forearm = ragdoll.part(P::RightHand)) {
+        HandToMarker();
+        forearm->transform().SetRotation(
+            glm::slerp(forearm->transform().rotation(), mRotationTmp, t));
     }
 }

@@ -64,6 +64,8 @@ class Character : public CharacterBase {
     void ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
                             const char* message);
     void GoBackToPool();
+    // The drawing forearm goes to its resting point on the arm.
+    void HandToMarker();
 
     float mSpeed = 20;  // how fast arms and hands follow their targets, per second
     float mHorzLimit = 0, mVertLimit = 0;

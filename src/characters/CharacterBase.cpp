@@ -16,23 +16,7 @@
 #include "world/SlowMotion.h"
 #include "world/TextDamage.h"
 
-namespace {
-void SetStatic(Rigidbody2D* rig, BodyType type) {
-    if (rig) rig->SetBodyType(type);
-}
-
-void RestorePose(GameObject* part, const Quat& rot, const Vec3& pos) {
-    if (!part) return;
-    part->transform().SetLocalRotation(rot);
-    part->transform().SetLocalPosition(pos);
-}
-
-void SavePose(GameObject* part, Quat& rot, Vec3& pos) {
-    if (!part) return;
-    rot = part->transform().localRotation();
-    pos = part->transform().localPosition();
-}
-}  // namespace
+using P = RagdollPart;
 
 CharacterBase::CharacterBase() {
     DefineOperation("AddForceToFall", [this] { AddForceToFall(); });
@@ -43,102 +27,18 @@ void CharacterBase::AddForce(Rigidbody2D* rig, const Vec3& force) {
 }
 
 void CharacterBase::GetOrgValue() {
-    auto bodyOf = [](GameObject* part) {
-        return part ? part->GetComponent<Rigidbody2D>() : nullptr;
-    };
-    rigBody = bodyOf(body);
-    rigHead = bodyOf(head);
-    rigRightArm = bodyOf(rightArm);
-    rigLeftArm = bodyOf(leftArm);
-    rigLeftHand = bodyOf(leftHand);
-    rigRightHand = bodyOf(rightHand);
-    rigLeftLeg = bodyOf(leftLeg);
-    rigLeftLegBot = bodyOf(leftLegBot);
-    rigRightLeg = bodyOf(rightLeg);
-    rigRightLegBot = bodyOf(rightLegBot);
-    auto savePos = [](GameObject* p, Vec3& pos) {
-        if (p) pos = p->transform().localPosition();
-    };
-    auto saveRot = [](GameObject* p, Quat& rot) {
-        if (p) rot = p->transform().localRotation();
-    };
-    savePos(leftArm, mPosLeftArm), savePos(leftHand, mPosLeftHand);
-    savePos(rightArm, mPosRightArm), savePos(rightHand, mPosRightHand);
-    savePos(body, mPosBody), savePos(leftLeg, mPosLeftLeg), savePos(leftLegBot, mPosLeftLegBot);
-    savePos(rightLeg, mPosRightLeg), savePos(rightLegBot, mPosRightLegBot), savePos(head, mPosHead);
-    saveRot(leftArm, mRotLeftArm), saveRot(leftHand, mRotLeftHand);
-    saveRot(rightArm, mRotRightArm), saveRot(rightHand, mRotRightHand);
-    saveRot(body, mRotBody), saveRot(leftLeg, mRotLeftLeg), saveRot(leftLegBot, mRotLeftBotLeg);
-    saveRot(rightLeg, mRotRightLeg), saveRot(rightLegBot, mRotRightBotLeg), saveRot(head, mRotHead);
-}
-
-void CharacterBase::GetOrgData() {
-    SavePose(head, mRotHead, mPosHead);
-    SavePose(body, mRotBody, mPosBody);
-    SavePose(leftArm, mRotLeftArm, mPosLeftArm);
-    SavePose(leftHand, mRotLeftHand, mPosLeftHand);
-    SavePose(rightHand, mRotRightHand, mPosRightHand);
-    SavePose(rightArm, mRotRightArm, mPosRightArm);
-    SavePose(rightLeg, mRotRightLeg, mPosRightLeg);
-    SavePose(rightLegBot, mRotRightBotLeg, mPosRightLegBot);
-    SavePose(leftLeg, mRotLeftLeg, mPosLeftLeg);
-    SavePose(leftLegBot, mRotLeftBotLeg, mPosLeftLegBot);
-    auto anchorOf = [](const Ref<HingeJoint2D>& h, Vec2& a) {
-        if (h) a = h->anchor;
-    };
-    anchorOf(hingeHead, anchorHead), anchorOf(hingeLeftArm, anchorLeftArm);
-    anchorOf(hingeLeftHand, anchorLeftHand), anchorOf(hingeRightArm, anchorRightArm);
-    anchorOf(hingeRightHand, anchorRightHand), anchorOf(hingeLeftLeg, anchorLeftLeg);
-    anchorOf(hingeLeftLegBot, anchorLeftLegBot), anchorOf(hingeRightLeg, anchorRightLeg);
-    anchorOf(hingeRightLegBot, anchorRightLegBot);
+    ragdoll.SaveRestPose();
 }
 
 void CharacterBase::Reset() {
-    for (Rigidbody2D* r : {rigBody, rigHead, rigLeftArm, rigRightArm, rigLeftHand, rigRightHand,
-                           rigLeftLeg, rigLeftLegBot, rigRightLeg, rigRightLegBot, rig})
-        SetStatic(r, BodyType::Static);
-    RestorePose(head, mRotHead, mPosHead);
-    RestorePose(body, mRotBody, mPosBody);
-    RestorePose(leftHand, mRotLeftHand, mPosLeftHand);
-    RestorePose(leftArm, mRotLeftArm, mPosLeftArm);
-    RestorePose(rightArm, mRotRightArm, mPosRightArm);
-    RestorePose(rightHand, mRotRightHand, mPosRightHand);
-    RestorePose(leftLeg, mRotLeftLeg, mPosLeftLeg);
-    RestorePose(leftLegBot, mRotLeftBotLeg, mPosLeftLegBot);
-    RestorePose(rightLeg, mRotRightLeg, mPosRightLeg);
-    RestorePose(rightLegBot, mRotRightBotLeg, mPosRightLegBot);
+    ragdoll.SetBodyTypes({P::Body, P::Head, P::LeftArm, P::RightArm, P::LeftHand, P::RightHand,
+                          P::LeftLeg, P::LeftLegBot, P::RightLeg, P::RightLegBot},
+                         BodyType::Static);
+    ragdoll.RestoreRestPose({P::Head, P::Body, P::LeftHand, P::LeftArm, P::RightArm, P::RightHand,
+                             P::LeftLeg, P::LeftLegBot, P::RightLeg, P::RightLegBot});
     // Only joints the engine tore off are rebuilt; switched-off ones stay as they are.
-    if (!hingeHead) ResetHinge(hingeHead, head, rig, {0, 45}, anchorHead, true);
-    if (!hingeRightArm) ResetHinge(hingeRightArm, rightArm, rig, {0, 360}, anchorRightArm, false);
-    if (!hingeLeftArm) ResetHinge(hingeLeftArm, leftArm, rig, {0, 360}, anchorLeftArm, false);
-    if (!hingeLeftHand)
-        ResetHinge(hingeLeftHand, leftHand, rigLeftArm, {45, -45}, anchorLeftHand, true);
-    if (!hingeRightHand)
-        ResetHinge(hingeRightHand, rightHand, rigRightArm, {45, -45}, anchorRightHand, true);
-    if (!hingeLeftLeg) ResetHinge(hingeLeftLeg, leftLeg, rig, {360, 0}, anchorLeftLeg, false);
-    if (!hingeRightLeg) ResetHinge(hingeRightLeg, rightLeg, rig, {360, 0}, anchorRightLeg, false);
-    if (!hingeLeftLegBot)
-        ResetHinge(hingeLeftLegBot, leftLegBot, rigLeftLeg, {-70, -110}, anchorLeftLegBot, true);
-    if (!hingeRightLegBot)
-        ResetHinge(hingeRightLegBot, rightLegBot, rigRightLeg, {-70, -110}, anchorRightLegBot,
-                   true);
-}
-
-void CharacterBase::ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent,
-                               Rigidbody2D* rigConnect, Vec2 angle, Vec2 anchor, bool useLimit) {
-    if (!parent) return;
-    auto& joint = parent->AddComponent<HingeJoint2D>();
-    joint.connectedBody = rigConnect;
-    joint.anchor = anchor;
-    joint.autoConfigureConnectedAnchor = true;
-    joint.breakForce = float(GameConfig::HingeForceBreak);
-    joint.useLimits = useLimit;
-    if (useLimit) {
-        joint.lowerAngle = angle.x;
-        joint.upperAngle = angle.y;
-    }
-    joint.Refresh();
-    hinge = &joint;
+    ragdoll.RebuildTornHinges({P::Head, P::RightArm, P::LeftArm, P::LeftHand, P::RightHand,
+                               P::LeftLeg, P::RightLeg, P::LeftLegBot, P::RightLegBot});
 }
 
 bool CharacterBase::EffectRunsOut(float timer, GameObject* effect) {
@@ -188,9 +88,11 @@ bool CharacterBase::TickEffect(CHAR_STATE& slot, float& timer, float dt, SoundTy
 void CharacterBase::PayForKill(PropertyType kind) {
     const Kill kill{kind, mIsBoss, typeCollision == TYPE_COLLISION::HEAD, this};
     if (Run* run = Run::Current()) run->OnKill(kill);
-    if (kill.headshot || mIsBoss)
-        SlowMotion::Start(world(), kill.headshot && rigHead ? rigHead->transform().position()
-                                                            : transform().position());
+    if (kill.headshot || mIsBoss) {
+        const Rigidbody2D* head = ragdoll.body(P::Head);
+        SlowMotion::Start(
+            world(), kill.headshot && head ? head->transform().position() : transform().position());
+    }
     if (ObjectPool* texts = world().FindPool(GameConfig::TextPoolText))
         if (GameObject* o = texts->Spawn(GameConfig::TextKill))
             if (auto* text = o->GetComponent<TextDamage>()) {
@@ -205,32 +107,27 @@ void CharacterBase::PayForKill(PropertyType kind) {
 }
 
 void CharacterBase::DisableAllHinge() {
-    for (auto* h : {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightArm, &hingeRightHand,
-                    &hingeLeftLeg, &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(false);
+    ragdoll.SwitchHinges({P::Head, P::LeftArm, P::LeftHand, P::RightArm, P::RightHand, P::LeftLeg,
+                          P::LeftLegBot, P::RightLeg, P::RightLegBot},
+                         false);
 }
 
 void CharacterBase::DeadAnimation() {
-    for (Rigidbody2D* r : {rigBody, rigHead, rigLeftArm, rigRightArm, rigLeftHand, rigRightHand,
-                           rigLeftLeg, rigLeftLegBot, rigRightLeg, rigRightLegBot, rig})
-        SetStatic(r, BodyType::Dynamic);
+    ragdoll.SetBodyTypes({P::Body, P::Head, P::LeftArm, P::RightArm, P::LeftHand, P::RightHand,
+                          P::LeftLeg, P::LeftLegBot, P::RightLeg, P::RightLegBot},
+                         BodyType::Dynamic);
 }
 
 bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites, const char* message) {
-    const std::pair<GameObject*, BodyIndex> parts[] = {
-        {head, BodyIndex::Head},           {leftArm, BodyIndex::LeftArm},
-        {leftHand, BodyIndex::LeftHand},   {rightArm, BodyIndex::RightArm},
-        {rightHand, BodyIndex::RightHand}, {body, BodyIndex::Body},
-        {leftLeg, BodyIndex::LefLeg},      {leftLegBot, BodyIndex::LeftLegBot},
-        {rightLeg, BodyIndex::RightLeg},   {rightLegBot, BodyIndex::RightLegBot},
-        {leftFoot, BodyIndex::FootLeft},   {rightFoot, BodyIndex::FootRight}};
-    for (auto [part, index] : parts) {
+    const auto& parts = PartsByBodyIndex();
+    for (size_t index = 0; index < parts.size(); ++index) {
+        GameObject* part = ragdoll.part(parts[index]);
         SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-        if (!r || size_t(index) >= sprites.size()) {
+        if (!r || index >= sprites.size()) {
             Log::Info(message);
             return false;
         }
-        r->sprite = sprites[size_t(index)];
+        r->sprite = sprites[index];
     }
     return true;
 }
@@ -292,10 +189,11 @@ void CharacterBase::ShowHealth(float percent) {
 
 void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
     typeCollision = TYPE_COLLISION::HEAD;
-    HitFeedback::Hit(world(), rigHead ? &rigHead->gameObject() : nullptr);
+    Rigidbody2D* head = ragdoll.body(P::Head);
+    HitFeedback::Hit(world(), head ? &head->gameObject() : nullptr);
     ShowHealth(0);
     if (IsAlive()) Dead();
-    AddForce(rigHead, velocity * 20.f);
+    AddForce(head, velocity * 20.f);
     CheckTypeArrow(arrow);
 }
 
@@ -320,19 +218,19 @@ void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3
 }
 
 void CharacterBase::SetCollisionBody(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::BODY, rigBody, v, a);
+    HitLimb(TYPE_COLLISION::BODY, ragdoll.body(P::Body), v, a);
 }
 void CharacterBase::SetCollisionHandLeft(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::LEFT_HAND, rigLeftHand, v, a);
+    HitLimb(TYPE_COLLISION::LEFT_HAND, ragdoll.body(P::LeftHand), v, a);
 }
 void CharacterBase::SetCollisionHandRight(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::RIGHT_HAND, rigRightHand, v, a);
+    HitLimb(TYPE_COLLISION::RIGHT_HAND, ragdoll.body(P::RightHand), v, a);
 }
 void CharacterBase::SetCollisionLegLeft(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::LEFT_LEG, rigLeftLeg, v, a);
+    HitLimb(TYPE_COLLISION::LEFT_LEG, ragdoll.body(P::LeftLeg), v, a);
 }
 void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::RIGHT_LEG, rigRightLeg, v, a);
+    HitLimb(TYPE_COLLISION::RIGHT_LEG, ragdoll.body(P::RightLeg), v, a);
 }
 
 CharacterBase::PartHit CharacterBase::HitFor(TYPE_COLLISION type) {
@@ -453,15 +351,16 @@ void CharacterBase::Explostion(bool isDie) {
         if (lifeCur > 0) return;
     }
     Dead();
-    for (Rigidbody2D* r : {rigBody, rigHead, rigLeftHand, rigRightHand, rigLeftLeg, rigRightLeg,
-                           rigRightLegBot, rigLeftLegBot, rigRightArm, rigLeftArm, rig})
-        AddForce(r, RandomVelocity());
+    // The torso's body comes last once more: it takes two kicks.
+    for (RagdollPart p : {P::Body, P::Head, P::LeftHand, P::RightHand, P::LeftLeg, P::RightLeg,
+                          P::RightLegBot, P::LeftLegBot, P::RightArm, P::LeftArm, P::Body})
+        AddForce(ragdoll.body(p), RandomVelocity());
     DisableAllHinge();
 }
 
 void CharacterBase::AddForceToFall() {
-    if (rig)
-        rig->AddImpulse(
+    if (Rigidbody2D* root = ragdoll.root())
+        root->AddImpulse(
             {GameConfig::forceExplosion.x * -0.1f, GameConfig::forceExplosion.y * -0.3f});
 }
 

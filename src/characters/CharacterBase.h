@@ -1,6 +1,6 @@
 // The base of every ragdoll character (the player's thrower, archers, runners, casters and
-// the duel throwers): the body of sixteen parts on eleven rigid bodies and nine hinges, its
-// rest pose, and the hit model that turns a projectile on a part into damage and effects.
+// the duel throwers): the ragdoll (sixteen parts on eleven rigid bodies and nine hinges) and
+// the hit model that turns a projectile on a part into damage and effects.
 //
 // While alive the bodies are static (posed by code and animation); on death they turn
 // dynamic and the ragdoll collapses, or flies apart when the hinges are switched off.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "characters/Carried.h"
+#include "characters/Ragdoll.h"
 #include "config/Enums.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
@@ -19,33 +20,12 @@
 class ArrowControl;
 class GameObject;
 class HealthBar;
-class HingeJoint2D;
 class Rigidbody2D;
 
 class CharacterBase : public Component {
   public:
-    GameObject *head = nullptr, *leftHand = nullptr, *leftHand1 = nullptr, *leftFinger = nullptr,
-               *rightHand = nullptr, *rightHand1 = nullptr, *rightFinger = nullptr,
-               *leftArm = nullptr, *rightArm = nullptr, *body = nullptr, *rightLeg = nullptr,
-               *leftLeg = nullptr, *leftLegBot = nullptr, *leftFoot = nullptr,
-               *rightLegBot = nullptr, *rightFoot = nullptr;
-    Rigidbody2D* rig = nullptr;
-    Rigidbody2D *rigHead = nullptr, *rigLeftArm = nullptr, *rigLeftHand = nullptr,
-                *rigRightArm = nullptr, *rigRightHand = nullptr, *rigBody = nullptr,
-                *rigRightLeg = nullptr, *rigLeftLeg = nullptr, *rigLeftLegBot = nullptr,
-                *rigRightLegBot = nullptr;
-    Ref<HingeJoint2D> hingeLeftHand, hingeRightHand, hingeRightLeg, hingeRightLegBot, hingeLeftLeg,
-        hingeLeftLegBot, hingeHead, hingeLeftArm, hingeRightArm;
+    Ragdoll ragdoll;  // the parts, their bodies and hinges, filled by the prefab
     HealthBar* health = nullptr;
-    Vec2 anchorLeftHand{}, anchorRightHand{}, anchorRightLeg{}, anchorRightLegBot{},
-        anchorLeftLeg{}, anchorLeftLegBot{}, anchorHead{}, anchorLeftArm{}, anchorRightArm{};
-    Vec3 mPosHead{}, mPosRightHand{}, mPosLeftHand{}, mPosRightArm{}, mPosLeftArm{}, mPosBody{},
-        mPosLeftLeg{}, mPosRightLeg{}, mPosLeftLegBot{}, mPosRightLegBot{}, mPosLeftFoot{},
-        mPosRightFoot{};
-    Quat mRotHead{1, 0, 0, 0}, mRotRightHand{1, 0, 0, 0}, mRotLeftHand{1, 0, 0, 0},
-        mRotRightArm{1, 0, 0, 0}, mRotLeftArm{1, 0, 0, 0}, mRotBody{1, 0, 0, 0},
-        mRotLeftLeg{1, 0, 0, 0}, mRotRightLeg{1, 0, 0, 0}, mRotRightBotLeg{1, 0, 0, 0},
-        mRotLeftBotLeg{1, 0, 0, 0}, mRotLeftFoot{1, 0, 0, 0}, mRotRightFoot{1, 0, 0, 0};
     std::vector<const Sprite*> arraySpriteChar;         // frozen look, by BodyIndex
     std::vector<const Sprite*> arraySpriteCharDefault;  // normal look, by BodyIndex
     int playerNum = 0;
@@ -70,7 +50,7 @@ class CharacterBase : public Component {
 
     virtual void Reset();
     virtual void Dead();
-    virtual void GetOrgData();
+    // Keeps the pose the parts are in now as the one to stand in again.
     virtual void GetOrgValue();
     virtual void Freeze(bool isSubState);
     virtual void PlayAnimation(const std::string& nameAnim);
@@ -130,8 +110,6 @@ class CharacterBase : public Component {
     void StandOnNewTile(const Vec3& at);
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
-    void ResetHinge(Ref<HingeJoint2D>& hinge, GameObject* parent, Rigidbody2D* rigConnect,
-                    Vec2 angle, Vec2 anchor, bool useLimit);
     void SetdefaultSkin();
     void CheckTypeArrow(ArrowControl* arrow);
     // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts; false

@@ -19,6 +19,8 @@
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 
+using P = RagdollPart;
+
 namespace {
 constexpr float kLandBelow = 1.0f;
 constexpr float kTeleportDelay = 0.2f;
@@ -28,10 +30,6 @@ const Vec3 kBallFromWand{-0.5f, 1, 0};
 
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-void Switch(const Ref<HingeJoint2D>& h, bool on) {
-    if (h) h->SetEnabled(on);
 }
 
 bool IsPlaying() {
@@ -70,7 +68,7 @@ MagicControl::MagicControl() {
 }
 
 void MagicControl::OnCreate() {
-    GetOrgData();
+    ragdoll.SaveRestPose();
     if (magicWand) {
         mRotMagicWand = magicWand->transform().localRotation();
         mPosMagicWand = magicWand->transform().localPosition();
@@ -92,13 +90,13 @@ void MagicControl::StandAt(GameObject* spawnPoint) {
     Show(effectFire, false);
     Show(effectPosion, false);
     Show(effectExplosion, false);
-    GetOrgData();
+    ragdoll.SaveRestPose();
     animator = GetComponent<Animator>();
     mNumBeHit = 0;
     mMagicBall = nullptr;  // none thrown yet from here
     Reset();
     mPosition = spawnPoint;
-    if (rig) rig->SetBodyType(BodyType::Static);
+    ragdoll.SetBodyTypes({P::Body}, BodyType::Static);
     if (magicWand)
         if (auto* wand = magicWand->GetComponent<Rigidbody2D>())
             wand->SetBodyType(BodyType::Static);
@@ -153,7 +151,8 @@ void MagicControl::ArmDodge() {
 
 bool MagicControl::IsOffScreen() const {
     // The root stays where it was put; a dead caster's torso is what falls away.
-    const Vec3 p = body ? body->transform().position() : transform().position();
+    const GameObject* torso = ragdoll.part(P::Body);
+    const Vec3 p = torso ? torso->transform().position() : transform().position();
     return p.y < -RunView::screenSzie.y || p.x > RunView::screenSzie.x;
 }
 
@@ -289,12 +288,11 @@ void MagicControl::Reset() {
 }
 
 void MagicControl::Dead() {
-    for (const Ref<HingeJoint2D>* h :
-         {&hingeHead, &hingeLeftArm, &hingeLeftHand, &hingeRightArm, &hingeRightHand, &hingeLeftLeg,
-          &hingeLeftLegBot, &hingeRightLeg, &hingeRightLegBot})
-        Switch(*h, true);
+    ragdoll.SwitchHinges({P::Head, P::LeftArm, P::LeftHand, P::RightArm, P::RightHand, P::LeftLeg,
+                          P::LeftLegBot, P::RightLeg, P::RightLegBot},
+                         true);
     CharacterBase::Dead();
-    if (rig) rig->SetBodyType(BodyType::Dynamic);
+    ragdoll.SetBodyTypes({P::Body}, BodyType::Dynamic);
     if (carried.land) carried.land->HideLand();
     if (magicWand) {
         magicWand->transform().SetParent(nullptr);

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,11 +15,7 @@
 
 #include "platform/Host.h"
 #include "platform/Log.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/StoreSalvage.h"
 
 namespace fs = std::filesystem;
 
@@ -92,15 +86,7 @@ KeyValueStore& Prefs::Get() {
 
 namespace {
 
-// Files SQLite keeps next to the save; they belong to it and travel with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
 constexpr int kBusyTimeoutMs = 500;
-
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
 
 enum class Outcome { Ok, Broken, Unavailable };
 
@@ -111,45 +97,22 @@ bool IsBrokenContent(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-void SyncDirectory(const fs::path& dir) {
-#if defined(__unix__) || defined(__APPLE__)
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)dir;
-#endif
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
 bool NonEmptyFile(const std::string& path) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     return !ec && size > 0;
 }
 
-// A log of nothing but zero bytes (left by a kill while SQLite was making it) holds nothing
-// that could ever be played back.
-bool HoldsAnything(const std::string& path) {
+// Where a log's pages begin: the header of a rollback journal and of a write-ahead log.
+std::streamoff LogHeaderBytes(const std::string& suffix) {
+    return suffix == "-wal" ? 32 : 28;
+}
+
+// A log with nothing but zeros after its header (left by a kill while SQLite was making it,
+// before any page went in) holds nothing that could ever be played back.
+bool HoldsAnything(const std::string& path, std::streamoff headerBytes) {
     std::ifstream in(path, std::ios::binary);
+    in.seekg(headerBytes);
     char block[4096];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         for (std::streamsize i = 0; i < in.gcount(); ++i)
@@ -176,7 +139,7 @@ uintmax_t FileSize(const std::string& path) {
 struct SqliteStore::Impl {
     // Run-time problems, each logged once per session.
     enum Problem : unsigned { kWriteFailed = 1, kCommitFailed = 2, kFileMoved = 4 };
-    using Cache = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+    using Cache = StoredRows;
 
     std::string path;
     sqlite3* db = nullptr;  // null: the session runs from memory only
@@ -191,6 +154,12 @@ struct SqliteStore::Impl {
     unsigned reported = 0;
     uintmax_t savedBytes = 0;  // the file's size after our last checkpoint
     bool freshNext = false;    // the file broke under the last commit: the next one starts anew
+    // An open batch: its writes wait in one transaction until the outermost batch ends, and a
+    // commit or a browser copy asked for meanwhile waits with them.
+    int batchDepth = 0;
+    bool batchBroken = false;  // a write in the batch failed: none of it goes to the file
+    bool commitDue = false;
+    bool syncDue = false;
     std::function<void()> onCommitFailed;
 
     ~Impl() { Close(); }
@@ -216,51 +185,17 @@ struct SqliteStore::Impl {
         if (problem == kCommitFailed && onCommitFailed) onCommitFailed();
     }
 
-    // A row of the prefs table as the game can use it: a text key and a 32-bit whole number.
-    static bool ReadRow(sqlite3_stmt* row, std::string* key, int* value) {
-        // Check the type before reading: reading converts the value in place.
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        sqlite3_int64 v = sqlite3_column_int64(row, 1);
-        if (!text || v < INT_MIN || v > INT_MAX) return false;
-        key->assign(text, size_t(sqlite3_column_bytes(row, 0)));
-        *value = int(v);
-        return true;
-    }
-
-    // Every row that can still be read from a damaged file: the table walked from both ends
-    // without its index, each walk going as far as the damage lets it.
-    void Salvage() {
-        salvaged.clear();
-        // A file cut shorter than its header says is refused outright unless the schema may
-        // be edited; nothing here writes, and the connection is closed right after.
-        sqlite3_exec(db, "PRAGMA query_only=ON; PRAGMA writable_schema=ON", nullptr, nullptr,
-                     nullptr);
-        for (const char* sql : {"SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid",
-                                "SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"})
-            RunRows(sql, [&](sqlite3_stmt* row) {
-                std::string key;
-                int value = 0;
-                if (ReadRow(row, &key, &value)) salvaged.emplace(std::move(key), value);
-            });
-    }
-
+    // A file whose contents are bad keeps first what can still be read from it.
     Outcome Fail(int rc, std::string* reason) {
         *reason = ErrorText(rc);
-        Close();
-        return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
-    }
-
-    // As Fail, keeping first what can still be read from a file whose contents are bad.
-    Outcome SalvageAndFail(int rc, std::string* reason) {
-        *reason = ErrorText(rc);
-        if (IsBrokenContent(rc)) Salvage();
+        if (IsBrokenContent(rc)) salvaged = SalvageRows(db, path);
         Close();
         return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
     }
 
     Outcome Broken(std::string why, std::string* reason) {
         *reason = std::move(why);
+        salvaged = SalvageRows(db, path);
         Close();
         return Outcome::Broken;
     }
@@ -278,7 +213,8 @@ struct SqliteStore::Impl {
             // An empty file is a new save, unless a log lies next to it: SQLite would discard
             // that log, and it may be the only copy of someone's progress.
             for (const char* suffix : {"-wal", "-journal"})
-                if (NonEmptyFile(path + suffix) && HoldsAnything(path + suffix))
+                if (NonEmptyFile(path + suffix) &&
+                    HoldsAnything(path + suffix, LogHeaderBytes(suffix)))
                     return Broken(
                         std::string("the file is empty but its ") + suffix + " file is not",
                         reason);
@@ -294,7 +230,7 @@ struct SqliteStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         std::string damage;
-        rc = RunRows("PRAGMA integrity_check(10)", [&](sqlite3_stmt* row) {
+        rc = RunRows(db, "PRAGMA integrity_check(10)", [&](sqlite3_stmt* row) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             std::string line = text ? text : "";
             if (line == "ok") return;
@@ -304,16 +240,13 @@ struct SqliteStore::Impl {
             for (size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
             damage += (damage.empty() ? "" : "; ") + line;
         });
-        if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
-        if (!damage.empty()) {
-            Salvage();
-            return Broken("integrity check failed: " + damage, reason);
-        }
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        if (!damage.empty()) return Broken("integrity check failed: " + damage, reason);
 
         // The one table this file may hold, as SQLite describes it back.
         const std::string expected = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
         std::string found;
-        rc = RunRows("PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+        rc = RunRows(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
             auto name = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
             auto type = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             std::string upperType = type ? type : "";
@@ -330,7 +263,7 @@ struct SqliteStore::Impl {
                 reason);
         bool haveTable = !found.empty();
         int others = 0;
-        rc = RunRows("SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'",
+        rc = RunRows(db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'",
                      [&](sqlite3_stmt* row) { others = sqlite3_column_int(row, 0); });
         if (rc != SQLITE_OK) return Fail(rc, reason);
         if (others > 0 && !haveTable) return Broken("it is a database of something else", reason);
@@ -339,15 +272,15 @@ struct SqliteStore::Impl {
         int skipped = 0;
         if (load) {
             if (haveTable)
-                rc = RunRows("SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+                rc = RunRows(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
                     std::string key;
                     int value = 0;
-                    if (ReadRow(row, &key, &value))
+                    if (ReadStoredRow(row, &key, &value))
                         loaded[std::move(key)] = value;
                     else
                         ++skipped;
                 });
-            if (rc != SQLITE_OK) return SalvageAndFail(rc, reason);
+            if (rc != SQLITE_OK) return Fail(rc, reason);
             // Kept even if the file then turns out to be read-only: the session still starts
             // with the player's progress.
             cache = std::move(loaded);
@@ -357,7 +290,7 @@ struct SqliteStore::Impl {
         // rollback journal copies far less than a growing write-ahead log.
         const std::string wanted = Host::InBrowser() ? "delete" : "wal";
         std::string mode;
-        rc = RunRows(("PRAGMA journal_mode=" + wanted).c_str(), [&](sqlite3_stmt* row) {
+        rc = RunRows(db, ("PRAGMA journal_mode=" + wanted).c_str(), [&](sqlite3_stmt* row) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             mode = text ? text : "";
         });
@@ -390,57 +323,13 @@ struct SqliteStore::Impl {
             if (rc != SQLITE_OK) return Fail(rc, reason);
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        if (!existed) SyncDirectory(fs::path(path).parent_path());
+        if (!existed) SyncDirectory(fs::path(path).parent_path().string());
         savedBytes = FileSize(path);
 
         if (skipped > 0)
             Log::Warning("Save file " + path + ": skipped " + std::to_string(skipped) +
                          " entries that do not hold a whole number");
         return Outcome::Ok;
-    }
-
-    // Steps a constant statement to the end, handing each row to `onRow`.
-    int RunRows(const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            onRow(stmt);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // Renames the file and its companions to the first free `<path>.broken-<time>[-n]`.
-    bool MoveAside(std::string* aside, std::string* error) {
-        std::string base = path + ".broken-" + TimeStamp();
-        std::string target = base;
-        auto taken = [](const std::string& name) {
-            if (Exists(name)) return true;
-            for (const char* suffix : kCompanions)
-                if (Exists(name + suffix)) return true;
-            return false;
-        };
-        for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
-
-        // Companions first: a stale log must never end up next to the fresh save.
-        std::error_code ec;
-        for (const char* suffix : kCompanions) {
-            if (!Exists(path + suffix)) continue;
-            fs::rename(path + suffix, target + suffix, ec);
-            if (ec) {
-                *error = "cannot rename " + path + suffix + ": " + ec.message();
-                return false;
-            }
-        }
-        fs::rename(path, target, ec);
-        if (ec) {
-            *error = "cannot rename " + path + " to " + target + ": " + ec.message();
-            return false;
-        }
-        SyncDirectory(fs::path(path).parent_path());
-        *aside = target;
-        return true;
     }
 
     // Opens the save at `path`, setting a broken one aside; on failure the session runs from
@@ -465,7 +354,7 @@ struct SqliteStore::Impl {
             return {};
         }
         std::string aside, error;
-        if (!MoveAside(&aside, &error)) {
+        if (!MoveSaveAside(path, &aside, &error)) {
             Log::Error("The save file " + path + " cannot be read (" + reason +
                        ") and could not be moved aside (" + error + "); it is left as it is" +
                        memoryOnly);
@@ -496,6 +385,18 @@ struct SqliteStore::Impl {
         else
             sqlite3_bind_text(stmt, 1, "", 0, SQLITE_STATIC);
         if (value) sqlite3_bind_int(stmt, 2, *value);
+        Step(stmt);
+    }
+
+    void Step(sqlite3_stmt* stmt) {
+        if (!db) return;
+        if (batchBroken) {
+            // The rest of a broken batch is left to the rewrite from memory, with what went
+            // before it.
+            resync = true;
+            sqlite3_clear_bindings(stmt);
+            return;
+        }
         int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -504,6 +405,40 @@ struct SqliteStore::Impl {
             return;
         }
         WriteFailed(ErrorText(rc));
+        batchBroken = batchDepth > 0;
+    }
+
+    // The browser copies the file once the change it holds is whole.
+    void Written() {
+        if (batchDepth > 0)
+            syncDue = true;
+        else
+            Host::SaveWritten();
+    }
+
+    void BeginBatch() {
+        if (batchDepth++ > 0 || !db) return;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        WriteFailed(ErrorText(rc));
+        batchBroken = true;
+    }
+
+    void EndBatch() {
+        if (batchDepth == 0 || --batchDepth > 0) return;
+        if (db && !batchBroken && !sqlite3_get_autocommit(db)) {
+            int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) WriteFailed(ErrorText(rc));
+        }
+        // Whatever could not be committed whole is dropped from the file, and written again
+        // from memory on the next save.
+        if (db && !sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            resync = true;
+        }
+        batchBroken = false;
+        if (std::exchange(commitDue, false)) Commit();
+        if (std::exchange(syncDue, false)) Host::SaveWritten();
     }
 
     void WriteFailed(const std::string& error) {
@@ -564,7 +499,7 @@ struct SqliteStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
         std::string aside, error;
-        if (MoveAside(&aside, &error))
+        if (MoveSaveAside(path, &aside, &error))
             Log::Info("The damaged save file was kept as " + aside);
         else
             Log::Warning("The damaged save file stays where it is (" + error + ")");
@@ -575,6 +510,10 @@ struct SqliteStore::Impl {
 
     void Commit() {
         if (!db) return;
+        if (batchDepth > 0) {
+            commitDue = true;
+            return;
+        }
         if (std::string how; freshNext || DamagedUnderUs(&how)) {
             Report(kCommitFailed, "Progress could not be saved to " + path + " (" +
                                       (how.empty() ? "the file is damaged" : how) +
@@ -651,7 +590,7 @@ void SqliteStore::SetInt(std::string_view key, int value) {
         impl_->cache.emplace(std::string(key), value);
     }
     impl_->Write(impl_->upsert, key, &value);
-    Host::SaveWritten();
+    impl_->Written();
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
@@ -659,20 +598,14 @@ void SqliteStore::DeleteKey(std::string_view key) {
     if (it == impl_->cache.end()) return;
     impl_->cache.erase(it);
     impl_->Write(impl_->remove, key, nullptr);
-    Host::SaveWritten();
+    impl_->Written();
 }
 
 void SqliteStore::DeleteAll() {
     impl_->cache.clear();
     if (!impl_->db) return;
-    int rc = sqlite3_step(impl_->clear);
-    sqlite3_reset(impl_->clear);
-    if (rc == SQLITE_DONE) {
-        impl_->dirty = true;
-        Host::SaveWritten();
-        return;
-    }
-    impl_->WriteFailed(impl_->ErrorText(rc));
+    impl_->Step(impl_->clear);
+    impl_->Written();
 }
 
 void SqliteStore::OnCommitFailed(std::function<void()> notify) {
@@ -681,5 +614,13 @@ void SqliteStore::OnCommitFailed(std::function<void()> notify) {
 
 void SqliteStore::Commit() {
     impl_->Commit();
-    Host::SaveWritten();
+    impl_->Written();
+}
+
+void SqliteStore::BeginBatch() {
+    impl_->BeginBatch();
+}
+
+void SqliteStore::EndBatch() {
+    impl_->EndBatch();
 }

@@ -1,7 +1,9 @@
 // The persistent integer store: progress, purchases and settings live here.
 //
 // Absent keys read 0. Writes go through to the backend at once; Commit() makes everything
-// written so far durable on disk immediately (a crash after Commit() loses nothing).
+// written so far durable on disk immediately (a crash after Commit() loses nothing). The writes
+// of one change that spans several keys go in a batch (Prefs::Batch), which reaches the backend
+// whole or not at all.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,10 @@ class KeyValueStore {
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Commit() = 0;
+    // Writes between BeginBatch() and its EndBatch() are kept together or not at all, also when
+    // the process is killed between them. Batches nest; the outermost one writes them.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
     // Every key with its value, by key (what a replay starts from and compares).
     using Entries = std::vector<std::pair<std::string, int>>;
     virtual Entries AllEntries() const = 0;
@@ -57,6 +63,8 @@ class SqliteStore : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Commit() override;
+    void BeginBatch() override;
+    void EndBatch() override;
     Entries AllEntries() const override;
 
     const std::string& path() const { return path_; }
@@ -85,4 +93,18 @@ class Prefs {
     static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
     static void DeleteAll() { Get().DeleteAll(); }
     static void Save() { Get().Commit(); }
+
+    // The writes of one change that spans keys (a price and what it bought, a claim and its
+    // bonus, a level and its reward) for as long as this lives: a kill between them keeps all
+    // or none. Batches inside it fold into it.
+    class Batch {
+      public:
+        Batch() : store_(Get()) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        KeyValueStore& store_;
+    };
 };

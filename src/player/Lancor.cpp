@@ -18,6 +18,8 @@
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 
+using P = RagdollPart;
+
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -53,14 +55,6 @@ void Lancor::GetOrgValue() {
         mPosInitSpear = {p.x, p.y};
     }
     CharacterBase::GetOrgValue();
-    // The feet's pose is the thrower's own to keep.
-    if (leftFoot)
-        mPosLeftFoot = leftFoot->transform().localPosition(),
-        mRotLeftFoot = leftFoot->transform().localRotation();
-    if (rightFoot)
-        mPosRightFoot = rightFoot->transform().localPosition(),
-        mRotRightFoot = rightFoot->transform().localRotation();
-    GetOrgData();  // hinge anchors for rebuilding torn joints
 }
 
 void Lancor::Init() {
@@ -101,18 +95,10 @@ void Lancor::ReInitAnimationDefault() {
         posInitArrow->SetLocalPosition({mPosInitSpear.x, mPosInitSpear.y, 0});
         posInitArrow->SetLocalRotation(mRotInitSpear);
     }
-    auto restore = [](GameObject* p, const Vec3& pos, const Quat& rot) {
-        if (!p) return;
-        p->transform().SetLocalPosition(pos);
-        p->transform().SetLocalRotation(rot);
-    };
-    restore(head, mPosHead, mRotHead), restore(body, mPosBody, mRotBody);
-    restore(rightArm, mPosRightArm, mRotRightArm), restore(leftArm, mPosLeftArm, mRotLeftArm);
-    restore(rightHand, mPosRightHand, mRotRightHand), restore(leftHand, mPosLeftHand, mRotLeftHand);
-    restore(rightLeg, mPosRightLeg, mRotRightLeg),
-        restore(rightLegBot, mPosRightLegBot, mRotRightBotLeg);
-    restore(leftLeg, mPosLeftLeg, mRotLeftLeg), restore(leftLegBot, mPosLeftLegBot, mRotLeftBotLeg);
-    restore(leftFoot, mPosLeftFoot, mRotLeftFoot), restore(rightFoot, mPosRightFoot, mRotRightFoot);
+    // The thrower's feet are animated too: they stand as built again.
+    ragdoll.RestoreRestPose({P::Head, P::Body, P::RightArm, P::LeftArm, P::RightHand, P::LeftHand,
+                             P::RightLeg, P::RightLegBot, P::LeftLeg, P::LeftLegBot, P::LeftFoot,
+                             P::RightFoot});
     subState = state = CHAR_STATE::IDLE;
     // CharacterBase::Reset has already rebuilt every hinge the engine tore off, with the
     // same parts, bodies, limits and anchors; nothing is left missing here.
@@ -144,14 +130,15 @@ void Lancor::AddShield() {
     GameObject* o = pool->Spawn(EnumName(ItemType::Shield));
     Item* shield = o ? o->GetComponent<Item>() : nullptr;
     if (!shield) return;
-    Transform& holder = body ? body->transform() : transform();
+    GameObject* torso = ragdoll.part(P::Body);
+    Transform& holder = torso ? torso->transform() : transform();
     shield->Init(holder.TransformPoint({shieldOffset.x, shieldOffset.y, 0}));
     o->transform().SetParent(&holder);
     if (shield->spriteRender) {
         shield->spriteRender->flipX = false;
         // Over the torso, under the throwing arm.
-        if (auto* torso = body ? body->GetComponent<SpriteRenderer>() : nullptr)
-            shield->spriteRender->sortingOrder = torso->sortingOrder + 2;
+        if (auto* drawn = torso ? torso->GetComponent<SpriteRenderer>() : nullptr)
+            shield->spriteRender->sortingOrder = drawn->sortingOrder + 2;
     }
     carried.Wear(*shield);
 }
@@ -162,14 +149,13 @@ void Lancor::SetSkin() {
     if (run && i >= 0 && size_t(i) < run->arrSkin.size()) {
         const Skin& skin = run->arrSkin[i];
         const auto& s = skin.arrSprite;
-        auto apply = [&](GameObject* part, size_t index) {
+        // A thrower's skin is laid out by part (the fingers are not skinned), then the
+        // helmet's picture and the shawl's.
+        for (size_t index = 0; index < kRagdollParts && index < s.size(); ++index) {
+            GameObject* part = ragdoll.part(RagdollPart(index));
             SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-            if (r && index < s.size() && s[index]) r->sprite = s[index];
-        };
-        apply(head, 0), apply(leftArm, 1), apply(leftHand, 2), apply(leftHand1, 3);
-        apply(rightArm, 5), apply(rightHand, 6), apply(rightHand1, 7), apply(body, 9);
-        apply(rightLeg, 10), apply(rightLegBot, 11), apply(rightFoot, 12), apply(leftLeg, 13);
-        apply(leftLegBot, 14), apply(leftFoot, 15);
+            if (r && s[index]) r->sprite = s[index];
+        }
         if (helmet && s.size() > 16) helmet->sprite = s[16];
         if (shawls) {
             // Shown again when a skin with a shawl follows one without.
@@ -196,24 +182,14 @@ void Lancor::Freeze(bool isSubState) {
         return;
     }
     const auto& s = run->arrSkinFreeze[i].arrSprite;
-    const std::pair<GameObject*, size_t> parts[] = {
-        {head, 0},       {leftArm, 1}, {leftHand, 2},   {rightArm, 3},
-        {rightHand, 4},  {body, 5},    {rightLeg, 9},   {rightLegBot, 10},
-        {rightFoot, 11}, {leftLeg, 6}, {leftLegBot, 7}, {leftFoot, 8}};
-    for (auto [part, index] : parts) {
-        SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-        if (!r || index >= s.size() || !s[index]) {
-            Log::Info("Null exception");
-            return;
-        }
-        r->sprite = s[index];
-    }
+    if (!ApplySkin(s, "Null exception")) return;
     if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
 }
 
 void Lancor::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the character is.
-    const Transform& falling = body ? body->transform() : transform();
+    const GameObject* torso = ragdoll.part(P::Body);
+    const Transform& falling = torso ? torso->transform() : transform();
     if (falling.position().y >= -RunView::screenSzie.y) return;
     Reset();
     Run* run = Run::Current();

@@ -19,6 +19,8 @@
 #include "world/HitFeedback.h"
 #include "world/Item.h"
 
+using P = RagdollPart;
+
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -86,32 +88,36 @@ void ThrowerBase::GatherAimParts() {
             if (GameObject* p = pool->Spawn(GameConfig::TextPoint)) lineObjectList.push_back(p);
     }
     HideProjectileMotion();
-    if (body) mAnimator = body->GetComponent<Animator>();
-    if (leftLeg) mAnimatorLeftLeg = leftLeg->GetComponent<Animator>();
-    if (rightLeg) mAnimatorRightLeg = rightLeg->GetComponent<Animator>();
+    auto animatorOf = [this](RagdollPart p) {
+        GameObject* o = ragdoll.part(p);
+        return o ? o->GetComponent<Animator>() : nullptr;
+    };
+    mAnimator = animatorOf(P::Body);
+    mAnimatorLeftLeg = animatorOf(P::LeftLeg);
+    mAnimatorRightLeg = animatorOf(P::RightLeg);
 }
 
 void ThrowerBase::StandReady() {
-    for (auto* h : {&hingeLeftArm, &hingeHead, &hingeLeftHand, &hingeLeftLeg, &hingeRightLeg,
-                    &hingeLeftLegBot, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(false);
-    if (hingeRightHand) hingeRightHand->SetEnabled(true);
+    ragdoll.SwitchHinges(
+        {P::LeftArm, P::Head, P::LeftHand, P::LeftLeg, P::RightLeg, P::LeftLegBot, P::RightLegBot},
+        false);
+    ragdoll.SwitchHinges({P::RightHand}, true);
     mIsCanShot = true;
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
         if (a) a->SetEnabled(true);
 }
 
 void ThrowerBase::Collapse() {
-    Show(rightArm, true);
+    Show(ragdoll.part(P::RightArm), true);
     for (Animator* a : {mAnimator, mAnimatorLeftLeg, mAnimatorRightLeg})
         if (a) a->SetEnabled(false);
     PlaySound(SoundType::dead);
     HitFeedback::ThrowerDown(world());
     CharacterBase::Dead();
-    if (rig) rig->SetBodyType(BodyType::Dynamic);
-    for (auto* h : {&hingeRightArm, &hingeRightHand, &hingeLeftArm, &hingeHead, &hingeLeftHand,
-                    &hingeLeftLeg, &hingeRightLeg, &hingeLeftLegBot, &hingeRightLegBot})
-        if (*h) (*h)->SetEnabled(true);
+    ragdoll.SetBodyTypes({P::Body}, BodyType::Dynamic);
+    ragdoll.SwitchHinges({P::RightArm, P::RightHand, P::LeftArm, P::Head, P::LeftHand, P::LeftLeg,
+                          P::RightLeg, P::LeftLegBot, P::RightLegBot},
+                         true);
 }
 
 ArrowControl* ThrowerBase::TakeSpearInHand(const char* prefab) {
@@ -244,7 +250,7 @@ Item* ThrowerBase::PutOnHelmet(ObjectPool& pool, ItemType type) {
         o->transform().SetPosition(positionArmor->transform().position());
         o->transform().SetRotation(positionArmor->transform().rotation());
     }
-    if (head) o->transform().SetParent(&head->transform());
+    if (GameObject* head = ragdoll.part(P::Head)) o->transform().SetParent(&head->transform());
     carried.Wear(*item);
     return item;
 }

@@ -114,6 +114,7 @@ int DailyChallenge::Streak() {
 bool DailyChallenge::BeginTry() {
     if (TriesLeft() == 0) return false;
     const int today = Today();
+    Prefs::Batch counted;  // the day, its tries and the streak move together
     if (!StoredIsToday()) {
         Prefs::SetInt(KEY_DAY, today);
         Prefs::SetInt(KEY_TRIES, 0);

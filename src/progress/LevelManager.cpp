@@ -59,7 +59,7 @@ void LevelManager::SetValue(PropertyType type, int value) {
 
 void LevelManager::AddValue(PropertyType type, int value) {
     // Summed from the store, which is always current, not from the count in memory.
-    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(value + prop->GetValue());
+    if (LevelProperty* prop = GetProperty(type)) prop->SetValue(Counters::Add(prop->GetValue(), value));
     RefreshGoalText();
 }
 
@@ -82,6 +82,8 @@ void LevelManager::CheckLevel() {
 }
 
 void LevelManager::UnLockLevel() {
+    // The level passed, its reward and the next level are kept together.
+    Prefs::Batch passed;
     // Copied first: a handler may attach or detach handlers while it runs.
     if (!onUnlockAchievement.empty()) {
         auto handlers = onUnlockAchievement;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "config/Counters.h"
 #include "platform/Store.h"
 
 StoredCount::StoredCount(const char* prefix, PropertyType kind, std::string note)
@@ -21,7 +22,7 @@ void StoredCount::Keep(int newValue) {
 }
 
 void StoredCount::AddValue(int add) {
-    Keep(value + add);
+    Keep(Counters::Add(value, add));
 }
 
 void StoredCount::SaveValue() const {

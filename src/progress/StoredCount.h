@@ -16,6 +16,7 @@ class StoredCount {
     std::string GetSaveString() const;
     // The value in the store (not the one in memory).
     int GetValue() const;
+    // Held within 0 … Counters::kMax, so a count at the top stays there.
     void AddValue(int add);
     void SaveValue() const;
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "characters/CharRun.h"
-#include "characters/Character.h"
-#include "characters/MagicControl.h"
+#include "characters/CharacterBase.h"
 #include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
@@ -57,6 +55,8 @@ void GameManager::OnStart() {
     FitToScreen();
     const bool firstLaunch = Prefs::GetInt(GameConfig::TextFirstTime) == 0;
     if (firstLaunch) {
+        // Stored whole: a save that says the game was set up owns the starting bow and skin.
+        Prefs::Batch setUp;
         Prefs::SetInt(GameConfig::ArrowSelect1, 5);
         Prefs::SetInt(GameConfig::ArrowSelect2, 5);
         Prefs::SetInt(GameConfig::TextFirstTime, 1);
@@ -147,6 +147,14 @@ bool GameManager::PlayDaily() {
     return true;
 }
 
+bool GameManager::PlayAgain() {
+    const bool daily = mIsDaily;
+    MainMenuState();
+    if (daily) return PlayDaily();
+    Play();
+    return true;
+}
+
 void GameManager::EndDaily() {
     if (!mIsDaily) return;
     mIsDaily = false;
@@ -167,10 +175,6 @@ void GameManager::Play() {
     StopMusic();
     PlayMusic(SoundType::bg, true);
     SetListEnemyRandom();
-}
-
-void GameManager::SetListEnemyRandom() {
-    if (LevelManager* lm = LevelManager::Instance()) lstEnemyType = lm->GetListEnemyCurLevel();
 }
 
 void GameManager::OnUpdate() {
@@ -202,101 +206,10 @@ void GameManager::OnUpdate() {
     if (!mIsHaveBoss && !canInitBoss) InitEnemy(false);
 }
 
-bool GameManager::HasEnemy(const CharacterBase* enemy) const {
-    return std::any_of(lstEnemy.begin(), lstEnemy.end(),
-                       [enemy](const Ref<CharacterBase>& e) { return e.get() == enemy; });
-}
-
-void GameManager::RemoveEnemy(const CharacterBase* enemy) {
-    std::erase_if(lstEnemy,
-                  [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
-}
-
-void GameManager::SpawnArcher(bool isBoss) {
-    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
-    GameObject* o = pool ? pool->Spawn(GameConfig::TextArchers) : nullptr;
-    Character* archer = o ? o->GetComponent<Character>() : nullptr;
-    if (!archer) return;
-    const float playerY = spear ? spear->transform().position().y : 0.f;
-    // Never past the right edge, where no spear reaches (4:3 ends at x = 6.67).
-    const float right = std::max(GameConfig::limitLeftX,
-                                 std::min(GameConfig::limitRightX, screenSzie.x - enemyEdgeMargin));
-    o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, right),
-                                Random::Range(playerY, screenSzie.y - 1.5f), 0});
-    archer->Init(CHAR_TYPE::ENEMY);
-    archer->SetBoss(isBoss);
-    if (spear && spear->lifeCur <= 2 && Random::Range(0, 11) <= 6) archer->AddItem(ItemType::Apple);
-    archer->SetHardMode(mPerentTarget, mTimeShoot);
-    if (!HasEnemy(archer)) lstEnemy.push_back(Ref<CharacterBase>(archer));
-}
-
-void GameManager::SpawnRunner(bool isBoss) {
-    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
-    GameObject* o = pool ? pool->Spawn(GameConfig::TextTanker) : nullptr;
-    CharRun* runner = o ? o->GetComponent<CharRun>() : nullptr;
-    if (!runner) return;
-    const float playerY = spear ? spear->transform().position().y : 0.f;
-    o->transform().SetPosition({screenSzie.x, playerY - 0.3f, 0});
-    runner->Init();
-    runner->SetBoss(isBoss);
-    if (!HasEnemy(runner)) lstEnemy.push_back(Ref<CharacterBase>(runner));
-}
-
-void GameManager::SpawnCaster(bool isBoss) {
-    // With every station taken no caster comes; the clock starts over all the same.
-    if (arrayPositionMagic.empty()) return;
-    const int i = Random::Range(0, int(arrayPositionMagic.size()));
-    GameObject* point = arrayPositionMagic[i];
-    arrPosMagicUse.push_back(point);
-    arrayPositionMagic.erase(arrayPositionMagic.begin() + i);
-    ObjectPool* pool = world().FindPool(GameConfig::TextPool);
-    GameObject* o = pool ? pool->Spawn(GameConfig::TextMagic) : nullptr;
-    MagicControl* caster = o ? o->GetComponent<MagicControl>() : nullptr;
-    if (!caster) {
-        RestoreMagicPos(point);
-        return;
-    }
-    caster->SetTypeRandom();
-    caster->Init(point);
-    caster->SetBoss(isBoss);
-    lstEnemy.push_back(Ref<CharacterBase>(caster));
-}
-
-void GameManager::InitEnemy(bool isBoss) {
-    if (int(lstEnemy.size()) >= mNumberEnemy) return;
-    mTime += world().time.deltaTime;
-    if (mTime < mTimeSpawnEnemy || lstEnemyType.empty()) return;
-    switch (lstEnemyType[Random::Range(0, int(lstEnemyType.size()))]) {
-        case TYPE_ENEMY::ARCHER:
-            SpawnArcher(isBoss);
-            break;
-        case TYPE_ENEMY::TANKER:
-            SpawnRunner(isBoss);
-            break;
-        case TYPE_ENEMY::MAGIC:
-            SpawnCaster(isBoss);
-            break;
-        default:
-            break;
-    }
-    mTime = 0;
-    mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);
-}
-
 void GameManager::AddScore(int add) {
     score = Counters::Add(score, add);
     if (Screens* screens = Screens::Current()) screens->ShowScore(score);
-    if (score < 6) return;
-    mNumberEnemy = 2;
-    if (score <= 20) {
-        mMaxTimeSpawnEnemy = 4.0f, mTimeShoot = 2.0f, mPerentTarget = 10;
-    } else if (score <= 30) {
-        mMaxTimeSpawnEnemy = 3.5f, mTimeShoot = 1.5f, mPerentTarget = 20;
-    } else if (score <= 40) {
-        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 30;
-    } else {
-        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 40;
-    }
+    StepDifficulty();
 }
 
 void GameManager::AddCoin(int add) {
@@ -307,18 +220,6 @@ void GameManager::AddCoin(int add) {
     if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();
 }
 
-void GameManager::InitBoss() {
-    if (gameState == GAME_STATE::LOSE) return;
-    if (Screens* screens = Screens::Current()) screens->ShowNotice("BOSS");
-    mTime = 99;
-    gameState = GAME_STATE::PAUSE;
-    mIsHeldByNotice = true;
-    ++mNumberEnemy;
-    InitEnemy(true);
-    canInitBoss = false;
-    mIsHaveBoss = true;
-}
-
 void GameManager::PauseRun() {
     gameState = GAME_STATE::PAUSE;
     mIsHeldByNotice = false;
@@ -327,44 +228,6 @@ void GameManager::PauseRun() {
 void GameManager::NoticeArrived() {
     if (mIsHeldByNotice && gameState == GAME_STATE::PAUSE) gameState = GAME_STATE::PLAYING;
     mIsHeldByNotice = false;
-}
-
-void GameManager::AddMagicStation(GameObject* station) {
-    if (!station) return;
-    mStationHomes.push_back({station, station->transform().position()});
-    arrayPositionMagic.push_back(station);
-    FitToScreen();
-}
-
-void GameManager::FitToScreen() {
-    mFittedTo = screenSzie;
-    const float left = -screenSzie.x + throwerEdgeMargin;
-    const Vec3 home{std::max(mPosHomePlayer.x, left), mPosHomePlayer.y, mPosHomePlayer.z};
-    const Vec3 shift = home - mPosOrgPlayer;
-    mPosOrgPlayer = home;
-    if (spear && shift != Vec3{} && spear->IsAlive()) {
-        spear->transform().SetPosition(spear->transform().position() + shift);
-        if (LandControl* land = spear->carried.land.get())
-            land->transform().SetPosition(land->transform().position() + shift);
-    }
-    const float right = screenSzie.x - enemyEdgeMargin;
-    for (auto& [station, at] : mStationHomes)
-        station->transform().SetPosition({std::min(at.x, right), at.y, at.z});
-    MoveEnemiesInside();
-}
-
-// Archers and casters stand where they came; a narrower screen would leave them out of reach.
-void GameManager::MoveEnemiesInside() {
-    const float right = screenSzie.x - enemyEdgeMargin;
-    for (auto& ref : lstEnemy) {
-        CharacterBase* e = ref.get();
-        if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;
-        const float over = e->transform().position().x - right;
-        if (over <= 0) continue;
-        e->transform().SetPosition(e->transform().position() - Vec3(over, 0, 0));
-        if (LandControl* land = e->carried.land.get())
-            land->transform().SetPosition(land->transform().position() - Vec3(over, 0, 0));
-    }
 }
 
 void GameManager::SetArrowType(TYPE_ARROW type) {
@@ -433,6 +296,8 @@ void GameManager::GameOver() {
 }
 
 void GameManager::OnKill(const Kill& kill) {
+    // Its coins, its counts and what they unlock are kept together.
+    Prefs::Batch paid;
     for (int i = 0; i < kill.Pay(); ++i) {
         AddScore(1);
         AddCoin(1);

@@ -46,6 +46,9 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     // A try at today's daily challenge: its level, spawns and boss from the day's seed. False
     // when today's tries are spent.
     bool PlayDaily();
+    // REPLAY during a run: it ends, and another of its kind starts (a daily try: another try
+    // of the day). False when the day's tries are spent: the try ended and none started.
+    bool PlayAgain();
     // The run on (or the last one) is a daily try.
     bool IsDaily() const { return mIsDaily; }
     void InitEnemy(bool isBoss);
@@ -103,6 +106,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
 
   private:
     bool mIsShieldOffered = false;  // this run's shield offer was opened
+    void StepDifficulty();
     void SpawnArcher(bool isBoss);
     void MoveEnemiesInside();
     void SpawnRunner(bool isBoss);

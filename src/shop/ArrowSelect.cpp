@@ -41,6 +41,7 @@ void ArrowSelect::Init(TYPE_ARROW kind) {
 
 void ArrowSelect::SpendOne() {
     if (type == TYPE_ARROW::Default || type == TYPE_ARROW::Null) return;
+    Prefs::Batch spent;  // the last one and the kind that takes its button
     const int left = std::max(0, StoredCount(type) - 1);
     Prefs::SetInt(EnumName(type), left);
     if (txtCount) txtCount->text = std::to_string(left);

@@ -32,6 +32,7 @@ void NotEnoughCoin(ShopControl* shop) {
 
 // Pays and stores the owned flag: false, and nothing stored, when the balance is short.
 bool PayAndOwn(ShopControl* shop, int price, const std::string& key) {
+    Prefs::Batch purchase;
     if (!shop || !shop->Spend(price)) return false;
     Prefs::SetInt(key, 1);
     return true;
@@ -157,6 +158,7 @@ void ShopArrowElement::Buy() {
         NotEnoughCoin(shop);
         return;
     }
+    Prefs::Batch purchase;  // the price, the pack and the button it goes on
     if (!shop->Spend(price)) return;
     const int count = Prefs::GetInt(Key(type)) + kPackSize;
     Prefs::SetInt(Key(type), count);

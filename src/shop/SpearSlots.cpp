@@ -57,6 +57,7 @@ void Refill() {
 
 void Put(TYPE_ARROW kind) {
     if (!Special(kind) || SlotOf(kind) >= 0 || PutOnFree(kind)) return;
+    Prefs::Batch shift;
     for (int slot = 0; slot + 1 < kCount; ++slot) Prefs::SetInt(kKeys[slot], int(KindOn(slot + 1)));
     Prefs::SetInt(kKeys[kCount - 1], int(kind));
 }

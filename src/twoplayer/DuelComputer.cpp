@@ -105,9 +105,9 @@ bool DuelComputer::TargetPoint(Vec3& at) {
     DuelThrower* target = tm ? tm->player1 : nullptr;
     if (!target || !target->IsAlive()) return false;
     // A part's middle, in its own space: the head's pivot is its neck.
-    GameObject* part = mAim == DuelAim::Head   ? target->head
-                       : mAim == DuelAim::Body ? target->body
-                                               : target->leftLeg;
+    GameObject* part = mAim == DuelAim::Head   ? target->ragdoll.part(RagdollPart::Head)
+                       : mAim == DuelAim::Body ? target->ragdoll.part(RagdollPart::Body)
+                                               : target->ragdoll.part(RagdollPart::LeftLeg);
     const Vec3 middle = mAim == DuelAim::Head   ? Vec3(0, 0.26f, 0)
                         : mAim == DuelAim::Legs ? Vec3(0, -0.1f, 0)
                                                 : Vec3(0);

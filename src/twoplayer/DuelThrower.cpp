@@ -13,7 +13,12 @@
 #include "twoplayer/UIManagerTwoPlayer.h"
 #include "world/Item.h"
 
+using P = RagdollPart;
+
 namespace {
+// A drag shorter than this takes no aim.
+constexpr float kAimDeadZone = 0.2f;
+
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -53,7 +58,6 @@ void DuelThrower::GetOrgValue() {
     GatherAimParts();
     mOrgPos = transform().position();
     mOrgRot = transform().rotation();
-    GetOrgData();  // hinge anchors for rebuilding torn joints
 }
 
 void DuelThrower::Init(int number) {
@@ -104,7 +108,8 @@ void DuelThrower::StepAim() {
 
 void DuelThrower::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the thrower is.
-    const Transform& falling = body ? body->transform() : transform();
+    const GameObject* torso = ragdoll.part(P::Body);
+    const Transform& falling = torso ? torso->transform() : transform();
     if (falling.position().y >= -TwoPlayerManager::screenSzie.y) return;
     Reset();
     Init(playerNum);
@@ -134,7 +139,7 @@ void DuelThrower::TouchMove() {
     mTouchPos = mFinger;
     HoldForSpecialSpear();
     mFingerVector = mStartPos - mTouchPos;
-    if (mFingerVector != mPrevFingerVector && glm::length(mFingerVector) > 0.2f) {
+    if (mFingerVector != mPrevFingerVector && glm::length(mFingerVector) > kAimDeadZone) {
         const Quat hand = posInitArrow ? posInitArrow->rotation() : transform().rotation();
         mAngle = EulerFromQuat(hand);
         mVelocity = hand * Vec3(DragSpeed(), 0, 0);
@@ -162,12 +167,15 @@ void DuelThrower::TurnUpperBody() {
 
 void DuelThrower::TouchUp(const Vec3& point) {
     mFingerHeld = false;
-    if (!ThrowsAllowed()) {
+    // A lift that cannot throw lets go of the aim: before the match is under way, with no
+    // spear ready, or a tap, which has no aim of its own (it would fly the last one).
+    const bool tap = glm::length(Vec2(point) - Vec2(mStartPos)) < kAimDeadZone;
+    if (!ThrowsAllowed() || stateTouch != TouchState::TouchMove || !mIsHaveArrow || !mIsCanShot ||
+        tap) {
         CancelAim();
         return;
     }
-    if (stateTouch != TouchState::TouchMove || !mIsHaveArrow || !mIsCanShot) return;
-    if (glm::length(mFingerVector) >= 0.2f) {
+    if (glm::length(mFingerVector) >= kAimDeadZone) {
         mIsSetSpearType = false;
         mIsCanShot = false;
     }

@@ -52,13 +52,27 @@ void DuelTouchArea::Release(int side, const Vec3& at) {
 
 void DuelTouchArea::FollowFingers() {
     const auto& touches = Input::touches();
+    // A finger is judged once, where it went down: one that took no half (a held one, the
+    // middle line, a button) never takes one later, wherever it slides or lifts.
+    std::erase_if(mPassed, [&touches](int id) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [id](const Touch& t) { return t.fingerId == id; });
+    });
     for (const Touch& t : touches) {
-        if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended) continue;
         if (HoldsFinger(t.fingerId)) continue;
+        if (auto passed = std::find(mPassed.begin(), mPassed.end(), t.fingerId);
+            passed != mPassed.end()) {
+            if (t.phase == TouchPhase::Ended) mPassed.erase(passed);
+            continue;
+        }
         // A new finger on a half that nothing holds yet; a tap within one step goes down
-        // and up at once.
-        const int side = SideOf(t.position);
-        if (side < 0 || mHolder[size_t(side)].kind != Holder::None) continue;
+        // and up at once. One already down when the duel came up is passed over too.
+        const int side =
+            t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended ? SideOf(t.position) : -1;
+        if (side < 0 || mHolder[size_t(side)].kind != Holder::None) {
+            if (t.phase != TouchPhase::Ended) mPassed.push_back(t.fingerId);
+            continue;
+        }
         Press(side, {Holder::Finger, t.fingerId}, ToWorld(t.position));
         if (t.phase == TouchPhase::Ended) Release(side, ToWorld(t.position));
     }

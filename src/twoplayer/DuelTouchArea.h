@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -46,5 +47,6 @@ class DuelTouchArea : public Component {
     Vec3 KeyFinger() const;
 
     std::array<Holder, 2> mHolder{};
+    std::vector<int> mPassed;  // fingers down that took no half, until they lift
     Vec3 mKeyPress{};
 };

@@ -156,10 +156,13 @@ bool PanelAchievements::BtnClaim(size_t row) {
     GameManager* gm = GameManager::Instance();
     if (!claimed || !gm || !IsClaimable(*claimed)) return false;
     Achievement& a = *claimed;
-    a.SetClaimd();
-    a.claimed = true;
-    gm->AddCoin(a.bonus);
-    Prefs::Save();
+    {
+        Prefs::Batch claim;
+        a.SetClaimd();
+        a.claimed = true;
+        gm->AddCoin(a.bonus);
+        Prefs::Save();
+    }
     PlaySound(SoundType::CoinDrop);
     FlyCoin(rows[row]);
     // The rows show the claim where they are; they move once the finger has been off a moment.

@@ -4,6 +4,7 @@
 #include "session/GameManager.h"
 #include "ui/PanelFade.h"
 #include "ui/SoundManager.h"
+#include "ui/UIManager.h"
 
 void PanelPause::ShowPopup() {
     PanelFadeIn(gameObject(), kPanelSelf | kPanelChildren);
@@ -26,10 +27,10 @@ void PanelPause::ReSume() {
 
 void PanelPause::RePlay() {
     PlaySound(SoundType::Click);
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->MainMenuState();
-        gm->Play();
-    }
+    GameManager* gm = GameManager::Instance();
+    // The day's tries spent: its screen says so, with the day's best.
+    if (gm && !gm->PlayAgain())
+        if (UIManager* ui = UIManager::Instance()) ui->Daily();
     FadeOut();
 }
 

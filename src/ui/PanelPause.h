@@ -1,4 +1,4 @@
-// The pause pop-up: resume, replay the level, or close it.
+// The pause pop-up: resume, replay the level (a daily try: the day again), or close it.
 #pragma once
 
 #include "platform/Component.h"

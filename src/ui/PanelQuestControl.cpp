@@ -18,11 +18,12 @@ void PanelQuestControl::Init(const std::string& description, CallBack action) {
     if (txtDescription) txtDescription->text = description;
     callBack = std::move(action);
     mOpenedAt = world().time.time;
+    mClosing = false;
     ArmOk(false);
 }
 
 void PanelQuestControl::OnUpdate() {
-    if (world().time.time - mOpenedAt >= guardSeconds) ArmOk(true);
+    if (!mClosing && world().time.time - mOpenedAt >= guardSeconds) ArmOk(true);
 }
 
 void PanelQuestControl::ArmOk(bool on) {
@@ -51,6 +52,10 @@ void PanelQuestControl::BtnClick() {
 }
 
 void PanelQuestControl::DeActive() {
+    // A change of mind is final: OK, still there while the box fades away, answers nothing.
+    mClosing = true;
+    callBack = nullptr;
+    ArmOk(false);
     if (auto* move = GetComponent<UIObjectMove>()) move->FadeOut(true, {});
     PlaySound(SoundType::Click);
     PanelFadeOut(gameObject(), kPanelFirstChildChildren | kPanelChildren);

@@ -2,7 +2,8 @@
 // A second message before the first is answered replaces it, action and all. A question (a
 // message with an action) also offers CANCEL beside its OK; a plain message has OK alone, in
 // the middle. For its first moments OK takes no press, so the second tap of a double tap
-// that opened the box confirms nothing; closing it always works.
+// that opened the box confirms nothing; closing it always works, and once closed, OK
+// answers nothing while the box fades away.
 #pragma once
 
 #include <functional>
@@ -27,7 +28,7 @@ class PanelQuestControl : public Component, public MessageBoxPort {
 
     void Init(const std::string& description, CallBack action = {});
     void BtnClick();  // confirm
-    void DeActive();  // close, or cancel
+    void DeActive();  // close, or cancel: the action is dropped
     void OnUpdate() override;
 
   private:
@@ -37,5 +38,6 @@ class PanelQuestControl : public Component, public MessageBoxPort {
 
     float mOkBesideCancelX = 0;
     bool mOkPlaced = false;
+    bool mClosing = false;  // closed or cancelled, fading away
     double mOpenedAt = 0;
 };

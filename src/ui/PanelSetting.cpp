@@ -90,14 +90,18 @@ void PanelSetting::EraseProgress() {
     const int music = Prefs::GetInt(GameConfig::TextMusic);
     int off[std::size(kOffKeys)];
     for (size_t i = 0; i < std::size(kOffKeys); ++i) off[i] = Prefs::GetInt(kOffKeys[i]);
-    if (AchievementManager* manager = AchievementManager::Instance())
-        manager->ClearData();
-    else
-        Prefs::DeleteAll();
-    Prefs::SetInt(GameConfig::TextSound, sound);
-    Prefs::SetInt(GameConfig::TextMusic, music);
-    for (size_t i = 0; i < std::size(kOffKeys); ++i)
-        if (off[i] > 0) Prefs::SetInt(kOffKeys[i], off[i]);
-    Prefs::Save();
+    {
+        // Never an erased save without the player's sound settings.
+        Prefs::Batch erase;
+        if (AchievementManager* manager = AchievementManager::Instance())
+            manager->ClearData();
+        else
+            Prefs::DeleteAll();
+        Prefs::SetInt(GameConfig::TextSound, sound);
+        Prefs::SetInt(GameConfig::TextMusic, music);
+        for (size_t i = 0; i < std::size(kOffKeys); ++i)
+            if (off[i] > 0) Prefs::SetInt(kOffKeys[i], off[i]);
+        Prefs::Save();
+    }
     world().LoadScene("SinglePlayer");
 }

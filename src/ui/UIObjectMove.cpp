@@ -37,6 +37,7 @@ void UIObjectMove::StartFadeIn(bool isDeActive, const FadeInCallBack& action, bo
     mIsDeActive = isDeActive;
     mIsFadeIn = true;
     mIsFadeOut = false;
+    if (canvasGroup) canvasGroup->interactable = true;
     if (action) action();
 }
 
@@ -49,6 +50,9 @@ void UIObjectMove::FadeInNormal(bool isDeActive, FadeInCallBack action) {
 }
 
 void UIObjectMove::FadeOut(bool isDeActive, FadeInCallBack action) {
+    // On its way out a part takes no more presses: a tap meant for what comes next, or a
+    // second tap, lands on nothing.
+    if (canvasGroup) canvasGroup->interactable = false;
     if (useAlpha) FadeAlpha(colorDes, colorSource.a, timeFadeOut);
     mIsDeActive = isDeActive;
     callBack = std::move(action);

@@ -1,0 +1,182 @@
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Assets.h"
+#include "platform/EngineImpl.h"
+#include "platform/Log.h"
+
+namespace {
+// Large pictures are rasterised on workers, side by side; a browser page, built without
+// threads, makes them one after another when the frame asks for them.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kPictureWorkers = std::launch::deferred;
+#else
+constexpr std::launch kPictureWorkers = std::launch::async;
+#endif
+
+// A whole SVG ends with its closing tag (and perhaps blank space).
+bool EndsWithClosingSvg(std::string_view svg) {
+    const size_t end = svg.find_last_not_of(" \t\r\n");
+    return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";
+}
+}  // namespace
+
+// The picture at exactly width x height pixels, in the frame's own pixel format so that
+// a copy is a plain blended blit. A large SVG not kept from before is rasterised on a
+// worker: null until FinishPictures() has it, which the frame waits for.
+SDL_Texture* Engine::Impl::SpriteTexture(const Sprite& sprite, int width, int height,
+                                         bool mirrored) {
+    TextureKey key{&sprite, width, height, mirrored};
+    auto it = textures.find(key);
+    if (it != textures.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    if (making.count(key)) return nullptr;
+    // A downloaded picture is named by its sprite, a file of the game by its path.
+    if (sprite.picture) {
+        SDL_Surface* argb = ToArgb(Decode(*sprite.picture));
+        if (argb && mirrored) Mirror(*argb);
+        return Adopt(key, argb, sprite.file);
+    }
+    const std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
+    std::string svg = ReadSvg(sprite, path);
+    if (!svg.empty() && PictureCache::WorthKeeping(width, height)) {
+        making.emplace(key, std::async(kPictureWorkers, RasteriseLarge, pictureCache,
+                                       std::move(svg), width, height, mirrored));
+        return nullptr;
+    }
+    SDL_Surface* argb = svg.empty() ? nullptr : RasteriseSvg(svg, width, height);
+    if (argb && mirrored) Mirror(*argb);
+    return Adopt(key, argb, path);
+}
+
+// The bytes of a sprite's SVG; empty when there is none or it is cut short.
+std::string Engine::Impl::ReadSvg(const Sprite& sprite, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!svg.empty() && !EndsWithClosingSvg(svg)) {
+        // The rasteriser draws whatever it parsed of a cut file: refuse it by name instead.
+        if (missingFiles.insert(sprite.file).second)
+            Log::Error("Cannot load picture " + path +
+                       ": the file is cut short (it does not end with </svg>)");
+        return {};
+    }
+    return svg;
+}
+
+// Runs on a worker: touches nothing of the engine, only the SVG's bytes and the folder's
+// own file for them.
+SDL_Surface* Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, int width,
+                                          int height, bool mirrored) {
+    SDL_Surface* argb = cache.Find(svg, width, height);
+    if (!argb) {
+        argb = RasteriseSvg(svg, width, height);
+        if (argb) cache.Keep(svg, width, height, *argb);
+    }
+    if (argb && mirrored) Mirror(*argb);
+    // SDL frees a thread's error message only for threads it made.
+    if constexpr (kPictureWorkers == std::launch::async) SDL_TLSCleanup();
+    return argb;
+}
+
+// The rasteriser keeps no state between calls, so workers may run it side by side.
+SDL_Surface* Engine::Impl::RasteriseSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return ToArgb(img);
+}
+
+// Waits for the pictures the workers are making and turns them into textures.
+bool Engine::Impl::FinishPictures() {
+    if (making.empty()) return false;
+    for (auto& [key, made] : making)
+        Adopt(key, made.get(), Assets::Path("sprites/" + key.sprite->file + ".svg"));
+    making.clear();
+    pictureCache.Prune();
+    return true;
+}
+
+// Keeps a rasterised picture as a texture; without one, the PNG of the same name at its
+// own size, or nothing (said once per file).
+SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
+                                 const std::string& path) {
+    const Sprite& sprite = *key.sprite;
+    if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
+        argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
+        if (argb && key.mirrored) Mirror(*argb);
+    }
+    SDL_Texture* tex = nullptr;
+    if (argb) {
+        tex = SDL_CreateTextureFromSurface(renderer, argb);
+        SDL_FreeSurface(argb);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (missingFiles.insert(sprite.file).second) {
+        Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
+    }
+    textures[key] = {tex, frame};
+    return tex;
+}
+
+// A PNG or JPEG from its bytes, at its own size.
+SDL_Surface* Engine::Impl::Decode(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
+SDL_Surface* Engine::Impl::ToArgb(SDL_Surface* img) {
+    if (!img) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(img);
+    return argb;
+}
+
+// The picture at a height of `height` pixels in its own proportions.
+SDL_Texture* Engine::Impl::SpriteTexture(const Sprite& sprite, int height) {
+    const float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 1.f;
+    return SpriteTexture(sprite, std::max(1, int(std::lround(height * aspect))), height, false);
+}
+
+void Engine::Impl::Mirror(SDL_Surface& s) {
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+        std::reverse(row, row + s.w);
+    }
+}
+
+TTF_Font* Engine::Impl::Font(int px) {
+    auto it = fonts.find(px);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), px);
+    if (!f) Log::Error("Cannot open font " + fontPath + ": " + TTF_GetError());
+    fonts[px] = f;
+    return f;
+}
+
+const TextTexture* Engine::Impl::Text(std::string_view text, int px) {
+    // The key is built in a kept string: looking up a text every frame costs no allocation.
+    textKey.assign(std::to_string(px)).append(1, '|');
+    const size_t prefix = textKey.size();
+    textKey.append(text);
+    auto it = texts.find(textKey);
+    if (it != texts.end()) {
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    TTF_Font* font = Font(px);
+    if (!font || text.empty()) return nullptr;
+    // Wrap length 0 breaks lines at newlines only.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textKey.c_str() + prefix,
+                                                    SDL_Color{255, 255, 255, 255}, 0);
+    if (!s) return nullptr;
+    TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &(texts[textKey] = t);
+}
