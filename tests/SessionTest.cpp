@@ -381,11 +381,11 @@ struct ThrowerHitTest : SessionTest {
 };
 
 TEST_F(ThrowerHitTest, ABodyHitCostsOneLifeAndAQuarterOfTheBar) {
-    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Default));
+    thrower->TakeHit(TYPE_COLLISION::BODY, {4, 0, 0}, *Spear(TYPE_ARROW::Default));
     EXPECT_EQ(thrower->lifeCur, 3);
     EXPECT_FLOAT_EQ(thrower->health->GetPercent(), 0.75f);
     EXPECT_TRUE(thrower->IsAlive());
-    thrower->SetCollisionHead({4, 0, 0}, Spear(TYPE_ARROW::Default));
+    thrower->TakeHit(TYPE_COLLISION::HEAD, {4, 0, 0}, *Spear(TYPE_ARROW::Default));
     EXPECT_FALSE(thrower->IsAlive());
     EXPECT_EQ(thrower->health->GetPercent(), 0);
 }
@@ -394,7 +394,7 @@ TEST_F(ThrowerHitTest, FireAndPoisonKillOneSecondLater) {
     for (TYPE_ARROW kind : {TYPE_ARROW::Fire, TYPE_ARROW::Posion}) {
         gm->MainMenuState();
         gm->Play();
-        thrower->SetCollisionLegLeft({4, 0, 0}, Spear(kind));
+        thrower->TakeHit(TYPE_COLLISION::LEFT_LEG, {4, 0, 0}, *Spear(kind));
         EXPECT_EQ(thrower->lifeCur, 3);
         world->StepSeconds(0.9f);
         EXPECT_TRUE(thrower->IsAlive()) << int(kind);
@@ -404,15 +404,15 @@ TEST_F(ThrowerHitTest, FireAndPoisonKillOneSecondLater) {
 }
 
 TEST_F(ThrowerHitTest, AnExplodingSpearCostsThePlayerTwoLifePoints) {
-    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Explosion));
+    thrower->TakeHit(TYPE_COLLISION::BODY, {4, 0, 0}, *Spear(TYPE_ARROW::Explosion));
     EXPECT_EQ(thrower->lifeCur, 2);
     EXPECT_TRUE(thrower->IsAlive());
-    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Explosion));
+    thrower->TakeHit(TYPE_COLLISION::BODY, {4, 0, 0}, *Spear(TYPE_ARROW::Explosion));
     EXPECT_FALSE(thrower->IsAlive());  // the second one leaves none
 }
 
 TEST_F(ThrowerHitTest, AFrozenPlayerThawsAfterOneSecond) {
-    thrower->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Freeze));
+    thrower->TakeHit(TYPE_COLLISION::BODY, {4, 0, 0}, *Spear(TYPE_ARROW::Freeze));
     EXPECT_EQ(thrower->state, CHAR_STATE::FREEZE);
     world->StepSeconds(0.9f);
     EXPECT_EQ(thrower->state, CHAR_STATE::FREEZE);
@@ -475,7 +475,7 @@ TEST_F(ThrowerHitTest, AFreezingSpearOnAnArchersLastLifeFreezesItThenKillsIt) {
     CharacterBase* archer = NextArcher(*world, *gm);
     ASSERT_NE(archer, nullptr);
     archer->lifeCur = 1;
-    archer->SetCollisionBody({4, 0, 0}, Spear(TYPE_ARROW::Freeze));
+    archer->TakeHit(TYPE_COLLISION::BODY, {4, 0, 0}, *Spear(TYPE_ARROW::Freeze));
     EXPECT_EQ(archer->state, CHAR_STATE::FREEZE);
     EXPECT_TRUE(archer->IsAlive());
     world->StepSeconds(2.9f);

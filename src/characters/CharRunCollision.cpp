@@ -15,9 +15,8 @@ void CharRunCollision::OnTriggerEnter(GameObject& other) {
     arrow->SetCollider(transform(), false);
     character->carried.TakeProjectile(*arrow);
 
-    const CharacterBase::PartHit hit = CharacterBase::HitFor(type);
-    if (!hit) return;  // upper arms, shins, feet and the rest only hold the projectile
+    if (!HitRules::Wounds(type)) return;  // the projectile only sticks
     Rigidbody2D* rig = other.GetComponent<Rigidbody2D>();
     const Vec2 v = rig ? rig->velocity() : Vec2{};
-    (character->*hit)({v.x, v.y, 0}, arrow);
+    character->TakeHit(type, {v.x, v.y, 0}, *arrow);
 }

@@ -187,154 +187,29 @@ void CharacterBase::ShowHealth(float percent) {
     }
 }
 
-void CharacterBase::SetCollisionHead(const Vec3& velocity, ArrowControl* arrow) {
-    typeCollision = TYPE_COLLISION::HEAD;
-    Rigidbody2D* head = ragdoll.body(P::Head);
-    HitFeedback::Hit(world(), head ? &head->gameObject() : nullptr);
-    ShowHealth(0);
-    if (IsAlive()) Dead();
-    AddForce(head, velocity * 20.f);
-    CheckTypeArrow(arrow);
+void CharacterBase::TakeHit(TYPE_COLLISION part, const Vec3& velocity, const ArrowControl& arrow) {
+    HitRules::Strike(*this, {part, velocity, arrow.mType, arrow.mSubType});
 }
 
-void CharacterBase::HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
-                            ArrowControl* arrow) {
-    typeCollision = type;
-    HitFeedback::Hit(world(), target ? &target->gameObject() : nullptr);
-    CheckTypeArrow(arrow);
-    if (life != 0 || !Run::Current()) ShowHealth(life != 0 ? float(lifeCur) / life : 0);
-    if (lifeCur > 0) {
-        if (!IsAlive()) AddForce(target, velocity * 20.f);
-        return;
-    }
-    if (IsAlive()) {
-        const bool freezing =
-            arrow->mType == TYPE_ARROW::Freeze || arrow->mSubType == TYPE_ARROW::Freeze;
-        if (!freezing) Dead();
-        if (!IsAlive()) AddForce(target, velocity * 20.f);
-        return;
-    }
-    AddForce(target, velocity * 20.f);
+void CharacterBase::Struck(TYPE_COLLISION part) {
+    typeCollision = part;
+    Rigidbody2D* struck = ragdoll.body(RagdollPart(part));
+    HitFeedback::Hit(world(), struck ? &struck->gameObject() : nullptr);
 }
 
-void CharacterBase::SetCollisionBody(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::BODY, ragdoll.body(P::Body), v, a);
-}
-void CharacterBase::SetCollisionHandLeft(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::LEFT_HAND, ragdoll.body(P::LeftHand), v, a);
-}
-void CharacterBase::SetCollisionHandRight(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::RIGHT_HAND, ragdoll.body(P::RightHand), v, a);
-}
-void CharacterBase::SetCollisionLegLeft(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::LEFT_LEG, ragdoll.body(P::LeftLeg), v, a);
-}
-void CharacterBase::SetCollisionLegRight(const Vec3& v, ArrowControl* a) {
-    HitLimb(TYPE_COLLISION::RIGHT_LEG, ragdoll.body(P::RightLeg), v, a);
+void CharacterBase::ShowWound(bool fatal) {
+    if (fatal)
+        ShowHealth(0);
+    else if (life != 0 || !Run::Current())
+        ShowHealth(life != 0 ? float(lifeCur) / life : 0);
 }
 
-CharacterBase::PartHit CharacterBase::HitFor(TYPE_COLLISION type) {
-    switch (type) {
-        case TYPE_COLLISION::HEAD:
-            return &CharacterBase::SetCollisionHead;
-        case TYPE_COLLISION::LEFT_HAND:
-            return &CharacterBase::SetCollisionHandLeft;
-        case TYPE_COLLISION::RIGHT_HAND:
-            return &CharacterBase::SetCollisionHandRight;
-        case TYPE_COLLISION::BODY:
-            return &CharacterBase::SetCollisionBody;
-        case TYPE_COLLISION::RIGHT_LEG:
-            return &CharacterBase::SetCollisionLegRight;
-        case TYPE_COLLISION::LEFT_LEG:
-            return &CharacterBase::SetCollisionLegLeft;
-        default:
-            return nullptr;
-    }
+void CharacterBase::Push(TYPE_COLLISION part, const Vec3& force) {
+    AddForce(ragdoll.body(RagdollPart(part)), force);
 }
 
-void CharacterBase::CheckTypeArrow(ArrowControl* arrow) {
-    // "Frozen" means frozen before this projectile: a freezing spear that takes the last life
-    // freezes the character, and only a later hit shatters it.
-    const bool frozen = IsFrozen();
-    --lifeCur;
-    switch (arrow->mType) {
-        case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && frozen) Shatter();  // a frozen body shatters
-            break;
-        case TYPE_ARROW::Freeze:
-            if (lifeCur <= 0 && frozen) {
-                PlaySound(SoundType::IceCrash);
-                DisableAllHinge();
-                Explostion(false);
-            }
-            if (IsAlive()) {
-                PlaySound(SoundType::Freeze);
-                Freeze(false);
-            }
-            break;
-        case TYPE_ARROW::Fire:
-            if (IsAlive()) {
-                PlaySound(SoundType::Fire);
-                state = CHAR_STATE::FIRE;
-                mAttackEffect = true;
-                mTimeEffect = GameConfig::timeEffect;
-            }
-            break;
-        case TYPE_ARROW::Explosion:
-            if (IsAlive()) {
-                DisableAllHinge();
-                Explostion(false);
-                PlaySound(SoundType::Explosion);
-                SlowMotion::Shake(world());
-            }
-            break;
-        case TYPE_ARROW::Posion:
-            if (IsAlive()) {
-                PlaySound(SoundType::Poision);
-                state = CHAR_STATE::POSION;
-                mAttackEffect = true;
-                mTimeEffect = GameConfig::timeEffect;
-            }
-            break;
-        case TYPE_ARROW::Null:
-            break;
-    }
-    if (!IsAlive()) return;
-    switch (arrow->mSubType) {
-        case TYPE_ARROW::Default:
-            if (lifeCur <= 0 && frozen) Shatter();
-            break;
-        case TYPE_ARROW::Freeze:
-            if (lifeCur <= 0 && frozen) {
-                Explostion(false);
-                PlaySound(SoundType::IceCrash);
-                DisableAllHinge();
-                if (!IsAlive()) return;
-            }
-            PlaySound(SoundType::Freeze);
-            Freeze(true);
-            break;
-        case TYPE_ARROW::Fire:
-            PlaySound(SoundType::Fire);
-            Fire(true);
-            break;
-        case TYPE_ARROW::Explosion:
-            PlaySound(SoundType::Explosion);
-            SlowMotion::Shake(world());
-            Shatter();
-            break;
-        case TYPE_ARROW::Posion:
-            PlaySound(SoundType::Poision);
-            Posion(true);
-            break;
-        case TYPE_ARROW::Null:
-            break;
-    }
-}
-
-void CharacterBase::Shatter() {
-    Explostion(false);
-    DisableAllHinge();
+void CharacterBase::Shake() {
+    SlowMotion::Shake(world());
 }
 
 Vec3 CharacterBase::RandomVelocity() {

@@ -12,6 +12,7 @@
 #include "characters/Carried.h"
 #include "characters/Ragdoll.h"
 #include "config/Enums.h"
+#include "hits/HitRules.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -22,7 +23,7 @@ class GameObject;
 class HealthBar;
 class Rigidbody2D;
 
-class CharacterBase : public Component {
+class CharacterBase : public Component, private HitTarget {
   public:
     Ragdoll ragdoll;  // the parts, their bodies and hinges, filled by the prefab
     HealthBar* health = nullptr;
@@ -52,7 +53,7 @@ class CharacterBase : public Component {
     virtual void Dead();
     // Keeps the pose the parts are in now as the one to stand in again.
     virtual void GetOrgValue();
-    virtual void Freeze(bool isSubState);
+    void Freeze(bool isSubState) override;
     virtual void PlayAnimation(const std::string& nameAnim);
     virtual void SetCanShoot() {}
     virtual void ShootSpear() {}
@@ -72,22 +73,12 @@ class CharacterBase : public Component {
     void DeadAnimation();
     CHAR_TYPE GetCharType() const { return mCharType; }
 
-    // One projectile hit on a part; velocity is the projectile's at contact.
-    void SetCollisionHead(const Vec3& velocity, ArrowControl* arrow);
-    void SetCollisionBody(const Vec3& velocity, ArrowControl* arrow);
-    void SetCollisionHandLeft(const Vec3& velocity, ArrowControl* arrow);
-    void SetCollisionHandRight(const Vec3& velocity, ArrowControl* arrow);
-    void SetCollisionLegLeft(const Vec3& velocity, ArrowControl* arrow);
-    void SetCollisionLegRight(const Vec3& velocity, ArrowControl* arrow);
-    // The hit operation for a struck part, or null for parts that only hold a projectile.
-    using PartHit = void (CharacterBase::*)(const Vec3&, ArrowControl*);
-    static PartHit HitFor(TYPE_COLLISION type);
+    // One projectile on a part that wounds (HitRules::Wounds); velocity is the projectile's
+    // at contact.
+    void TakeHit(TYPE_COLLISION part, const Vec3& velocity, const ArrowControl& arrow);
 
     void Posion(bool isSubState);
     void Explostion(bool isDie);
-    // Blown apart by a hit: the explosion, then every joint let go.
-    void Shatter();
-    void SubExploision() {}
     void AddForceToFall();
 
   protected:
@@ -111,7 +102,6 @@ class CharacterBase : public Component {
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
     void SetdefaultSkin();
-    void CheckTypeArrow(ArrowControl* arrow);
     // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts; false
     // (and the message) if a part, the set or a renderer is missing.
     bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
@@ -123,7 +113,20 @@ class CharacterBase : public Component {
                     bool isMain);
     void Fire(bool isSubState);
     Vec3 RandomVelocity();
-    void HitLimb(TYPE_COLLISION type, Rigidbody2D* target, const Vec3& velocity,
-                 ArrowControl* arrow);
     static void AddForce(Rigidbody2D* rig, const Vec3& force);
+
+    // What the hit rules do to this character.
+    bool Alive() const override { return IsAlive(); }
+    bool Frozen() const override { return IsFrozen(); }
+    int LifeLeft() const override { return lifeCur; }
+    void LoseLife() override { --lifeCur; }
+    void Die() override { Dead(); }
+    void BlowApart() override { Explostion(false); }
+    void LetGoOfJoints() override { DisableAllHinge(); }
+    void Burn(bool second) override { Fire(second); }
+    void Poison(bool second) override { Posion(second); }
+    void Shake() override;
+    void Struck(TYPE_COLLISION part) override;
+    void ShowWound(bool fatal) override;
+    void Push(TYPE_COLLISION part, const Vec3& force) override;
 };

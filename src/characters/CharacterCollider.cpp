@@ -32,12 +32,11 @@ void CharacterCollider::OnTriggerEnter(GameObject& other) {
     arrow->SetCollider(transform(), false);
     character->carried.TakeProjectile(*arrow);
 
-    const CharacterBase::PartHit hit = CharacterBase::HitFor(type);
-    if (!hit) return;  // upper arms, shins, feet and the rest only hold the projectile
+    if (!HitRules::Wounds(type)) return;  // the projectile only sticks
     if (character->isImortal) {
         arrow->Reset();
         return;
     }
     Vec2 v = arrow->rig ? arrow->rig->velocity() : Vec2{};
-    (character->*hit)({v.x, v.y, 0}, arrow);
+    character->TakeHit(type, {v.x, v.y, 0}, *arrow);
 }
