@@ -267,8 +267,8 @@ TEST_F(StoreTest, ABatchKilledBeforeItEndsKeepsNoneOfItsWrites) {
     const struct {
         KillAt at;
         bool whole;  // the change is in the save after the kill
-    } cases[] = {{KillAt::InsideInner, false}, {KillAt::AfterInner, false},
-                 {KillAt::AfterOuter, true}};
+    } cases[] = {
+        {KillAt::InsideInner, false}, {KillAt::AfterInner, false}, {KillAt::AfterOuter, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("kill point " + std::to_string(int(c.at)));
         fs::remove_all(dir_ / "saves");
