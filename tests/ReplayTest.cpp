@@ -11,6 +11,7 @@
 #include "app/ReplayShelf.h"
 #include "characters/CharacterBase.h"
 #include "platform/BuildId.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -192,6 +193,50 @@ TEST_F(ReplayRun, ADamagedOrForeignReplayIsRefusedWithStatus2) {
         EXPECT_EQ(verified.status, 2);
         EXPECT_NE(verified.out.find("not verified: "), std::string::npos) << verified.out;
     }
+}
+
+// A screen resized during a run (a window dragged, a phone turned) is kept with its step: the
+// replay takes the same sizes at the same steps and comes to the same end.
+TEST_F(ReplayRun, AScreenResizedDuringARunReplaysToTheSameEnd) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 6;
+    o.dataDir = dir + "/resized";
+    o.duration = 60;
+    testing::internal::CaptureStdout();
+    {
+        GameSession game(o);
+        ASSERT_EQ(game.Start(), 0);
+        const struct {
+            double at;
+            int width, height;
+        } sizes[] = {{8, 960, 720}, {20, 1680, 720}, {35, 1280, 720}};
+        for (const auto& size : sizes) {
+            while (game.world().time.time < size.at) ASSERT_TRUE(game.Frame());
+            game.engine().Resize(size.width, size.height);
+            EXPECT_EQ(Screen::width, size.width);
+        }
+        while (game.Frame()) {
+        }
+        EXPECT_EQ(game.Finish(), 0);
+    }
+    const std::string played = testing::internal::GetCapturedStdout();
+    ::Replay kept;
+    std::string why;
+    ASSERT_TRUE(::Replay::Load(LastRun("resized"), kept, why)) << why;
+    std::string resizes;
+    for (const ReplayEvent& e : kept.events)
+        if (e.kind == ReplayEvent::Kind::Resize)
+            resizes += std::to_string(e.width) + "x" + std::to_string(e.height) + " ";
+    EXPECT_EQ(resizes, "960x720 1680x720 1280x720 ");
+    ::Replay decoded;
+    ASSERT_TRUE(::Replay::Decode(kept.Encode(), decoded, why)) << why;
+    EXPECT_EQ(decoded.events, kept.events);
+
+    const Result replayed = Replay(LastRun("resized"));
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(Figures(replayed.out), Figures(played));
 }
 
 // A person's game played a pass at a time, fingers going through the window's own events.

@@ -267,6 +267,21 @@ TEST_F(Shop, ASpecialSpearPackBoughtUnlocksItsAchievementWithANote) {
     EXPECT_EQ(Shown("txtToastName")->GetComponent<UIText>()->text, "Cold Steel");
 }
 
+// The shop's word on a helmet is the count the helmet keeps when worn.
+TEST_F(Shop, EachHelmetSaysTheHitsItTakes) {
+    ObjectPool* pool = world->FindPool(GameConfig::TextPool);
+    ASSERT_NE(pool, nullptr);
+    for (const ShopItemData& helmet : ShopCatalogue::Get().helmets) {
+        GameObject* o = pool->Spawn(helmet.type);
+        Item* item = o ? o->GetComponent<Item>() : nullptr;
+        ASSERT_NE(item, nullptr) << helmet.type;
+        const int n = item->numberAttack;
+        EXPECT_EQ(helmet.desc,
+                  "Takes " + std::to_string(n) + (n == 1 ? " hit" : " hits") + " before it falls.");
+        pool->Despawn(*o);
+    }
+}
+
 TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     OpenWith(5000);
     TapAndSettle("BtnTabArmor");

@@ -100,6 +100,8 @@ GameLoop::GameLoop(const Options& o, Engine& engine, World& world, AutoPlayer* b
       wallStep_(world.time.deltaTime),
       stats_(stats),
       screenshotPending_(o.screenshotAt >= 0),
+      recordedWidth_(Screen::width),
+      recordedHeight_(Screen::height),
       wallStart_(Engine::Now()),
       last_(wallStart_) {}
 
@@ -118,7 +120,8 @@ void GameLoop::SetPlayback(ReplayPlayer* player, uint64_t endStep) {
 bool GameLoop::Step() {
     if (player_) {
         if (world_.time.frameCount >= endStep_) return false;
-        player_->Feed(world_.time.frameCount, ApplicationPaused);
+        player_->Feed(world_.time.frameCount, ApplicationPaused,
+                      [this](int width, int height) { engine_.HoldScreenSize(width, height); });
     }
     if (bot_) bot_->BeforeStep();
     if (duelBot_) duelBot_->BeforeStep();
@@ -138,6 +141,11 @@ bool GameLoop::Frame() {
         ApplicationPaused(away);
     }
     covered_ = covered;
+    // A window resized (a phone turned) changes where things stand: replays keep the step.
+    if (recorder_ && (Screen::width != recordedWidth_ || Screen::height != recordedHeight_))
+        recorder_->NoteResize(Screen::width, Screen::height);
+    recordedWidth_ = Screen::width;
+    recordedHeight_ = Screen::height;
     // Behind the page's cover nothing moves, as in a hidden tab; no steps are owed after it.
     if (covered) {
         last_ = Engine::Now();
@@ -300,6 +308,7 @@ struct RunningGame {
     // skipped; then the game starts again on the player's save.
     bool ghost = false;
     int ghostSpeed = 1;
+    int ownWidth = 0, ownHeight = 0;  // the screen's size before the ghost held it to its own
     Ref<UIText> ghostBanner;
     static inline bool ghostAsked = false;
     void StartGhost();
@@ -397,8 +406,8 @@ int RunningGame::Start() {
         return 2;
     }
 
-    screenWidth = Screen::width;
-    screenHeight = Screen::height;
+    // A replay's screen is the size it was recorded at, whatever the window's.
+    if (replaying) engine.HoldScreenSize(replay.width, replay.height);
     scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
     if (o.autoplay || replaying) Log::SetStderrLevel(LogLevel::Warning);
     if (!World::HasScene(scene)) {
@@ -454,6 +463,8 @@ void RunningGame::BeginSession(uint32_t seed) {
     startKeys = Prefs::Get().AllEntries();
     keptUpTo = 0;
     tally = RunTally();
+    screenWidth = Screen::width;
+    screenHeight = Screen::height;
     world = std::make_unique<World>();
     world->time.deltaTime = fixedStep;
     if (!player) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
@@ -521,6 +532,9 @@ void RunningGame::StartGhost() {
     DailyChallenge::ParseDate(replay.today, today);
     ghost = true;
     ghostSpeed = 1;
+    ownWidth = Screen::width;
+    ownHeight = Screen::height;
+    engine.HoldScreenSize(replay.width, replay.height);
     player = std::make_unique<ReplayPlayer>(replay.events);
     BeginSession(replay.seed);
 }
@@ -532,6 +546,8 @@ void RunningGame::EndGhost() {
     if (!ghostMismatch.empty()) Log::Warning("The replay went another way: " + ghostMismatch);
     EndSession();
     ghost = false;
+    engine.HoldScreenSize(0, 0);
+    if (o.headless) engine.Resize(ownWidth, ownHeight);
     Prefs::Install(store.get());
     scratchStore.reset();
     today = o.daily.empty() ? DailyChallenge::UtcToday() : today;
@@ -684,6 +700,10 @@ int GameSession::Finish() {
 
 World& GameSession::world() const {
     return *game_->world;
+}
+
+Engine& GameSession::engine() const {
+    return game_->engine;
 }
 
 bool GameSession::showingReplay() const {

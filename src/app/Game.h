@@ -33,6 +33,7 @@ class GameSession {
     // Prints the run's line; the exit status.
     int Finish();
     World& world() const;
+    Engine& engine() const;
     // REPLAY LAST RUN is showing the last run.
     bool showingReplay() const;
     // The line the last replay shown came to, and how it went another way than its file
@@ -108,7 +109,8 @@ class GameLoop {
     RunStats& stats_;
     bool screenshotPending_;
     bool firstPass_ = true;
-    bool covered_ = false;  // the page covers the game
+    bool covered_ = false;                // the page covers the game
+    int recordedWidth_, recordedHeight_;  // the screen's size the recording knows
     int exitCode_ = 0;
     double wallStart_, last_, lag_ = 0;
 };

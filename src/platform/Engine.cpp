@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -48,12 +49,46 @@ bool KeyOf(SDL_Keycode code, Key& key) {
 }  // namespace
 
 void Engine::Impl::UpdateScreenSize() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    int w = heldWidth, h = heldHeight;
+    if (w <= 0) SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) {
         Screen::width = w;
         Screen::height = h;
     }
+}
+
+// Every texture belongs to the renderer that made it, and the last frame's draws name them.
+void Engine::Impl::DropTextures() {
+    for (auto& [k, t] : textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : panels) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+    textures.clear();
+    panels.clear();
+    texts.clear();
+    drawn.Clear();
+    shown.Clear();
+    redraw = true;
+}
+
+bool Engine::Impl::MakeHeadlessFrame(int width, int height) {
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* drawer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    if (!drawer) {
+        if (frame) SDL_FreeSurface(frame);
+        return false;
+    }
+    if (renderer) {
+        DropTextures();
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    surface = frame;
+    renderer = drawer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    UpdateScreenSize();
+    return true;
 }
 
 // This frame's draws, in `drawn`.
@@ -101,9 +136,7 @@ bool Engine::Init(const EngineConfig& config) {
     if (!config.headless) Audio::OpenInBackground();
 
     if (config.headless) {
-        m.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
-                                                   SDL_PIXELFORMAT_ARGB8888);
-        m.renderer = m.surface ? SDL_CreateSoftwareRenderer(m.surface) : nullptr;
+        m.MakeHeadlessFrame(config.width, config.height);
     } else {
         m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, config.width, config.height,
@@ -147,15 +180,9 @@ void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
 void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;
-    for (auto& [k, t] : m.textures)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : m.panels) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.texture);
+    m.DropTextures();
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
-    m.textures.clear();
-    m.panels.clear();
-    m.texts.clear();
     m.fonts.clear();
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
     if (m.surface) SDL_FreeSurface(m.surface);
@@ -325,9 +352,29 @@ void Engine::ReplayAsBlits() {
     m.redraw = true;
 }
 
+void Engine::Resize(int width, int height) {
+    Impl& m = *impl_;
+    if (width <= 0 || height <= 0) return;
+    if (m.window)
+        SDL_SetWindowSize(m.window, width, height);
+    else if (width != Screen::width || height != Screen::height)
+        m.MakeHeadlessFrame(width, height);
+}
+
+void Engine::HoldScreenSize(int width, int height) {
+    Impl& m = *impl_;
+    if (!m.window) return Resize(width, height);
+    m.heldWidth = std::max(0, width);
+    m.heldHeight = std::max(0, height);
+    SDL_RenderSetLogicalSize(m.renderer, m.heldWidth, m.heldHeight);
+    m.UpdateScreenSize();
+    m.redraw = true;
+}
+
 bool Engine::ReadFrame(std::vector<uint32_t>& pixels) {
     Impl& m = *impl_;
-    if (!m.renderer) return false;
+    // A held size is drawn scaled into the window: no pixels of its own to read.
+    if (!m.renderer || m.heldWidth > 0) return false;
     pixels.resize(size_t(Screen::width) * size_t(Screen::height));
     return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                 Screen::width * 4) == 0;
@@ -341,7 +388,9 @@ void Engine::Present() {
 
 bool Engine::ReadPixel(int x, int y, Color& out) {
     Impl& m = *impl_;
-    if (!m.renderer || x < 0 || y < 0 || x >= Screen::width || y >= Screen::height) return false;
+    if (!m.renderer || m.heldWidth > 0 || x < 0 || y < 0 || x >= Screen::width ||
+        y >= Screen::height)
+        return false;
     SDL_Rect r{x, y, 1, 1};
     Uint32 p = 0;
     if (SDL_RenderReadPixels(m.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, sizeof p) != 0)
@@ -356,13 +405,19 @@ bool Engine::SaveScreenshot(const std::string& path) {
     if (!m.renderer) return false;
     // A window's renderer may have let go of a frame it presented: draw the shown one again.
     if (m.window) m.Execute(m.shown, false);
+    // A held size is shown scaled: the shot is the whole window as it shows it.
+    int w = Screen::width, h = Screen::height;
+    if (m.heldWidth > 0) {
+        SDL_RenderSetLogicalSize(m.renderer, 0, 0);
+        SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    }
     // Read in the PNG's own byte order, so that saving it makes no converted copy.
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
-                                                       SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = shot &&
               SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
+    if (m.heldWidth > 0) SDL_RenderSetLogicalSize(m.renderer, m.heldWidth, m.heldHeight);
     if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;

@@ -52,6 +52,12 @@ class Engine {
     // The widest and tallest texture the renderer takes, in pixels (after Init).
     int LargestTexture() const;
 
+    // The screen becomes width x height: a window is resized as a player's drag would, a
+    // headless frame is made anew at that size.
+    void Resize(int width, int height);
+    // A replay's screen: the game sees this size whatever the window's own, which shows it
+    // scaled to fit; a headless frame takes the size. 0 x 0: a window's own size again.
+    void HoldScreenSize(int width, int height);
     // Hands window and touch events to Input; false once the player closed the window.
     bool PumpEvents();
     // True while the window is in the background or lost focus (the game pauses).

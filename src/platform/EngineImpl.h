@@ -131,7 +131,8 @@ struct Engine::Impl {
     bool headless = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless frame
+    SDL_Surface* surface = nullptr;     // headless frame
+    int heldWidth = 0, heldHeight = 0;  // the screen size a replay holds a window to
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_set<std::string> missingFiles;
@@ -183,6 +184,9 @@ struct Engine::Impl {
 
     // The frame (Engine.cpp).
     void UpdateScreenSize();
+    void DropTextures();
+    // A headless frame of this size, and its renderer (the old one's textures go).
+    bool MakeHeadlessFrame(int width, int height);
     void ListFrame(World& world);
 
     // Pictures and texts as textures, large ones made on workers (EnginePictures.cpp).

@@ -17,7 +17,9 @@ namespace {
 constexpr char kMagic[8] = {'S', 'P', 'E', 'A', 'R', 'R', 'P', 'L'};
 constexpr uint8_t kFormat = 1;
 constexpr size_t kMaxText = 4096;
-constexpr uint8_t kLeave = InputEvent::kKinds, kReturn = InputEvent::kKinds + 1;
+constexpr uint8_t kLeave = InputEvent::kKinds, kReturn = InputEvent::kKinds + 1,
+                  kResize = InputEvent::kKinds + 2;
+constexpr uint64_t kMaxSide = 16384;
 
 uint64_t Checksum(std::string_view bytes) {
     uint64_t h = 1469598103934665603ull;
@@ -26,7 +28,8 @@ uint64_t Checksum(std::string_view bytes) {
 }
 
 // The phone browser's standard library has no std::bit_cast yet.
-template <typename To, typename From> To BitCopy(From from) {
+template <typename To, typename From>
+To BitCopy(From from) {
     static_assert(sizeof(To) == sizeof(From));
     To to;
     std::memcpy(&to, &from, sizeof to);
@@ -128,7 +131,8 @@ class Reader {
 
 bool ReplayEvent::operator==(const ReplayEvent& o) const {
     return step == o.step && kind == o.kind && input.kind == o.input.kind &&
-           input.finger == o.input.finger && input.position == o.input.position;
+           input.finger == o.input.finger && input.position == o.input.position &&
+           width == o.width && height == o.height;
 }
 
 std::string Replay::Encode() const {
@@ -152,6 +156,12 @@ std::string Replay::Encode() const {
     for (const ReplayEvent& e : events) {
         w.Unsigned(e.step - step);
         step = e.step;
+        if (e.kind == ReplayEvent::Kind::Resize) {
+            w.Byte(kResize);
+            w.Unsigned(uint64_t(e.width));
+            w.Unsigned(uint64_t(e.height));
+            continue;
+        }
         if (e.kind != ReplayEvent::Kind::Input) {
             w.Byte(e.kind == ReplayEvent::Kind::Leave ? kLeave : kReturn);
             continue;
@@ -208,8 +218,8 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
     r.daily = in.Text();
     in.Keys(r.startKeys);
     const uint64_t count = in.Unsigned();
-    bool sane = in.ok && seed <= UINT32_MAX && width >= 1 && width <= 16384 && height >= 1 &&
-                height <= 16384 && count <= body.size();  // an event takes two bytes at least
+    bool sane = in.ok && seed <= UINT32_MAX && width >= 1 && width <= kMaxSide && height >= 1 &&
+                height <= kMaxSide && count <= body.size();  // an event takes two bytes at least
     r.seed = uint32_t(seed);
     r.width = int(width);
     r.height = int(height);
@@ -224,6 +234,12 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
         const uint8_t kind = in.Byte();
         if (kind == kLeave || kind == kReturn) {
             e.kind = kind == kLeave ? ReplayEvent::Kind::Leave : ReplayEvent::Kind::Return;
+        } else if (kind == kResize) {
+            e.kind = ReplayEvent::Kind::Resize;
+            const uint64_t w = in.Unsigned(), h = in.Unsigned();
+            if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) sane = false;
+            e.width = int(w);
+            e.height = int(h);
         } else if (kind < InputEvent::kKinds) {
             e.input.kind = InputEvent::Kind(kind);
             if (HasFinger(e.input.kind)) {
@@ -318,6 +334,13 @@ bool ReplayRecorder::Take(const InputEvent& event) {
 void ReplayRecorder::NoteFocus(bool background) {
     events_.push_back(
         {frameCount_, background ? ReplayEvent::Kind::Leave : ReplayEvent::Kind::Return, {}});
+}
+
+void ReplayRecorder::NoteResize(int width, int height) {
+    ReplayEvent e{frameCount_, ReplayEvent::Kind::Resize, {}};
+    e.width = width;
+    e.height = height;
+    events_.push_back(e);
 }
 
 ReplayPlayer::ReplayPlayer(const std::vector<ReplayEvent>& events) : events_(events) {

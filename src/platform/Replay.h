@@ -14,11 +14,13 @@
 #include "platform/Input.h"
 
 struct ReplayEvent {
-    // An input event, or the game going to the background or coming back (a run pauses).
-    enum class Kind : uint8_t { Input, Leave, Return };
+    // An input event, the game going to the background or coming back (a run pauses), or
+    // the screen taking a new size (a window resized, a phone turned).
+    enum class Kind : uint8_t { Input, Leave, Return, Resize };
     uint64_t step = 0;  // fed before this step (the world's frame count then)
     Kind kind = Kind::Input;
     InputEvent input{};
+    int width = 0, height = 0;  // a resize's new size
     bool operator==(const ReplayEvent& o) const;
 };
 
@@ -67,6 +69,7 @@ class ReplayRecorder : public InputTap {
     ~ReplayRecorder() override;
     bool Take(const InputEvent& event) override;
     void NoteFocus(bool background);
+    void NoteResize(int width, int height);
     const std::vector<ReplayEvent>& events() const { return events_; }
 
   private:
@@ -80,13 +83,16 @@ class ReplayPlayer : public InputTap {
   public:
     explicit ReplayPlayer(const std::vector<ReplayEvent>& events);
     ~ReplayPlayer() override;
-    // Feeds every event recorded before this step; `focus` hears the leaves and returns.
-    template <class Focus>
-    void Feed(uint64_t step, Focus&& focus) {
+    // Feeds every event recorded before this step; `focus` hears the leaves and returns,
+    // `resize` the screen's new sizes.
+    template <class Focus, class Resize>
+    void Feed(uint64_t step, Focus&& focus, Resize&& resize) {
         for (; next_ < events_.size() && events_[next_].step <= step; ++next_) {
             const ReplayEvent& e = events_[next_];
             if (e.kind == ReplayEvent::Kind::Input)
                 Input::Apply(e.input);
+            else if (e.kind == ReplayEvent::Kind::Resize)
+                resize(e.width, e.height);
             else
                 focus(e.kind == ReplayEvent::Kind::Leave);
         }

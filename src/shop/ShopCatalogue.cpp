@@ -87,12 +87,28 @@ std::optional<ShopCatalogue> ReadShopCatalogue(const json& doc) {
     return c;
 }
 
+namespace {
+// A helmet's "{hits}" is the count the worn helmet takes, as assets/prefabs/items.json has it.
+void SayHelmetHits(std::vector<ShopItemData>& helmets) {
+    const std::optional<json> items = Assets::LoadJson("prefabs/items.json");
+    for (ShopItemData& helmet : helmets) {
+        const size_t at = helmet.desc.find("{hits}");
+        if (at == std::string::npos) continue;
+        auto item = items ? items->find(helmet.type) : json::const_iterator{};
+        const int hits = items && item != items->end() ? IntAt(*item, "numberAttack", 1) : 1;
+        helmet.desc.replace(at, 6, std::to_string(hits) + (hits == 1 ? " hit" : " hits"));
+    }
+}
+}  // namespace
+
 const ShopCatalogue& ShopCatalogue::Get() {
     static const ShopCatalogue catalogue = [] {
         const std::optional<json> doc = Assets::LoadJson("config/shop.json");
         std::optional<ShopCatalogue> read = doc ? ReadShopCatalogue(*doc) : std::nullopt;
         if (!read) Log::Error("Cannot read the shop catalogue config/shop.json");
-        return read.value_or(ShopCatalogue{});
+        ShopCatalogue c = read.value_or(ShopCatalogue{});
+        SayHelmetHits(c.helmets);
+        return c;
     }();
     return catalogue;
 }
