@@ -34,6 +34,8 @@
 #include "progress/DailyChallenge.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
+#include "twoplayer/TwoPlayerManager.h"
+#include "twoplayer/UIManagerTwoPlayer.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelQuestControl.h"
@@ -212,6 +214,9 @@ double GameLoop::SecondsToNextStep() const {
 }
 
 void ApplicationPaused(bool paused) {
+    // A duel under way pauses too: the computer would otherwise play on alone.
+    if (TwoPlayerManager* duel = TwoPlayerManager::Instance(); paused && duel && duel->Playing())
+        if (UIManagerTwoPlayer* duelUi = UIManagerTwoPlayer::Instance()) duelUi->Pause();
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     const bool playing = gm && (gm->gameState == GAME_STATE::PLAYING || gm->IsHeldByNotice());

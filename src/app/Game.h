@@ -115,8 +115,8 @@ class GameLoop {
     double wallStart_, last_, lag_ = 0;
 };
 
-// Leaving the game (another app, a lost focus, a page covered) pauses a run on its pause
-// panel and stops the music; coming back leaves the run paused until the player resumes it.
+// Leaving the game (another app, a lost focus, a page covered) pauses a run or a duel on its
+// pause panel and stops the music; coming back leaves it paused until the player resumes it.
 void ApplicationPaused(bool paused);
 
 // Tells the player on the message box of the screen in front of them that the save failed.
