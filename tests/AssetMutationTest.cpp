@@ -382,6 +382,8 @@ TEST(AssetMutation, DamageThatOnceCrashedTheGameEndsItCleanly) {
          "fixedStepSeconds: expected a finite number between 0.001 and 0.1, got 0; using"},
         {"config/settings.json", "/fixedStepSeconds", "-0.02", 0,
          "fixedStepSeconds: expected a finite number between 0.001 and 0.1, got -0.02"},
+        {"config/settings.json", "/startScene", "\"\"", 1,
+         "config/settings.json: startScene: no scene named \"\""},
         {"prefabs/skins.json", "/skins/archer/scale", "0", 0,
          "skins.archer.scale: expected a finite number between 0.05 and 20, got 0; using 1"},
         {"ui/single_player.json", "/children/1/children", "[]", 1,

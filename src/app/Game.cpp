@@ -417,6 +417,8 @@ int RunningGame::Start() {
     scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
     if (o.autoplay || replaying) Log::SetStderrLevel(LogLevel::Warning);
     if (!World::HasScene(scene)) {
+        if (o.scene.empty())
+            throw AssetError(settings["startScene"].where() + ": no scene named \"" + scene + "\"");
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
     }
