@@ -166,7 +166,8 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
 }
 
 // With coins for three, a bow is paid for once: a double tap and two thumbs on OK, the
-// question's action run again after the answer, and a press on the bought card pay nothing.
+// question's action run again after the answer, and a press on the bought card pay nothing;
+// and the double tap's second tap asks nothing about the bow the box covered.
 TEST_F(Shop, AnOwnedBowIsNeverPaidForTwiceHoweverOftenTheQuestionIsAnswered) {
     Prefs::SetInt(Profile::KEY_BEST_SCORE, 100);
     const int price = ShopCatalogue::Find(ShopCatalogue::Get().bows, 2)->price;
@@ -181,9 +182,10 @@ TEST_F(Shop, AnOwnedBowIsNeverPaidForTwiceHoweverOftenTheQuestionIsAnswered) {
     Seconds(1);
     EXPECT_EQ(gm().coin, 2 * price);
     EXPECT_EQ(Prefs::GetInt("Fire_Bow"), 1);
+    EXPECT_FALSE(IsShown("PanelQuest"))
+        << "the double tap's second tap asked about the bow under OK";
     answer();
     EXPECT_EQ(gm().coin, 2 * price) << "the answer given again paid again";
-    if (IsShown("PanelQuest")) TapAndSettle("BtnQuestClose");  // what the second tap found
     // Asked once more, and two thumbs answer at once.
     Prefs::SetInt("Fire_Bow", 0);
     Relaunch("SinglePlayer");

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "DuelFixture.h"
+#include "app/Game.h"
 #include "config/GameConfig.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -208,6 +209,28 @@ TEST_F(DuelTest, ATapOnAHalfThrowsNothing) {
     Step();
     Seconds(1);
     tapsThrowNothing();
+}
+
+// A call comes in mid-match: the duel pauses as a run does, the computer included, and waits
+// for RESUME after the player is back.
+TEST_F(DuelTest, LeavingTheGamePausesTheDuelUntilThePlayerResumes) {
+    LoadDuel(true);
+    Seconds(2);
+    const int before = tm().scorePlayer2;
+    const int throws = computer().throws();
+    ApplicationPaused(true);
+    Seconds(30);
+    EXPECT_TRUE(tm().Paused());
+    EXPECT_TRUE(IsShown("PanelPauseTwoPlayer"));
+    EXPECT_EQ(tm().scorePlayer2, before);
+    EXPECT_LE(computer().throws(), throws + 1);  // one already under way may leave the hand
+    ApplicationPaused(false);
+    Seconds(1);
+    EXPECT_TRUE(tm().Paused()) << "the duel went on before RESUME";
+    TapAndSettle("BtnDuelResume");
+    EXPECT_TRUE(tm().Playing());
+    Seconds(10);
+    EXPECT_GT(computer().throws(), throws + 1);
 }
 
 TEST_F(DuelTest, AMousePlaysTheHalfWhereItsPressBegan) {

@@ -34,6 +34,8 @@
 #include "progress/DailyChallenge.h"
 #include "progress/StoredKeys.h"
 #include "session/GameManager.h"
+#include "twoplayer/TwoPlayerManager.h"
+#include "twoplayer/UIManagerTwoPlayer.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelQuestControl.h"
@@ -212,6 +214,9 @@ double GameLoop::SecondsToNextStep() const {
 }
 
 void ApplicationPaused(bool paused) {
+    // A duel under way pauses too: the computer would otherwise play on alone.
+    if (TwoPlayerManager* duel = TwoPlayerManager::Instance(); paused && duel && duel->Playing())
+        if (UIManagerTwoPlayer* duelUi = UIManagerTwoPlayer::Instance()) duelUi->Pause();
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     const bool playing = gm && (gm->gameState == GAME_STATE::PLAYING || gm->IsHeldByNotice());
@@ -227,12 +232,13 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
-void ShowSaveFailure() {
+bool ShowSaveFailure() {
     PanelQuestControl* box = nullptr;
     if (UIManager* ui = UIManager::Instance()) box = ui->panelQuest;
     if (!box)
         if (MainMenuManager* menu = MainMenuManager::Instance()) box = menu->panelQuest;
     if (box) box->Init("Progress could not be saved");
+    return box != nullptr;
 }
 
 // What a running game holds, on the heap: a browser calls the frames after RunGame's own

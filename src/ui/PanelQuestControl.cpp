@@ -47,16 +47,26 @@ void PanelQuestControl::PlaceOk(bool besideCancel) {
 }
 
 void PanelQuestControl::BtnClick() {
-    if (callBack) callBack();
-    gameObject().SetActive(false);
+    // Answered once: the box fades away under the finger, so the second tap of a double tap
+    // lands on its OK, now dead, not on what lies under it. An action may open it again.
+    CallBack action = std::move(callBack);
+    Close();
+    if (action) action();
 }
 
 void PanelQuestControl::DeActive() {
     // A change of mind is final: OK, still there while the box fades away, answers nothing.
+    Close();
+    PlaySound(SoundType::Click);
+}
+
+void PanelQuestControl::Close() {
     mClosing = true;
     callBack = nullptr;
     ArmOk(false);
-    if (auto* move = GetComponent<UIObjectMove>()) move->FadeOut(true, {});
-    PlaySound(SoundType::Click);
+    if (auto* move = GetComponent<UIObjectMove>())
+        move->FadeOut(true, {});
+    else
+        gameObject().SetActive(false);
     PanelFadeOut(gameObject(), kPanelFirstChildChildren | kPanelChildren);
 }

@@ -27,7 +27,7 @@ class PanelQuestControl : public Component, public MessageBoxPort {
     CallBack callBack;                // the pending confirm action
 
     void Init(const std::string& description, CallBack action = {});
-    void BtnClick();  // confirm
+    void BtnClick();  // confirm: runs the action once, and the box fades away
     void DeActive();  // close, or cancel: the action is dropped
     void OnUpdate() override;
 
@@ -35,6 +35,8 @@ class PanelQuestControl : public Component, public MessageBoxPort {
     // Puts OK beside CANCEL or in the middle, the markers of its slide with it.
     void PlaceOk(bool besideCancel);
     void ArmOk(bool on);
+    // Fades the box away with its action dropped and OK dead.
+    void Close();
 
     float mOkBesideCancelX = 0;
     bool mOkPlaced = false;
