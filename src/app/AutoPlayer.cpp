@@ -123,8 +123,8 @@ CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {
             continue;
         Vec3 p = e->ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0});
         // A player aims only at what the screen shows.
-        if (std::fabs(p.x) > GameManager::screenSzie.x ||
-            std::fabs(p.y) > GameManager::screenSzie.y)
+        if (std::fabs(p.x) > GameManager::screenSzie().x ||
+            std::fabs(p.y) > GameManager::screenSzie().y)
             continue;
         float d = std::fabs(p.x - gm->spear->transform().position().x);
         if (d < best) best = d, head = p, found = e;

@@ -134,7 +134,7 @@ void CharRun::OnUpdate() {
     // The root never falls: the torso carries the ragdoll's root body.
     const GameObject* torso = ragdoll.part(P::Body);
     const Vec3 p = torso ? torso->transform().position() : transform().position();
-    if (p.y < -RunView::screenSzie.y) {
+    if (p.y < -Field::screenSzie().y) {
         GoBackToPool();
         return;
     }

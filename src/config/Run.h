@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/Enums.h"
+#include "config/Field.h"
 #include "config/Port.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -23,11 +24,7 @@ struct Skin {
     ItemType helmetType = ItemType(0);
 };
 
-struct RunView {
-    // World position of the screen's top-right corner: x and y are the half-width and
-    // half-height of the view, the bottom edge is at -y. The camera fit keeps it current.
-    static inline Vec3 screenSzie{8.889f, 5.f, 0};
-
+struct RunView : Field {
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
     ThrowerBase* spear = nullptr;                      // the player's thrower

@@ -38,14 +38,6 @@ void GameManager::OnCreate() {
     if (spear) mPosHomePlayer = mPosOrgPlayer = spear->transform().position();
     colorZeroAlpha = {127, 127, 127, 0};
     colorActivated = {47, 47, 47, 255};
-    // The camera fit runs first (its object is built before this one), so this agrees with it.
-    if (Camera* cam = Camera::main()) {
-        screenSzie = cam->ScreenToWorldPoint({float(Screen::width), 0});
-        // Below 4:3 the view is taller than the field (the scenery's height): the field ends
-        // where a 4:3 view of its width would.
-        screenSzie.y = std::min(screenSzie.y, screenSzie.x / Screen::kNarrowestAspect);
-    }
-    screenSzie.z = 0;
     if (ClaimFirst()) {
         Run::Plug(this);
     } else
@@ -184,7 +176,7 @@ void GameManager::Play() {
 }
 
 void GameManager::OnUpdate() {
-    if (screenSzie != mFittedTo) FitToScreen();
+    if (screenSzie() != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
     Interstitials::NotePlay(world().time.deltaTime);
     if (mIsLevelToAnnounce) {
