@@ -111,8 +111,11 @@ class Play {
             casters += dynamic_cast<MagicControl*>(e.get()) != nullptr;
         }
         archers_.resize(size_t(field_.archers));
+        // A slot takes its next archer once the last one's body has fallen off the screen
+        // and gone home: a new tile at once under a falling body would catch it, and each
+        // body after it, into a pile that takes the spears and weighs on every step.
         for (size_t slot = 0; slot < archers_.size(); ++slot)
-            if (!archers_[slot] || !gm.HasEnemy(archers_[slot].get())) SpawnArcher(int(slot));
+            if (!archers_[slot]) SpawnArcher(int(slot));
         if (field_.runner && runners == 0) SpawnRunner();
         if (field_.caster && casters == 0) SpawnCaster();
     }
@@ -124,9 +127,11 @@ class Play {
 
     void SpawnArcher(int slot) {
         GameObject* o = pool().Spawn(GameConfig::TextArchers);
-        // In rows across the right of the field, higher ones further back.
+        // Each row higher and a tile's width further right than the one before, so that a
+        // body falling from its tile misses the tiles below. A crowded field's further
+        // columns stand beside their row.
         const int row = slot % 4, column = slot / 4;
-        o->transform().SetPosition({1.0f + 1.7f * column + 0.4f * row, -0.8f + 1.1f * row, 0});
+        o->transform().SetPosition({0.6f + 1.8f * row + 0.45f * column, -0.8f + 1.1f * row, 0});
         auto* archer = o->GetComponent<Character>();
         archer->Init(CHAR_TYPE::ENEMY);
         archer->SetHardMode(30, 1.5f);

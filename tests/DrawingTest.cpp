@@ -226,6 +226,45 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
     Screen::height = 720;
 }
 
+// Turned pictures are turned into pictures of their own and blitted: at any angle, mirrored
+// by their flag or by their scale, and as the limbs of a ragdoll are, they must look as they
+// do through triangles.
+TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
+    {
+        World world;
+        world.CreateObject("Camera").AddComponent<Camera>().orthographicSize = 2.5f;
+        struct Turned {
+            const char* sprite;
+            float degrees;
+            bool flip;
+            float scaleX;
+        };
+        const Turned turned[] = {{"projectiles/spear_freeze", 13, false, 1.4f},
+                                 {"projectiles/spear_default", 145, true, 1.4f},
+                                 {"projectiles/arrow", 290, false, -2},
+                                 {"items/helmet1", 37, false, 1.6f},
+                                 {"items/helmet3", 200, true, -1.6f},
+                                 {"items/bow_poison", 271, false, 1.2f}};
+        float x = -3.4f;
+        for (const Turned& t : turned) {
+            GameObject& o = world.CreateObject(t.sprite);
+            o.transform().SetPosition({x, x < 0 ? 0.9f : -0.9f, 0});
+            o.transform().SetLocalScale({t.scaleX, std::abs(t.scaleX), 1});
+            o.transform().SetEulerAngles({0, 0, t.degrees});
+            auto& r = o.AddComponent<SpriteRenderer>();
+            r.sprite = Sprites::Get(t.sprite);
+            r.color = {1, 1, 1, 1};
+            r.flipX = t.flip;
+            x += 1.35f;
+        }
+        ExpectBlitsLikeTriangles(engine, world, "turned");
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
                          testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}),
                          [](const auto& info) {

@@ -605,8 +605,17 @@ TEST_F(StoreTest, UnusableSaveFolderRunsFromMemory) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->setAsidePath(), "");
     EXPECT_TRUE(LoggedErrorMentioning((dir_ / "saves").string(), "memory"));
+    // The player is told at the first change, and again until there was a screen to tell.
+    int asked = 0;
+    store->OnCommitFailed([&] { return ++asked == 2; });
+    EXPECT_EQ(asked, 0);
     store->SetInt("coins", 4);
+    EXPECT_EQ(asked, 1);
     store->Commit();
+    store->SetInt("coins", 5);
+    store->Commit();
+    EXPECT_EQ(asked, 2);
+    store->SetInt("coins", 4);
     EXPECT_EQ(store->GetInt("coins"), 4);
     EXPECT_EQ(ReadBytes(dir_ / "saves"), "in the way");
 }
@@ -650,7 +659,10 @@ TEST_F(StoreTest, SaveDamagedWhilePlayingIsReportedOnceAndWrittenToANewFile) {
         int notified = 0;
         {
             auto store = SqliteStore::Open(path);
-            store->OnCommitFailed([&] { ++notified; });
+            store->OnCommitFailed([&] {
+                ++notified;
+                return true;
+            });
             store->SetInt("Level", 7);
             for (int i = 0; i < 200; ++i) store->SetInt("k" + std::to_string(i), i);
             store->Commit();

@@ -232,12 +232,13 @@ void ApplicationPaused(bool paused) {
         sound->ResumeMusic();
 }
 
-void ShowSaveFailure() {
+bool ShowSaveFailure() {
     PanelQuestControl* box = nullptr;
     if (UIManager* ui = UIManager::Instance()) box = ui->panelQuest;
     if (!box)
         if (MainMenuManager* menu = MainMenuManager::Instance()) box = menu->panelQuest;
     if (box) box->Init("Progress could not be saved");
+    return box != nullptr;
 }
 
 // What a running game holds, on the heap: a browser calls the frames after RunGame's own

@@ -119,8 +119,9 @@ class GameLoop {
 // pause panel and stops the music; coming back leaves it paused until the player resumes it.
 void ApplicationPaused(bool paused);
 
-// Tells the player on the message box of the screen in front of them that the save failed.
-void ShowSaveFailure();
+// Tells the player on the message box of the screen in front of them that the save failed;
+// false while no screen with a message box is up.
+bool ShowSaveFailure();
 
 // REPLAY LAST RUN on the result panel: the last run kept plays back (1x; a tap: 2x, another:
 // skip) once the frame is over, then the game starts again on the single-player menu.

@@ -52,6 +52,8 @@ void Engine::Impl::UpdateScreenSize() {
     int w = heldWidth, h = heldHeight;
     if (w <= 0) SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) {
+        // A new size is no zoom: its pictures are made at once.
+        if (w != Screen::width || h != Screen::height) settledPpu = 0;
         Screen::width = w;
         Screen::height = h;
     }
@@ -66,6 +68,7 @@ void Engine::Impl::DropTextures() {
     textures.clear();
     panels.clear();
     texts.clear();
+    ForgetTurns();
     drawn.Clear();
     shown.Clear();
     redraw = true;
@@ -155,6 +158,9 @@ bool Engine::Init(const EngineConfig& config) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m.softwareRenderer =
+        SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m.UpdateScreenSize();
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
         if (SDL_PixelFormat* held = SDL_AllocFormat(format)) m.rasterFormats.push_back(held);
@@ -334,6 +340,7 @@ bool Engine::Render(World& world) {
         // Pictures cost a rasterisation to make again: they stay longer.
         m.ForgetUnused(m.textures, 1800);
     }
+    if (m.frame % 4 == 0) m.ForgetUnusedTurns();
     if (!m.redraw && m.drawn == m.shown) return false;
     m.Execute(m.drawn, false);
     std::swap(m.drawn, m.shown);

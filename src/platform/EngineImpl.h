@@ -46,6 +46,29 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
 };
+// A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
+// number of quarter pixels past the whole pixel its box starts at.
+struct TurnKey {
+    const Sprite* sprite;
+    int width, height;
+    bool mirrored;
+    int step = 0, quarterX = 0, quarterY = 0;
+    bool operator==(const TurnKey&) const = default;
+};
+struct TurnKeyHash {
+    size_t operator()(const TurnKey& k) const {
+        return TextureKeyHash()({k.sprite, k.width, k.height, k.mirrored}) ^
+               (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) << 33);
+    }
+};
+struct TurnedPicture {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+};
+struct CachedSurface {
+    SDL_Surface* surface = nullptr;
+    uint64_t lastUsed = 0;
+};
 // A rounded panel drawn once at one pixel size and look.
 struct PanelKey {
     int width, height, radius, border, segments;  // radius and border in 1/64 pixels
@@ -135,6 +158,8 @@ struct Engine::Impl {
     int heldWidth = 0, heldHeight = 0;  // the screen size a replay holds a window to
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
+    std::unordered_map<TurnKey, TurnedPicture, TurnKeyHash> turned;
+    std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
     std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
@@ -155,6 +180,12 @@ struct Engine::Impl {
     std::vector<int> indices;
     // False: every picture, panel and dim goes through triangles, as a turned one does.
     bool fastPaths = true;
+    bool softwareRenderer = false;
+    // The camera's pixels per unit this frame and the ones pictures are made at: those it has
+    // held for a while. While it zooms (a slow finish leans in) pictures are scaled from
+    // what was made, by `zoom`, not made again at every size.
+    float listedPpu = 0, settledPpu = 0, zoom = 1;
+    int framesAtPpu = 0;
     // This frame's draws and the last drawn frame's; the clip the list has set.
     DrawList drawn, shown;
     SDL_Rect listClip{};
@@ -217,7 +248,15 @@ struct Engine::Impl {
                   float uRight = 1);
     void DrawPicture(SDL_Texture* tex, int w, int h, const Vec2 corners[4], SDL_Color color);
 
+    // Turned pictures as blits for the software renderer (EngineTurnedPictures.cpp).
+    bool DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]);
+    const TurnedPicture* Turned(const TurnKey& key);
+    const SDL_Surface* TurnSource(const Sprite& sprite, int width, int height, bool mirrored);
+    void ForgetUnusedTurns();
+    void ForgetTurns();
+
     // The world through the camera (EngineWorldPainter.cpp).
+    void SettleScale(float ppu);
     static void WorldCorners(const Mat4& world, const Camera& cam, float x0, float y0, float x1,
                              float y1, Vec2 out[4]);
     void DrawSprite(const SpriteRenderer& s, const Camera& cam);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +23,20 @@ constexpr std::launch kPictureWorkers = std::launch::async;
 bool EndsWithClosingSvg(std::string_view svg) {
     const size_t end = svg.find_last_not_of(" \t\r\n");
     return end != std::string_view::npos && end + 1 >= 6 && svg.substr(end + 1 - 6, 6) == "</svg>";
+}
+// A number attribute of the SVG's root element (`width="110"`); false when it has none.
+bool RootAttribute(std::string_view svg, std::string_view name, float& value) {
+    const size_t root = svg.find("<svg");
+    const size_t end = svg.find('>', root);
+    if (root == std::string_view::npos || end == std::string_view::npos) return false;
+    const std::string_view tag = svg.substr(root, end - root);
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string_view::npos) return false;
+    const std::string number(tag.substr(at + key.size(), 32));
+    char* stop = nullptr;
+    value = std::strtof(number.c_str(), &stop);
+    return stop != number.c_str() && value > 0;
 }
 }  // namespace
 
@@ -84,10 +99,19 @@ SDL_Surface* Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, i
     return argb;
 }
 
-// The rasteriser keeps no state between calls, so workers may run it side by side.
+// The rasteriser keeps no state between calls, so workers may run it side by side. It keeps
+// the drawing's proportions and fits it inside the size asked for, a pixel or more short on
+// one side when the sprite's size is rounded off the drawing's: such a picture would be
+// stretched on every copy. It is asked for a size that covers the box instead, and the copy
+// leaves out what lies past it.
 SDL_Surface* Engine::Impl::RasteriseSvg(const std::string& svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
+    if (float w = 0, h = 0; RootAttribute(svg, "width", w) && RootAttribute(svg, "height", h)) {
+        const float scale = std::max(width / w, height / h);
+        width = std::max(width, int(std::ceil(w * scale - 1e-3f)));
+        height = std::max(height, int(std::ceil(h * scale - 1e-3f)));
+    }
     SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     return ToArgb(img);

@@ -7,6 +7,9 @@
 #include "platform/World.h"
 
 namespace {
+// Pictures are made at the camera's scale once it has held it this many frames.
+constexpr int kSettleFrames = 30;
+
 // Texture heights for particles come in steps of powers of two, so particles that grow and
 // shrink reuse a handful of pictures instead of rasterising one per size.
 int ParticlePixels(float worldHeight, float ppu) {
@@ -24,8 +27,16 @@ void Engine::Impl::WorldCorners(const Mat4& world, const Camera& cam, float x0, 
         out[i] = cam.WorldToScreenPoint(Vec3(world * glm::vec4(corners[i], 0, 1)));
 }
 
+void Engine::Impl::SettleScale(float ppu) {
+    framesAtPpu = ppu == listedPpu ? framesAtPpu + 1 : 0;
+    listedPpu = ppu;
+    if (settledPpu <= 0 || framesAtPpu >= kSettleFrames) settledPpu = ppu;
+    zoom = ppu / settledPpu;
+}
+
 // A picture of the world: an upright one is blitted from a picture of its exact size on
-// the screen, a turned one drawn as two triangles.
+// the screen (scaled while the camera zooms), a turned one turned into a picture of its own
+// or drawn as two triangles.
 void Engine::Impl::DrawSprite(const SpriteRenderer& s, const Camera& cam) {
     const Sprite& sp = *s.sprite;
     const float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
@@ -34,14 +45,19 @@ void Engine::Impl::DrawSprite(const SpriteRenderer& s, const Camera& cam) {
     SDL_Rect box;
     bool mirrored = false;
     if (fastPaths && UprightBox(corners, box, mirrored) && box.w <= 4096 && box.h <= 4096) {
-        SDL_Texture* tex = SpriteTexture(sp, box.w, box.h, mirrored != s.flipX);
-        Blit(tex, {0, 0, box.w, box.h}, box, ToSdl(s.color));
+        int w = box.w, h = box.h;
+        if (zoom != 1.f) {
+            w = std::max(1, int(std::lround(std::abs(corners[1].x - corners[0].x) / zoom)));
+            h = std::max(1, int(std::lround((corners[0].y - corners[3].y) / zoom)));
+        }
+        SDL_Texture* tex = SpriteTexture(sp, w, h, mirrored != s.flipX);
+        Blit(tex, {0, 0, w, h}, box, ToSdl(s.color));
         return;
     }
+    if (DrawTurned(s, corners)) return;
     const Vec3 scale = glm::abs(s.transform().lossyScale());
-    const float ppu = cam.pixelsPerUnit();
     const int px =
-        std::clamp(int(std::lround(sp.size.y * ppu * std::max(scale.x, scale.y))), 1, 2048);
+        std::clamp(int(std::lround(sp.size.y * settledPpu * std::max(scale.x, scale.y))), 1, 2048);
     SDL_Texture* tex = SpriteTexture(sp, px);
     DrawQuad(tex, corners, tex ? ToSdl(s.color) : SDL_Color{255, 0, 255, 255}, s.flipX);
 }
@@ -130,7 +146,7 @@ void Engine::Impl::DrawParticles(const ParticleSystem& system, const Camera& cam
         const int end = std::min(offset + e.capacity, int(particles.size()));
         const Sprite& sp = *e.sprite;
         float biggest = std::max({e.startSize.y, e.endSize.y, e.startSize.x, e.endSize.x});
-        SDL_Texture* tex = SpriteTexture(sp, ParticlePixels(biggest * 1.3f, ppu));
+        SDL_Texture* tex = SpriteTexture(sp, ParticlePixels(biggest * 1.3f, settledPpu));
         const float aspect = sp.size.y > 0 ? sp.size.x / sp.size.y : 1.f;
         vertices.clear();
         indices.clear();
@@ -188,7 +204,7 @@ void Engine::Impl::DrawWorld(World& world, const Camera& cam) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
 
-    const float ppu = cam.pixelsPerUnit();
+    SettleScale(cam.pixelsPerUnit());
     for (const Drawable& d : drawables) {
         if (d.sprite) {
             DrawSprite(*d.sprite, cam);
@@ -201,12 +217,12 @@ void Engine::Impl::DrawWorld(World& world, const Camera& cam) {
         } else {
             const TextMesh& t = *d.text;
             Vec3 scale = glm::abs(t.transform().lossyScale());
-            int px = std::clamp(int(std::lround(t.characterSize * ppu * scale.y)), 4, 512);
+            int px = std::clamp(int(std::lround(t.characterSize * settledPpu * scale.y)), 4, 512);
             const TextTexture* tt = Text(t.text, px);
             if (!tt) continue;
             // Size in the object's own units: the world matrix applies the scale again.
-            float w = tt->w / ppu / std::max(scale.x, 1e-6f);
-            float h = tt->h / ppu / std::max(scale.y, 1e-6f);
+            float w = tt->w / settledPpu / std::max(scale.x, 1e-6f);
+            float h = tt->h / settledPpu / std::max(scale.y, 1e-6f);
             float x0 = -t.anchor.x * w, y0 = -t.anchor.y * h;
             Vec2 corners[4];
             WorldCorners(t.transform().WorldMatrix(), cam, x0, y0, x0 + w, y0 + h, corners);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -128,6 +129,22 @@ bool HasDatabaseHeader(const std::string& path) {
     return in.read(head, sizeof head) && std::equal(head, head + 16, kMagic);
 }
 
+// The save's path as an SQLite URI, so it can be opened with URI options.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X",
+                          unsigned(static_cast<unsigned char>(c)));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 uintmax_t FileSize(const std::string& path) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
@@ -160,7 +177,8 @@ struct SqliteStore::Impl {
     bool batchBroken = false;  // a write in the batch failed: none of it goes to the file
     bool commitDue = false;
     bool syncDue = false;
-    std::function<void()> onCommitFailed;
+    std::function<bool()> onCommitFailed;
+    bool told = false;  // the player has heard that progress is not saved
 
     ~Impl() { Close(); }
 
@@ -182,7 +200,19 @@ struct SqliteStore::Impl {
         if (reported & problem) return;
         reported |= problem;
         Log::Error(message);
-        if (problem == kCommitFailed && onCommitFailed) onCommitFailed();
+        if (problem == kCommitFailed) Tell();
+    }
+
+    // The player hears once that progress is not being saved, as soon as there is a screen
+    // to say it on.
+    void Tell() {
+        if (!told && onCommitFailed) told = onCommitFailed();
+    }
+
+    // A session that runs from memory was logged when the save was opened; the player hears
+    // of it at the first change.
+    void TellIfMemoryOnly() {
+        if (!db) Tell();
     }
 
     // A file whose contents are bad keeps first what can still be read from it.
@@ -191,6 +221,12 @@ struct SqliteStore::Impl {
         if (IsBrokenContent(rc)) salvaged = SalvageRows(db, path);
         Close();
         return IsBrokenContent(rc) ? Outcome::Broken : Outcome::Unavailable;
+    }
+
+    Outcome Unavailable(std::string why, std::string* reason) {
+        *reason = std::move(why);
+        Close();
+        return Outcome::Unavailable;
     }
 
     Outcome Broken(std::string why, std::string* reason) {
@@ -285,6 +321,10 @@ struct SqliteStore::Impl {
             // with the player's progress.
             cache = std::move(loaded);
         }
+        // SQLite opens a file it may not write (read-only, immutable) for reading without a
+        // word; every write would then fail and the session be lost.
+        if (sqlite3_db_readonly(db, "main") == 1)
+            return Unavailable("the file can only be read", reason);
 
         // A browser copies each changed file whole to its storage: one small file with a
         // rollback journal copies far less than a growing write-ahead log.
@@ -332,8 +372,33 @@ struct SqliteStore::Impl {
         return Outcome::Ok;
     }
 
+    // Reads the save without writing beside it (no log, no shared-memory file), for a save in
+    // a read-only folder, a read-only or immutable file, or on a full disk. A log beside it is
+    // read where SQLite can, else the main file alone.
+    bool LoadReadOnly() {
+        for (const char* option : {"?mode=ro", "?immutable=1"}) {
+            sqlite3* reader = nullptr;
+            const std::string uri = FileUri(path) + option;
+            int rc = sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                     nullptr);
+            Cache rows;
+            if (rc == SQLITE_OK)
+                rc = RunRows(reader, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+                    std::string key;
+                    int value = 0;
+                    if (ReadStoredRow(row, &key, &value)) rows[std::move(key)] = value;
+                });
+            sqlite3_close_v2(reader);
+            if (rc == SQLITE_OK) {
+                cache = std::move(rows);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Opens the save at `path`, setting a broken one aside; on failure the session runs from
-    // memory. Returns where a broken file went, or empty.
+    // memory, starting with what could be read. Returns where a broken file went, or empty.
     std::string OpenOrRecover(bool load) {
         const std::string memoryOnly = "; progress is kept in memory for this session only";
         std::error_code ec;
@@ -350,7 +415,10 @@ struct SqliteStore::Impl {
         Outcome outcome = Attach(load, &reason);
         if (outcome == Outcome::Ok) return {};
         if (outcome == Outcome::Unavailable) {
-            Log::Error("Cannot use the save file " + path + " (" + reason + ")" + memoryOnly);
+            const bool read = load && LoadReadOnly();
+            Log::Error("Cannot write to the save file " + path + " (" + reason + ")" +
+                       (read ? "; its progress is loaded and kept in memory for this session only"
+                             : memoryOnly));
             return {};
         }
         std::string aside, error;
@@ -358,6 +426,7 @@ struct SqliteStore::Impl {
             Log::Error("The save file " + path + " cannot be read (" + reason +
                        ") and could not be moved aside (" + error + "); it is left as it is" +
                        memoryOnly);
+            if (load) cache = std::move(salvaged);
             return {};
         }
         Cache rescued = std::move(salvaged);
@@ -589,6 +658,7 @@ void SqliteStore::SetInt(std::string_view key, int value) {
     } else {
         impl_->cache.emplace(std::string(key), value);
     }
+    impl_->TellIfMemoryOnly();
     impl_->Write(impl_->upsert, key, &value);
     impl_->Written();
 }
@@ -597,22 +667,25 @@ void SqliteStore::DeleteKey(std::string_view key) {
     auto it = impl_->cache.find(key);
     if (it == impl_->cache.end()) return;
     impl_->cache.erase(it);
+    impl_->TellIfMemoryOnly();
     impl_->Write(impl_->remove, key, nullptr);
     impl_->Written();
 }
 
 void SqliteStore::DeleteAll() {
     impl_->cache.clear();
+    impl_->TellIfMemoryOnly();
     if (!impl_->db) return;
     impl_->Step(impl_->clear);
     impl_->Written();
 }
 
-void SqliteStore::OnCommitFailed(std::function<void()> notify) {
+void SqliteStore::OnCommitFailed(std::function<bool()> notify) {
     impl_->onCommitFailed = std::move(notify);
 }
 
 void SqliteStore::Commit() {
+    impl_->TellIfMemoryOnly();
     impl_->Commit();
     impl_->Written();
 }

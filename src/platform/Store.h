@@ -70,9 +70,11 @@ class SqliteStore : public KeyValueStore {
     const std::string& path() const { return path_; }
     // Where a broken save was moved to when this store was opened, or empty.
     const std::string& setAsidePath() const { return setAsidePath_; }
-    // Called once, on the first commit of the session that cannot make progress durable
-    // (the player should hear of it); the store keeps everything in memory and tries again.
-    void OnCommitFailed(std::function<void()> notify);
+    // Called when progress cannot be made durable: a commit fails, or the session runs from
+    // memory (at its first change). `notify` says whether the player was told; it is called
+    // again at the next such moment until they were. The store keeps everything in memory and
+    // tries again.
+    void OnCommitFailed(std::function<bool()> notify);
 
   private:
     struct Impl;
