@@ -2,14 +2,21 @@
 // file that was damaged, made by another build or changed in one press does not pass as it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
+#include "LocalHttpServer.h"
 #include "app/AutoPlayer.h"
 #include "app/Game.h"
 #include "app/ReplayShelf.h"
 #include "characters/CharacterBase.h"
+#include "platform/Assets.h"
 #include "platform/BuildId.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -21,9 +28,16 @@
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "player/Lancor.h"
+#include "services/Promotion.h"
 #include "session/GameManager.h"
 
 namespace {
+
+// What a run printed, and its exit status.
+struct Result {
+    int status;
+    std::string out;
+};
 
 class ReplayRun : public testing::Test {
   protected:
@@ -39,10 +53,6 @@ class ReplayRun : public testing::Test {
         std::filesystem::remove_all(dir);
     }
 
-    struct Result {
-        int status;
-        std::string out;
-    };
     static Result Run(const Options& o) {
         testing::internal::CaptureStdout();
         const int status = RunGame(o);
@@ -270,7 +280,137 @@ struct PlayedGame {
         Finger(FingerAction::Down, at);
         Finger(FingerAction::Up, at);
     }
+    // From the title (or the level menu) a run on the field, played to its end: throws at
+    // the enemies as they come, some a little off, pressed and pulled back through the
+    // window's events, until the archers win; no to the offers on the way (the shield's
+    // video, a revive).
+    void PlayARun() {
+        ASSERT_TRUE(Until(
+            [&] {
+                for (const char* on : {"BtnSkip", "BtnSinglePlayer"})
+                    if (Shown(on)) {
+                        Settle();
+                        Tap(on);
+                    }
+                return Shown("BtnPlay") && !Shown("BtnSkip");
+            },
+            30));
+        Settle();
+        Tap("BtnPlay");
+        GameManager& gm = *GameManager::Instance();
+        ASSERT_EQ(gm.gameState, GAME_STATE::PLAYING);
+        const double giveUp = game.world().time.time + 600;
+        for (int i = 0; !Shown("BtnReplayLastRun"); ++i) {
+            ASSERT_LT(game.world().time.time, giveUp) << "the run never ended";
+            for (const char* no : {"BtnShieldNo", "BtnReviveNo"})
+                if (Shown(no)) {
+                    Settle();
+                    Tap(no);
+                }
+            CharacterBase* enemy = nullptr;
+            for (auto& e : gm.lstEnemy)
+                if (e && e->IsAlive() && e->ragdoll.part(RagdollPart::Head)) enemy = e.get();
+            Lancor& thrower = *gm.spear;
+            Vec3 press, pull;
+            const float off = float(i * 7 % 11 - 5) * 1.5f;
+            if (!enemy || !thrower.mIsHaveArrow || gm.gameState != GAME_STATE::PLAYING ||
+                !AutoPlayer::PlanThrow(
+                    thrower, enemy->ragdoll.part(RagdollPart::Head)->transform().position(), off, 1,
+                    press, pull)) {
+                game.Frame();
+                continue;
+            }
+            Camera* camera = Camera::main();
+            Finger(FingerAction::Down, camera->WorldToScreenPoint(press));
+            for (int k = 0; k < 12; ++k)
+                Finger(FingerAction::Move, camera->WorldToScreenPoint(pull) + Vec2(k % 2, 0));
+            Finger(FingerAction::Up, camera->WorldToScreenPoint(pull));
+            Settle();
+        }
+    }
 };
+
+// A session that fetches MORE GAMES' catalogue from `catalogue` (as a build set up so would),
+// played until it ends; its exit status and what it printed.
+template <class Play>
+Result PlayFetchingFrom(const Options& o, const std::string& catalogue, Play&& play) {
+    testing::internal::CaptureStdout();
+    PlayedGame p(o);
+    int status = p.game.Start();
+    if (status == 0) {
+        Promotion::Instance()->url = catalogue;
+        play(p);
+        while (p.game.Frame()) {
+        }
+        status = p.game.Finish();
+    }
+    return {status, testing::internal::GetCapturedStdout()};
+}
+
+// MORE GAMES from the web: the catalogue and its picture come whenever the network has them,
+// so the replay keeps each answer with the step it came on, and plays the run to the same end
+// with the web gone.
+TEST_F(ReplayRun, WebAnswersComeBackAtTheirStepsInTheReplay) {
+    Options o;
+    o.headless = true;
+    o.seed = 12;
+    o.dataDir = dir + "/web";
+    std::string catalogueUrl;
+    {
+        LocalHttpServer server;
+        const std::string picture = server.Url("/tower.png");
+        const nlohmann::json games =
+            nlohmann::json::array({{{"name", "Tower Tumble"},
+                                    {"android_id", "com.spearstudio.towertumble"},
+                                    {"ios_id", ""},
+                                    {"image_landscape", picture},
+                                    {"image_portrait", picture}},
+                                   {{"name", "Sky Lancer"},
+                                    {"android_id", "com.spearstudio.skylancer"},
+                                    {"ios_id", ""},
+                                    {"image_landscape", picture},
+                                    {"image_portrait", picture}}});
+        const std::string catalogue = nlohmann::json{{"enable", true}, {"games", games}}.dump();
+        server.Body("/catalogue.json", catalogue);
+        std::ifstream png(Assets::Path("promo/tower_tumble_landscape.png"), std::ios::binary);
+        server.Body("/tower.png", {std::istreambuf_iterator<char>(png), {}}, "image/png");
+        catalogueUrl = server.Url("/catalogue.json");
+        o.duration = 600;  // the run ends well before
+        const Result played = PlayFetchingFrom(o, catalogueUrl, [](PlayedGame& p) {
+            ASSERT_TRUE(p.Until([&] { return p.Shown("BtnMoreGames") != nullptr; }, 10));
+            p.Settle();
+            p.Tap("BtnMoreGames");
+            // The answers take what the network takes: some milliseconds of wall time.
+            ASSERT_TRUE(p.Until(
+                [&] {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    return p.Shown("BtnPromoNo") != nullptr;
+                },
+                60))
+                << "no offer came";
+            p.Settle();
+            p.Tap("BtnPromoNo");
+            p.PlayARun();
+        });
+        ASSERT_EQ(played.status, 0) << played.out;
+
+        ::Replay kept;
+        std::string why;
+        ASSERT_TRUE(::Replay::Load(LastRun("web"), kept, why)) << why;
+        ASSERT_EQ(kept.answers.size(), 2u);
+        EXPECT_EQ(kept.answers[0].body, catalogue);
+        EXPECT_TRUE(kept.answers[1].ok);
+        EXPECT_LT(kept.answers[0].step, kept.answers[1].step);
+        EXPECT_LT(kept.answers[1].step, kept.runStartStep);
+    }
+    // The web is gone: the replay has what it needs.
+    Options again;
+    again.headless = again.verify = true;
+    again.replayFile = LastRun("web");
+    const Result verified = PlayFetchingFrom(again, catalogueUrl, [](PlayedGame&) {});
+    EXPECT_EQ(verified.status, 0);
+    EXPECT_EQ(verified.out.rfind("verified: ", 0), 0u) << verified.out;
+}
 
 // REPLAY LAST RUN on the result panel, tapped as a player would: the run just played shows
 // again under the REPLAY banner (a tap makes it 2x) and comes to the same line, then the game
@@ -282,51 +422,7 @@ TEST_F(ReplayRun, ReplayLastRunFromTheResultPanelPlaysTheRunAgainUnderItsBanner)
     o.dataDir = dir + "/ghost";
     PlayedGame p(o);
     ASSERT_EQ(p.game.Start(), 0);
-    ASSERT_TRUE(p.Until(
-        [&] {
-            for (const char* on : {"BtnSkip", "BtnSinglePlayer"})
-                if (p.Shown(on)) {
-                    p.Settle();
-                    p.Tap(on);
-                }
-            return p.Shown("BtnPlay") && !p.Shown("BtnSkip");
-        },
-        30));
-    p.Settle();
-    p.Tap("BtnPlay");
-    ASSERT_EQ(GameManager::Instance()->gameState, GAME_STATE::PLAYING);
-    // Throws at the enemies as they come, some a little off, pressed and pulled back through
-    // the window's events, until the archers win; no to the offers on the way (the shield's
-    // video, a revive).
-    GameManager& gm = *GameManager::Instance();
-    const double giveUp = p.game.world().time.time + 600;
-    for (int i = 0; !p.Shown("BtnReplayLastRun"); ++i) {
-        ASSERT_LT(p.game.world().time.time, giveUp) << "the run never ended";
-        for (const char* no : {"BtnShieldNo", "BtnReviveNo"})
-            if (p.Shown(no)) {
-                p.Settle();
-                p.Tap(no);
-            }
-        CharacterBase* enemy = nullptr;
-        for (auto& e : gm.lstEnemy)
-            if (e && e->IsAlive() && e->ragdoll.part(RagdollPart::Head)) enemy = e.get();
-        Lancor& thrower = *gm.spear;
-        Vec3 press, pull;
-        const float off = float(i * 7 % 11 - 5) * 1.5f;
-        if (!enemy || !thrower.mIsHaveArrow || gm.gameState != GAME_STATE::PLAYING ||
-            !AutoPlayer::PlanThrow(thrower,
-                                   enemy->ragdoll.part(RagdollPart::Head)->transform().position(),
-                                   off, 1, press, pull)) {
-            p.game.Frame();
-            continue;
-        }
-        Camera* camera = Camera::main();
-        p.Finger(FingerAction::Down, camera->WorldToScreenPoint(press));
-        for (int k = 0; k < 12; ++k)
-            p.Finger(FingerAction::Move, camera->WorldToScreenPoint(pull) + Vec2(k % 2, 0));
-        p.Finger(FingerAction::Up, camera->WorldToScreenPoint(pull));
-        p.Settle();
-    }
+    p.PlayARun();
     ::Replay kept;
     std::string why;
     ASSERT_TRUE(::Replay::Load(LastRun("ghost"), kept, why)) << why;
@@ -374,7 +470,10 @@ TEST(ReplayFile, EventsRoundTripAndNoCutReadsAsAReplay) {
                 {5, ReplayEvent::Kind::Leave, {}},
                 {9, ReplayEvent::Kind::Return, {}},
                 {9, ReplayEvent::Kind::Input, {K::KeyDown, int(Key::Space), {}}},
-                {300, ReplayEvent::Kind::Input, {K::TouchMove, -2, {-1.f, 1e6f}}}};
+                {300, ReplayEvent::Kind::Input, {K::TouchMove, -2, {-1.f, 1e6f}}},
+                {310, ReplayEvent::Kind::Resize, {}, 960, 720}};
+    // A picture's bytes are longer than any text the file holds.
+    r.answers = {{20, 1, true, std::string(5000, '\x89'), ""}, {25, 0, false, "", "timed out"}};
     r.endStep = 400;
     r.summary = "run: score 1";
     r.endKeys = {{"Coin", 13}};
@@ -383,6 +482,7 @@ TEST(ReplayFile, EventsRoundTripAndNoCutReadsAsAReplay) {
     std::string why;
     ASSERT_TRUE(::Replay::Decode(bytes, back, why)) << why;
     EXPECT_EQ(back.events, r.events);
+    EXPECT_EQ(back.answers, r.answers);
     EXPECT_EQ(back.startKeys, r.startKeys);
     EXPECT_EQ(back.endKeys, r.endKeys);
     EXPECT_EQ(back.scene, r.scene);

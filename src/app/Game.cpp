@@ -294,6 +294,9 @@ struct RunningGame {
     UninstallPrefs uninstallPrefs;
     std::unique_ptr<SystemHttp> http;
     UninstallHttp uninstallHttp;
+    // The session's web answers: kept with their steps, or handed over from the replay.
+    std::unique_ptr<RecordedHttp> recordedHttp;
+    std::unique_ptr<ReplayedHttp> replayedHttp;
     std::unique_ptr<HouseAds> houseAds;
     UninstallAds uninstallAds;
     Engine engine;
@@ -472,7 +475,14 @@ void RunningGame::BeginSession(uint32_t seed) {
     screenHeight = Screen::height;
     world = std::make_unique<World>();
     world->time.deltaTime = fixedStep;
-    if (!player) recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
+    if (player) {
+        replayedHttp = std::make_unique<ReplayedHttp>(replay.answers, world->time.frameCount);
+        Http::Install(replayedHttp.get());
+    } else {
+        recorder = std::make_unique<ReplayRecorder>(world->time.frameCount);
+        recordedHttp = std::make_unique<RecordedHttp>(*http, world->time.frameCount);
+        Http::Install(recordedHttp.get());
+    }
     const std::string sceneToLoad = ghost ? replay.scene : scene;
     world->LoadScene(sceneToLoad);
     if (player && !o.verify) {
@@ -517,6 +527,9 @@ void RunningGame::EndSession() {
     duelBot.reset();
     recorder.reset();
     player.reset();
+    Http::Install(http.get());
+    recordedHttp.reset();
+    replayedHttp.reset();
     ghostBanner = nullptr;
     world.reset();
 }
@@ -598,6 +611,7 @@ void RunningGame::KeepRun(const RunFigures& figures) {
     if (figures.daily) r.daily = r.today;
     r.startKeys = startKeys;
     r.events = recorder->events();
+    r.answers = recordedHttp->answers();
     r.runStartStep = figures.startStep;
     r.endStep = world->time.frameCount;
     r.summary = WithoutWallTime(RunLine(0));

@@ -17,6 +17,7 @@ namespace {
 constexpr char kMagic[8] = {'S', 'P', 'E', 'A', 'R', 'R', 'P', 'L'};
 constexpr uint8_t kFormat = 1;
 constexpr size_t kMaxText = 4096;
+constexpr size_t kMaxAnswer = 8u << 20;  // more than the web client takes for any answer
 constexpr uint8_t kLeave = InputEvent::kKinds, kReturn = InputEvent::kKinds + 1,
                   kResize = InputEvent::kKinds + 2;
 constexpr uint64_t kMaxSide = 16384;
@@ -97,9 +98,9 @@ class Reader {
         if (v < INT32_MIN || v > INT32_MAX) return Fail();
         return int(v);
     }
-    std::string Text() {
+    std::string Text(size_t most = kMaxText) {
         const uint64_t n = Unsigned();
-        if (n > kMaxText || n > in_.size() - at_) return std::string(Fail(), '\0');
+        if (n > most || n > in_.size() - at_) return std::string(Fail(), '\0');
         std::string s(in_.substr(at_, n));
         at_ += n;
         return s;
@@ -176,6 +177,16 @@ std::string Replay::Encode() const {
             lastX = x;
             lastY = y;
         }
+    }
+    w.Unsigned(answers.size());
+    step = 0;
+    for (const ReplayAnswer& a : answers) {
+        w.Unsigned(a.step - step);
+        step = a.step;
+        w.Unsigned(a.request);
+        w.Byte(a.ok);
+        w.Text(a.body);
+        w.Text(a.error);
     }
     w.Unsigned(runStartStep);
     w.Unsigned(endStep);
@@ -263,6 +274,21 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
         }
         r.events.push_back(e);
     }
+    const uint64_t answerCount = in.Unsigned();
+    sane = sane && answerCount <= body.size();  // an answer takes five bytes at least
+    step = 0;
+    for (uint64_t i = 0; sane && i < answerCount && in.ok; ++i) {
+        ReplayAnswer a;
+        const uint64_t delta = in.Unsigned(), request = in.Unsigned();
+        const uint8_t ok = in.Byte();
+        if (delta > UINT32_MAX || request > UINT32_MAX || ok > 1) sane = false;
+        a.step = step += delta;
+        a.request = uint32_t(request);
+        a.ok = ok == 1;
+        a.body = in.Text(kMaxAnswer);
+        a.error = in.Text();
+        r.answers.push_back(std::move(a));
+    }
     r.runStartStep = in.Unsigned();
     r.endStep = in.Unsigned();
     r.summary = in.Text();
@@ -271,7 +297,8 @@ bool Replay::Decode(std::string_view bytes, Replay& r, std::string& why) {
     r.level = in.Int();
     in.Keys(r.endKeys);
     if (!in.ok || !sane || !in.AtEnd() || r.runStartStep > r.endStep ||
-        (!r.events.empty() && r.events.back().step > r.endStep)) {
+        (!r.events.empty() && r.events.back().step > r.endStep) ||
+        (!r.answers.empty() && r.answers.back().step > r.endStep)) {
         why = "the file is damaged (its contents do not read as a replay)";
         return false;
     }
@@ -341,6 +368,44 @@ void ReplayRecorder::NoteResize(int width, int height) {
     e.width = width;
     e.height = height;
     events_.push_back(e);
+}
+
+RecordedHttp::RecordedHttp(HttpClient& real, const uint64_t& frameCount)
+    : real_(real), kept_(std::make_shared<Kept>(Kept{&frameCount, {}})) {}
+
+RecordedHttp::~RecordedHttp() {
+    kept_->frameCount = nullptr;
+}
+
+void RecordedHttp::Get(const std::string& url, const HttpLimits& limits, Callback onDone) {
+    const uint32_t request = requests_++;
+    real_.Get(url, limits, [kept = kept_, request, onDone](HttpResult r) {
+        if (kept->frameCount)
+            kept->answers.push_back({*kept->frameCount, request, r.ok, r.body, r.error});
+        onDone(std::move(r));
+    });
+}
+
+void RecordedHttp::Deliver() {
+    real_.Deliver();
+}
+
+ReplayedHttp::ReplayedHttp(const std::vector<ReplayAnswer>& answers, const uint64_t& frameCount)
+    : answers_(answers), frameCount_(frameCount) {}
+
+void ReplayedHttp::Get(const std::string&, const HttpLimits&, Callback onDone) {
+    waiting_[requests_++] = std::move(onDone);
+}
+
+void ReplayedHttp::Deliver() {
+    for (; next_ < answers_.size() && answers_[next_].step <= frameCount_; ++next_) {
+        const ReplayAnswer& a = answers_[next_];
+        auto it = waiting_.find(a.request);
+        if (it == waiting_.end()) continue;  // never asked: the replay went another way
+        Callback done = std::move(it->second);
+        waiting_.erase(it);
+        done({a.ok, a.body, a.error});
+    }
 }
 
 ReplayPlayer::ReplayPlayer(const std::vector<ReplayEvent>& events) : events_(events) {

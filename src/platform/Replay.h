@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/Http.h"
 #include "platform/Input.h"
 
 struct ReplayEvent {
@@ -22,6 +25,16 @@ struct ReplayEvent {
     InputEvent input{};
     int width = 0, height = 0;  // a resize's new size
     bool operator==(const ReplayEvent& o) const;
+};
+
+// A web answer (MORE GAMES' catalogue and pictures) as the game was handed it: the network
+// decides when it comes, so the step it came on is kept with it.
+struct ReplayAnswer {
+    uint64_t step = 0;     // handed over during this step (the world's frame count then)
+    uint32_t request = 0;  // which of the session's requests it answers, from 0
+    bool ok = false;
+    std::string body, error;
+    bool operator==(const ReplayAnswer& o) const = default;
 };
 
 struct Replay {
@@ -40,6 +53,7 @@ struct Replay {
     Keys startKeys;        // the whole save, sorted by key
 
     std::vector<ReplayEvent> events;
+    std::vector<ReplayAnswer> answers;
 
     // What it came to.
     uint64_t runStartStep = 0;  // where the run this file keeps began (a ghost starts there)
@@ -75,6 +89,43 @@ class ReplayRecorder : public InputTap {
   private:
     const uint64_t& frameCount_;
     std::vector<ReplayEvent> events_;
+};
+
+// Hands the game's requests to the real client and keeps every answer with its step.
+class RecordedHttp : public HttpClient {
+  public:
+    RecordedHttp(HttpClient& real, const uint64_t& frameCount);
+    ~RecordedHttp() override;
+    void Get(const std::string& url, const HttpLimits& limits, Callback onDone) override;
+    void Deliver() override;
+    const std::vector<ReplayAnswer>& answers() const { return kept_->answers; }
+
+  private:
+    // Outlives this client, for an answer that comes once it is gone (in the next session,
+    // which did not ask for it and keeps nothing of it).
+    struct Kept {
+        const uint64_t* frameCount;  // null once this client is gone
+        std::vector<ReplayAnswer> answers;
+    };
+    HttpClient& real_;
+    uint32_t requests_ = 0;
+    std::shared_ptr<Kept> kept_;
+};
+
+// Answers a replayed run's requests from its file, each at the step it came on; the web is
+// never asked.
+class ReplayedHttp : public HttpClient {
+  public:
+    ReplayedHttp(const std::vector<ReplayAnswer>& answers, const uint64_t& frameCount);
+    void Get(const std::string& url, const HttpLimits& limits, Callback onDone) override;
+    void Deliver() override;
+
+  private:
+    const std::vector<ReplayAnswer>& answers_;
+    const uint64_t& frameCount_;
+    size_t next_ = 0;
+    uint32_t requests_ = 0;
+    std::map<uint32_t, Callback> waiting_;
 };
 
 // Plays a recording's events back into Input, step by step; the live fingers and mouse are

@@ -64,6 +64,7 @@ void LevelManager::AddValue(PropertyType type, int value) {
 }
 
 void LevelManager::ResetAllPropertiesLevel() {
+    Prefs::Batch afresh;
     SetValue(PropertyType::NumberKillArcher, 0);
     SetValue(PropertyType::NumberKillRunner, 0);
     SetValue(PropertyType::NumberKillMagic, 0);

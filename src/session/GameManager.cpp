@@ -26,6 +26,7 @@
 
 namespace {
 void ResetLevelCounters() {
+    Prefs::Batch afresh;
     if (LevelManager* lm = LevelManager::Instance())
         for (PropertyType t : {PropertyType::NumberKillArcher, PropertyType::NumberKillRunner,
                                PropertyType::NumberKillMagic})
