@@ -8,9 +8,9 @@
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -92,21 +92,24 @@ void Character::Init(CHAR_TYPE charType) {
 
 // ---- Looks ----
 
-void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
-                                   const char* message) {
+void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands) {
     // Archer skins are laid out by part; the fingers are not skinned.
-    for (RagdollPart p : {P::Head, P::LeftArm, P::LeftHand, P::LeftHand1, P::RightArm, P::RightHand,
-                          P::RightHand1, P::Body, P::LeftLeg, P::LeftLegBot, P::LeftFoot,
-                          P::RightLeg, P::RightLegBot, P::RightFoot}) {
-        if (!secondHands && (p == P::LeftHand1 || p == P::RightHand1)) continue;
+    static constexpr RagdollPart kSkinned[] = {
+        P::Head,      P::LeftArm,    P::LeftHand,    P::LeftHand1, P::RightArm,
+        P::RightHand, P::RightHand1, P::Body,        P::LeftLeg,   P::LeftLegBot,
+        P::LeftFoot,  P::RightLeg,   P::RightLegBot, P::RightFoot};
+    auto skinned = [secondHands](RagdollPart p) {
+        return secondHands || (p != P::LeftHand1 && p != P::RightHand1);
+    };
+    auto renderer = [this](RagdollPart p) {
         GameObject* part = ragdoll.part(p);
-        SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-        const size_t i = size_t(p);
-        if (!r || i >= sprites.size() || !sprites[i]) {
-            Log::Info(message);
-            return;
-        }
-        r->sprite = sprites[i];
+        return part ? part->GetComponent<SpriteRenderer>() : nullptr;
+    };
+    // A part the prefab lacks, or one the table has no picture for (a damaged file), keeps
+    // what it shows; every other part still takes the look.
+    for (RagdollPart p : kSkinned) {
+        SpriteRenderer* r = skinned(p) ? renderer(p) : nullptr;
+        if (r && size_t(p) < sprites.size() && sprites[size_t(p)]) r->sprite = sprites[size_t(p)];
     }
 }
 
@@ -115,8 +118,7 @@ void Character::SetSkin(bool isBoss) {
     Run* run = Run::Current();
     if (!run) return;
     if (size_t(mIndexSkin) < run->arrSpriteArcher.size())
-        ApplyArcherSprites(run->arrSpriteArcher[mIndexSkin].arrSprite, true,
-                           "Null exception SetSkin");
+        ApplyArcherSprites(run->arrSpriteArcher[mIndexSkin].arrSprite, true);
     if (size_t(mIndexSkin) < run->arrSkinFreeze.size())
         arraySpriteChar = run->arrSkinFreeze[mIndexSkin].arrSprite;
 }
@@ -130,11 +132,9 @@ void Character::Freeze(bool isSubState) {
     state = CHAR_STATE::FREEZE;
     mTimeEffect = GameConfig::timeFreeze;
     Run* run = Run::Current();
-    if (!run || size_t(mIndexSkin) >= run->arrSpriteArcherFreeze.size()) {
-        Log::Info("Null exception");
-        return;
-    }
-    ApplyArcherSprites(run->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false, "Null exception");
+    if (!run) return;  // a field of its own, without the run's looks
+    if (!GAME_ASSERT(size_t(mIndexSkin) < run->arrSpriteArcherFreeze.size())) return;
+    ApplyArcherSprites(run->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false);
 }
 
 // ---- Every frame ----

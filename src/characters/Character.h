@@ -61,8 +61,7 @@ class Character : public CharacterBase {
     Quat ScreenTurn(float degrees) const;
     // The on-screen angle of a part, the inverse of ScreenTurn.
     static float ScreenAngle(const Quat& rotation);
-    void ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands,
-                            const char* message);
+    void ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands);
     void GoBackToPool();
     // The drawing forearm goes to its resting point on the arm.
     void HandToMarker();

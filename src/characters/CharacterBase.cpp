@@ -3,8 +3,8 @@
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -118,22 +118,21 @@ void CharacterBase::DeadAnimation() {
                          BodyType::Dynamic);
 }
 
-bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites, const char* message) {
+bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites) {
     const auto& parts = PartsByBodyIndex();
+    // A look covers every skinned part, or none of it changes; a part the prefab lacks (its
+    // file damaged) has nothing to show it on.
+    if (!GAME_ASSERT(sprites.size() >= parts.size())) return false;
     for (size_t index = 0; index < parts.size(); ++index) {
         GameObject* part = ragdoll.part(parts[index]);
-        SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-        if (!r || index >= sprites.size()) {
-            Log::Info(message);
-            return false;
-        }
-        r->sprite = sprites[index];
+        if (SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr)
+            r->sprite = sprites[index];
     }
     return true;
 }
 
 void CharacterBase::SetdefaultSkin() {
-    ApplySkin(arraySpriteCharDefault, "Null exception SetdefaultSkin");
+    ApplySkin(arraySpriteCharDefault);
 }
 
 void CharacterBase::Freeze(bool isSubState) {
@@ -143,7 +142,7 @@ void CharacterBase::Freeze(bool isSubState) {
     }
     mTimeEffect = GameConfig::timeFreeze;
     state = CHAR_STATE::FREEZE;
-    ApplySkin(arraySpriteChar, "Null exception Freeze");
+    ApplySkin(arraySpriteChar);
 }
 
 void CharacterBase::PlayAnimation(const std::string&) {}

@@ -102,9 +102,9 @@ class CharacterBase : public Component, private HitTarget {
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
     void SetdefaultSkin();
-    // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts; false
-    // (and the message) if a part, the set or a renderer is missing.
-    bool ApplySkin(const std::vector<const Sprite*>& sprites, const char* message);
+    // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts. The set
+    // covers them all (asserted); false, with nothing changed, if not.
+    bool ApplySkin(const std::vector<const Sprite*>& sprites);
 
   private:
     // The health bar in single player, the duel's display in a duel.

@@ -8,7 +8,6 @@
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -177,12 +176,11 @@ void Lancor::Freeze(bool isSubState) {
     }
     Run* run = Run::Current();
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
-    if (!run || i < 0 || size_t(i) >= run->arrSkinFreeze.size()) {
-        Log::Info("Null exception");
-        return;
-    }
+    if (!run) return;  // a field of its own, without the run's looks
+    // A saved look the tables lack keeps the last one, as SetSkin does.
+    if (i < 0 || size_t(i) >= run->arrSkinFreeze.size()) return;
     const auto& s = run->arrSkinFreeze[i].arrSprite;
-    if (!ApplySkin(s, "Null exception")) return;
+    if (!ApplySkin(s)) return;
     if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
 }
 

@@ -2,8 +2,8 @@
 
 #include "config/GameConfig.h"
 #include "config/Sound.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -230,11 +230,9 @@ void DuelThrower::Freeze(bool isSubState) {
     PlaySound(SoundType::Freeze);
     CharacterBase::Freeze(isSubState);
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
-    if (!tm || skinIndex < 0 || size_t(skinIndex) >= tm->arrSkinFreeze.size()) {
-        Log::Info("Null exception");
-        return;
-    }
-    ApplySkin(tm->arrSkinFreeze[size_t(skinIndex)].arrSprite, "Null exception");
+    if (!tm) return;  // a field of its own, without the duel's looks
+    if (!GAME_ASSERT(skinIndex >= 0 && size_t(skinIndex) < tm->arrSkinFreeze.size())) return;
+    ApplySkin(tm->arrSkinFreeze[size_t(skinIndex)].arrSprite);
 }
 
 void DuelThrower::AddItem(ItemType type) {
@@ -258,7 +256,7 @@ void DuelThrower::SetArrowType(TYPE_ARROW type) {
 void DuelThrower::SetSkin() {
     TwoPlayerManager* tm = TwoPlayerManager::Instance();
     if (tm && skinIndex >= 0 && size_t(skinIndex) < tm->arrSkin.size())
-        ApplySkin(tm->arrSkin[size_t(skinIndex)].arrSprite, "Null exception");
+        ApplySkin(tm->arrSkin[size_t(skinIndex)].arrSprite);
 }
 
 void DuelThrower::ShowDuelHealth(int value) {
