@@ -45,8 +45,8 @@ TEST_F(AssetJsonTest, AWrongTypeWithADefaultIsSaidOnceAndTheDefaultUsed) {
     const std::vector<std::string> expected = {
         "assets/config/settings.json: maxStepsPerFrame: expected a whole number, got a string; "
         "using 5",
-        "assets/config/settings.json: loop: expected true or false, got a number; using false",
-        "assets/config/settings.json: speed: expected a whole number, got a fraction; using 3",
+        "assets/config/settings.json: loop: expected true or false, got 1; using false",
+        "assets/config/settings.json: speed: expected a whole number, got 2.5; using 3",
         "assets/config/settings.json: parts: expected an object, got an array; using {}"};
     EXPECT_EQ(warnings, expected);
 }
@@ -56,16 +56,16 @@ TEST_F(AssetJsonTest, WhatTheGameCannotDoWithoutStopsItNamingFileAndPlace) {
         R"({"parts": [{"name": "head"}, {"name": 3}], "layer": 8})", "assets/prefabs/ragdoll.json");
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[&] { ragdoll["parts"][1]["name"].get<std::string>(); },
-         "assets/prefabs/ragdoll.json: parts[1].name: expected a string, got a number"},
+         "assets/prefabs/ragdoll.json: parts[1].name: expected a string, got 3"},
         {[&] { ragdoll["parts"][2]; },
          "assets/prefabs/ragdoll.json: parts: expected at least 3 elements, got 2"},
         {[&] { ragdoll["hinges"]; }, "assets/prefabs/ragdoll.json: hinges is missing"},
         {[&] { ragdoll["layer"].value("x", 1); },
-         "assets/prefabs/ragdoll.json: layer: expected an object, got a number"},
+         "assets/prefabs/ragdoll.json: layer: expected an object, got 8"},
         {[&] {
              for (const AssetJson& p : ragdoll["layer"]) (void)p;
          },
-         "assets/prefabs/ragdoll.json: layer: expected an array, got a number"},
+         "assets/prefabs/ragdoll.json: layer: expected an array, got 8"},
         {[&] { AssetJson::Parse("[]", "assets/ui/menu.json").value("name", ""); },
          "assets/ui/menu.json: expected an object, got an array"},
         {[&] { AssetJson::Parse(R"({"a": )", "assets/ui/menu.json"); },

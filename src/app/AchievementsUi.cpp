@@ -54,7 +54,7 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
     const auto layout = AssetJson::Load(std::string("ui/") + kFile + ".json");
     auto& panel = UiPart(*canvas, "PanelAchievements").AddComponent<PanelAchievements>();
     AddRows(world, *canvas, panel, achievements.listAchievements.size(),
-            layout.value("rowSpacing", 120.f));
+            layout.value("rowSpacing", 120.f, 1.f, 2000.f));
     OnClick(*canvas, "BtnAchievementsClose", [&panel] { panel.FadeOut(); });
     panel.list = &UiPart<UIScrollView>(*canvas, "AchievementList");
     panel.resortDelaySeconds = layout.value("resortSeconds", panel.resortDelaySeconds);
@@ -63,13 +63,10 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
     panel.txtCoins = &UiPart<UIText>(*canvas, "txtAchievementsCoins");
     panel.coinIcon = &UiPart(*canvas, "AchievementsCoinIcon").transform();
     panel.coinFly = &UiPart(*canvas, "ClaimCoinFly");
-    if (const std::optional<nlohmann::json> raw =
-            Assets::LoadJson(std::string("ui/") + kFile + ".json"))
-        if (auto how = raw->find("howTo"); how != raw->end() && how->is_object())
-            for (auto& [property, text] : how->items())
-                for (int v = 0; v <= int(PropertyType::OwnedSpearExplosion); ++v)
-                    if (EnumName(PropertyType(v)) == property && text.is_string())
-                        panel.howTo[PropertyType(v)] = text.get<std::string>();
+    for (auto& [property, text] : layout.value("howTo", AssetJson::object()).items())
+        for (int v = 0; v <= int(PropertyType::OwnedSpearExplosion); ++v)
+            if (EnumName(PropertyType(v)) == property)
+                panel.howTo[PropertyType(v)] = text.get<std::string>();
 
     GameObject& button = UiPart(menuCanvas, "BtnAchievements");
     auto& badge = button.AddComponent<AchievementBadge>();

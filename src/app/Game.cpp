@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/DataFolder.h"
 #include "app/DuelAutoPlayer.h"
 #include "app/PageStatus.h"
 #include "app/ReplayShelf.h"
@@ -370,19 +371,31 @@ int RunningGame::Start() {
         o.ads = replay.ads;
     }
     dataDir = DataDir(o);
-    Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
+    const std::string logName = DataFileName(settings, "logFile", "game.log");
+    const std::string saveName = DataFileName(settings, "saveFile", "save.db");
+    const std::string analyticsName = DataFileName(settings, "analyticsFile", "analytics.jsonl");
+    // A folder asked for by name that cannot hold the save would have the session played for
+    // nothing; without one the player's own folder is used whatever its state.
+    if (!o.dataDir.empty() && !replaying)
+        if (std::string problem = DataFolderProblem(dataDir, saveName); !problem.empty()) {
+            std::fprintf(stderr,
+                         "spear-ragdoll: --data-dir takes a folder the game can write to, got "
+                         "'%s' (%s)\n",
+                         dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+    Log::OpenFile(dataDir + "/" + logName);
 
     if (replaying) {
         scratchStore = std::make_unique<MemoryStore>();
         for (auto& [key, value] : replay.startKeys) scratchStore->SetInt(key, value);
         Prefs::Install(scratchStore.get());
     } else {
-        store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+        store = SqliteStore::Open(dataDir + "/" + saveName);
         Prefs::Install(store.get());
         store->OnCommitFailed(ShowSaveFailure);
     }
-    analytics = std::make_unique<JsonLinesAnalytics>(
-        dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    analytics = std::make_unique<JsonLinesAnalytics>(dataDir + "/" + analyticsName);
     Analytics::Install(analytics.get());
 
     // The promotion catalogue and pictures come over the network through this one.
@@ -392,7 +405,8 @@ int RunningGame::Start() {
     // The game's own videos stand in for an ad network.
     HouseAds::Mode adsMode = HouseAds::Mode::Ready;
     HouseAds::ParseMode(o.ads, adsMode);
-    houseAds = std::make_unique<HouseAds>(adsMode, settings.value("houseVideoSeconds", 4.f));
+    houseAds =
+        std::make_unique<HouseAds>(adsMode, settings.value("houseVideoSeconds", 4.f, 0.5f, 120.f));
     Ads::Install(houseAds.get());
 
     if (!o.seed) o.seed = uint32_t(std::time(nullptr));
@@ -401,10 +415,9 @@ int RunningGame::Start() {
 
     stats.Mark("save and settings");
     engine.KeepPicturesIn(dataDir + "/pictures",
-                          uintmax_t(std::max(1, settings.value("pictureCacheMegabytes", 64)))
-                              << 20);
+                          uintmax_t(settings.value("pictureCacheMegabytes", 64, 1, 4096)) << 20);
     // A phone's full pixel ratio costs more drawing than its frame has time for.
-    Host::LimitPagePixels(settings.value("pageMaxDrawnPixels", 1500000));
+    Host::LimitPagePixels(settings.value("pageMaxDrawnPixels", 1500000, 1, 100000000));
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {
@@ -420,6 +433,8 @@ int RunningGame::Start() {
     scene = o.scene.empty() ? settings.value("startScene", "SinglePlayer") : o.scene;
     if (o.autoplay || replaying) Log::SetStderrLevel(LogLevel::Warning);
     if (!World::HasScene(scene)) {
+        if (o.scene.empty())
+            throw AssetError(settings["startScene"].where() + ": no scene named \"" + scene + "\"");
         std::fprintf(stderr, "spear-ragdoll: no scene named '%s'\n", scene.c_str());
         return 2;
     }
@@ -446,8 +461,9 @@ int RunningGame::Start() {
         Prefs::SetInt(GameConfig::TextDuelVsComputer, 1);
         Prefs::SetInt(GameConfig::TextDuelDifficulty, level);
     }
-    fixedStep = settings.value("fixedStepSeconds", 1.f / 60.f);
-    maxSteps = settings.value("maxStepsPerFrame", 5);
+    // A step of 0 would never advance the clock, and a huge one skips every collision.
+    fixedStep = settings.value("fixedStepSeconds", 1.f / 60.f, 0.001f, 0.1f);
+    maxSteps = settings.value("maxStepsPerFrame", 5, 1, 60);
     if (replaying) {
         DailyChallenge::ParseDate(replay.today, today);
         player = std::make_unique<ReplayPlayer>(replay.events);

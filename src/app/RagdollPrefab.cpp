@@ -1,5 +1,7 @@
 #include "app/RagdollPrefab.h"
 
+#include <algorithm>
+
 #include "app/PrefabParts.h"
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
@@ -39,6 +41,13 @@ const RagdollLayout& RagdollLayout::Get() {
         };
         // Every part is named: the game finds the body, the head and the limbs by name.
         for (const AssetJson& p : doc["parts"]) l.parts.push_back(read(p));
+        for (size_t i = 0; i < l.parts.size(); ++i) {
+            const std::string& parent = l.parts[i].parent;
+            auto named = [&](const RagdollPartLayout& p) { return p.name == parent; };
+            if (!parent.empty() && std::none_of(l.parts.begin(), l.parts.end(), named))
+                throw AssetError(doc["parts"][i]["parent"].where() + ": no part is named \"" +
+                                 parent + "\"");
+        }
         // A thrower's cape, outside the shared parts.
         if (doc.contains("shawl")) {
             l.shawl = read(doc["shawl"]);
@@ -58,7 +67,7 @@ std::string SkinFolder(const std::string& skin, bool frozen) {
 
 float SkinScale(const std::string& skin) {
     const auto& skins = Skins();
-    return skins.contains(skin) ? skins[skin].value("scale", 1.f) : 1.f;
+    return skins.contains(skin) ? skins[skin].value("scale", 1.f, 0.05f, 20.f) : 1.f;
 }
 
 bool SkinHasShawl(const std::string& skin) {
@@ -82,11 +91,8 @@ void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder)
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         const RagdollPartLayout& p = parts[i];
+        // The layout's parents are all parts (checked as it was read).
         GameObject* parent = p.parent.empty() ? &root : root.FindChild(p.parent);
-        if (!parent) {
-            Log::Error("Ragdoll part '" + p.name + "' names a missing parent '" + p.parent + "'");
-            parent = &root;
-        }
         made[i]->transform().SetParent(&parent->transform(), false);
         made[i]->transform().SetLocalPosition({p.pos.x, p.pos.y, 0});
         made[i]->transform().SetLocalEulerAngles({0, 0, p.rot});

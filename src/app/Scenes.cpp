@@ -66,7 +66,7 @@ void BuildShowcase(World& world) {
 
 void RegisterGameContent() {
     UIButton::doubleTapSeconds =
-        Settings::GetNumber("doubleTapSeconds", UIButton::doubleTapSeconds);
+        Settings::GetNumber("doubleTapSeconds", UIButton::doubleTapSeconds, 0, 2);
     RegisterWorldPrefabs();
     World::RegisterScene("Showcase", BuildShowcase);
     RegisterDemoScene();

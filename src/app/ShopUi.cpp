@@ -28,9 +28,10 @@ namespace {
 using nlohmann::json;
 
 // The shop's items are its templates with their names, sizes and places filled in; the
-// interface builder reads them through the checked reader like any layout.
-AssetJson Checked(const json& part) {
-    return AssetJson::Parse(part.dump(), "ui/shop.json");
+// interface builder reads them through the checked reader like any layout, naming the
+// section of ui/shop.json they came from.
+AssetJson Checked(const json& part, const std::string& section = "") {
+    return AssetJson::Parse(part.dump(), Assets::Path("ui/shop.json"), section);
 }
 
 // The single-player session behind the shop's port.
@@ -126,10 +127,11 @@ void ApplyTabParts(json& part, const json& changes) {
 }
 
 // One item from its template, named for the item, placed in its tab's row.
-GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const std::string& name) {
+GameObject& MakeItem(const json& templ, const char* section, const TabLayout& tab, int index,
+                     const std::string& name) {
     json part = templ;
     part["name"] = name;
-    const float height = JsonVec2(Checked(templ).value("size", AssetJson()), {170, 300}).y;
+    const float height = JsonVec2(Checked(templ, section).value("size", AssetJson()), {170, 300}).y;
     part["size"] = {tab.width, height};
     if (part.contains("children") && part["children"].is_array())
         for (json& child : part["children"]) {
@@ -139,7 +141,7 @@ GameObject& MakeItem(const json& templ, const TabLayout& tab, int index, const s
             ApplyTabParts(child, tab.parts);
         }
     part["pos"] = {tab.spacing * (float(index) + 0.5f), 0};
-    GameObject& o = BuildUiPart(*tab.content, Checked(part));
+    GameObject& o = BuildUiPart(*tab.content, Checked(part, section));
     UiPart(o, "Frame").name = name + "Buy";
     UiPart(o, "BtnInfo").name = name + "Info";
     return o;
@@ -172,7 +174,7 @@ void FillTab(Tab& tab, std::vector<Element*>& list, const json& layout, GameObje
     const json templ = ObjectAt(layout, "item");
     int i = 0;
     for (const ShopItemData& data : items) {
-        GameObject& o = MakeItem(templ, row, i++, std::string(prefix) + data.type);
+        GameObject& o = MakeItem(templ, "item", row, i++, std::string(prefix) + data.type);
         auto& e = o.AddComponent<Element>();
         family(e, data);
         Wire(e, o, shop, data);
@@ -189,7 +191,7 @@ ShopControl* BuildShopUi(GameObject& canvas) {
         Log::Error("Cannot build the shop from ui/shop.json");
         return nullptr;
     }
-    GameObject& o = BuildUiPart(canvas, Checked(ObjectAt(*layout, "panel")));
+    GameObject& o = BuildUiPart(canvas, Checked(ObjectAt(*layout, "panel"), "panel"));
     auto& shop = o.AddComponent<ShopControl>();
     shop.session = &o.AddComponent<SessionShop>();
     // Every buy: the special spears held now count, and an achievement reached unlocks.
@@ -238,7 +240,7 @@ ShopControl* BuildShopUi(GameObject& canvas) {
     const TabLayout row = ReadTab(o, *layout, "PanelArrow");
     int i = 0;
     for (const ShopItemData& data : catalogue.spearPacks) {
-        GameObject& p = MakeItem(ObjectAt(*layout, "pack"), row, i++, "Pack_" + data.type);
+        GameObject& p = MakeItem(ObjectAt(*layout, "pack"), "pack", row, i++, "Pack_" + data.type);
         auto& e = p.AddComponent<ShopArrowElement>();
         e.shop = &shop;
         e.type = TYPE_ARROW(data.value);

@@ -18,6 +18,14 @@
 namespace {
 using json = AssetJson;
 
+// Where in its file a built tree of parts was laid out, named when the scene finds a part
+// missing: "…/ui/main_menu.json: children".
+class UiLayoutFile : public Component {
+  public:
+    UiLayoutFile() { skipsSteps_ = true; }
+    std::string where;
+};
+
 TextAlign AlignOf(const std::string& s) {
     return s == "left" ? TextAlign::Left : s == "right" ? TextAlign::Right : TextAlign::Center;
 }
@@ -140,6 +148,7 @@ GameObject* BuildUi(World& world, std::string_view file) {
     const json layout = AssetJson::Load(path);
     GameObject& root = world.CreateObject(layout.value("name", "Canvas"));
     root.AddComponent<Canvas>().sortingOrder = layout.value("sortingOrder", 0);
+    root.AddComponent<UiLayoutFile>().where = Assets::Path(path) + ": children";
     std::vector<PendingMove> moves;
     for (const json& part : ChildrenOf(layout)) BuildPart(world, part, &root.transform(), moves);
     for (PendingMove& m : moves) AddMove(*m.part, m.motion, &root.transform());
@@ -156,7 +165,9 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
     auto it = loaded.find(path);
     if (it == loaded.end()) it = loaded.emplace(path, AssetJson::Load(path)).first;
     std::vector<PendingMove> moves;
-    GameObject& part = BuildPart(world, it->second["templates"][name], &parent, moves);
+    const AssetJson entry = it->second["templates"][name];
+    GameObject& part = BuildPart(world, entry, &parent, moves);
+    part.AddComponent<UiLayoutFile>().where = entry.where();
     for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent);
     return &part;
 }
@@ -164,6 +175,7 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
 GameObject& BuildUiPart(GameObject& parent, const AssetJson& part) {
     std::vector<PendingMove> moves;
     GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
+    o.AddComponent<UiLayoutFile>().where = part.where();
     for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent.transform());
     return o;
 }
@@ -174,7 +186,8 @@ PanelQuestControl& WireMessageBox(GameObject& canvas) {
     quest.txtDescription = &UiPart<UIText>(canvas, "txtDescription");
     quest.btnOk = &UiPart(canvas, "BtnQuestOk");
     quest.btnCancel = &UiPart(canvas, "BtnQuestCancel");
-    quest.guardSeconds = float(Settings::GetNumber("messageBoxGuardSeconds", quest.guardSeconds));
+    quest.guardSeconds =
+        float(Settings::GetNumber("messageBoxGuardSeconds", quest.guardSeconds, 0, 5));
     OnClick(canvas, "BtnQuestOk", [&quest] { quest.BtnClick(); });
     OnClick(canvas, "BtnQuestCancel", [&quest] { quest.DeActive(); });
     OnClick(canvas, "BtnQuestClose", [&quest] { quest.DeActive(); });
@@ -183,8 +196,12 @@ PanelQuestControl& WireMessageBox(GameObject& canvas) {
 
 GameObject& UiPart(GameObject& root, std::string_view name) {
     if (GameObject* part = root.FindChild(name)) return *part;
-    Log::Error("The interface has no part named '" + std::string(name) + "'");
-    GameObject& placeholder = root.world().CreateObject(std::string(name), &root.transform());
-    placeholder.SetActive(false);
-    return placeholder;
+    UiLayoutLacks(root, "no part is named \"" + std::string(name) + "\", which the screen needs");
+}
+
+void UiLayoutLacks(const GameObject& root, const std::string& what) {
+    for (const Transform* t = &root.transform(); t; t = t->parent())
+        if (const auto* layout = t->gameObject().GetComponent<UiLayoutFile>())
+            throw AssetError(layout->where + ": " + what);
+    throw AssetError("An interface built in code: " + what);
 }

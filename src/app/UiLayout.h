@@ -49,17 +49,35 @@ GameObject& BuildUiPart(GameObject& parent, const class AssetJson& part);
 GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_view name,
                             Transform& parent);
 
-// The part of that name below root; a missing part is an error in the layout file, logged,
-// and answered with a hidden placeholder so the scene still runs.
+// A layout that lacks what its scene needs cannot be played: ends the game (AssetError)
+// naming the layout file and its "children", and what is missing.
+[[noreturn]] void UiLayoutLacks(const GameObject& root, const std::string& what);
+
+// The layout's entry that gives a part each kind of component.
+template <class T>
+constexpr const char* kUiLayoutKey = "a component";
+template <>
+inline constexpr const char* kUiLayoutKey<UIText> = "text";
+template <>
+inline constexpr const char* kUiLayoutKey<UIImage> = "image";
+template <>
+inline constexpr const char* kUiLayoutKey<UIButton> = "button";
+template <>
+inline constexpr const char* kUiLayoutKey<UIToggle> = "toggle";
+template <>
+inline constexpr const char* kUiLayoutKey<UIScrollView> = "scroll";
+template <>
+inline constexpr const char* kUiLayoutKey<CanvasGroup> = "group";
+
+// The part of that name below root; a missing part ends the game (UiLayoutLacks).
 GameObject& UiPart(GameObject& root, std::string_view name);
-// A component of that part; when the layout did not give the part one, that is logged and
-// a fresh one is added so the wiring still holds.
+// A component of that part; a part the layout did not give one ends the game.
 template <class T>
 T& UiPart(GameObject& root, std::string_view name) {
     GameObject& part = UiPart(root, name);
     if (T* c = part.GetComponent<T>()) return *c;
-    Log::Error("Interface part '" + std::string(name) + "' lacks a component the scene needs");
-    return part.AddComponent<T>();
+    UiLayoutLacks(root, "the part \"" + std::string(name) + "\" has no \"" + kUiLayoutKey<T> +
+                            "\", which the screen needs");
 }
 
 // The message box every scene carries ("PanelQuest" with "txtDescription", "BtnQuestOk" and

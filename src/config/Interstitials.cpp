@@ -36,8 +36,9 @@ void SetPacing(const Pacing& pacing) {
 Pacing CurrentPacing() {
     if (Override()) return *Override();
     Pacing p;
-    p.freeRuns = int(Settings::GetNumber("interstitialFreeRuns", p.freeRuns));
-    p.minPlaySeconds = float(Settings::GetNumber("interstitialMinPlaySeconds", p.minPlaySeconds));
+    p.freeRuns = int(Settings::GetNumber("interstitialFreeRuns", p.freeRuns, 0, 1000));
+    p.minPlaySeconds =
+        float(Settings::GetNumber("interstitialMinPlaySeconds", p.minPlaySeconds, 0, 86400));
     return p;
 }
 

@@ -36,8 +36,8 @@ std::string Get(std::string_view key) {
     return "";
 }
 
-double GetNumber(std::string_view key, double fallback) {
-    if (All().contains(key)) return All().value(key, fallback);
+double GetNumber(std::string_view key, double fallback, double low, double high) {
+    if (All().contains(key)) return All().value(key, fallback, low, high);
     if (Warned().insert(std::string(key)).second)
         Log::Warning("Setting '" + std::string(key) + "' is missing from config/settings.json");
     return fallback;

@@ -8,8 +8,9 @@
 namespace Settings {
 // The setting as text, or "" (with a warning once) when it is missing.
 std::string Get(std::string_view key);
-// A number setting, or the fallback (with a warning once) when it is missing or not a number.
-double GetNumber(std::string_view key, double fallback);
+// A number setting within [low, high], or the fallback (with a warning once) when it is
+// missing, not a number or outside.
+double GetNumber(std::string_view key, double fallback, double low, double high);
 // The app's page in the store (rating, "rate us"), from PRODUCT_ID_ANDROID.
 std::string StorePageAddress();
 // The store's list of the maker's games, from ANDROID_DEVELOPER.

@@ -30,6 +30,12 @@ const json& EmptyArray() {
     return j;
 }
 
+std::string NumberText(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
 std::string Kind(const json& j) {
     switch (j.type()) {
         case json::value_t::null:
@@ -43,10 +49,9 @@ std::string Kind(const json& j) {
         case json::value_t::boolean:
             return "true or false";
         case json::value_t::number_float:
-            return j.get<double>() == std::floor(j.get<double>()) ? "a number" : "a fraction";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-            return "a number";
+            return NumberText(j.get<double>());  // "got 1e+300" says more than "got a number"
         default:
             return "something else";
     }
@@ -75,20 +80,20 @@ AssetJson AssetJson::Load(const std::string& relative) {
     return Parse(text.str(), path);
 }
 
-AssetJson AssetJson::Parse(std::string_view text, const std::string& file) {
+AssetJson AssetJson::Parse(std::string_view text, const std::string& file, const std::string& at) {
     auto doc = std::make_shared<Document>();
     doc->file = file;
     try {
         doc->root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without
-        // the library's prefix.
+        // the library's prefix; a number too large for a double ("1e999") is one too.
         std::string what = e.what();
         if (size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
         throw AssetError(file + ": not valid JSON: " + what);
     }
     const json* root = &doc->root;
-    return AssetJson(std::move(doc), root, "");
+    return AssetJson(std::move(doc), root, at);
 }
 
 size_t AssetJson::size() const {
@@ -228,9 +233,7 @@ std::string AssetJson::Expected(const AssetJson& fallback) {
 }
 
 std::string AssetJson::Describe(double v) {
-    std::ostringstream text;
-    text << v;
-    return text.str();
+    return NumberText(v);
 }
 
 std::string AssetJson::Describe(const AssetJson& fallback) {

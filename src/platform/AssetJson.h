@@ -1,6 +1,8 @@
 // The checked reader for the JSON files under assets/. Every value read names its file and
 // key path when it is not what the game expects:
-//   "…/assets/config/settings.json: maxStepsPerFrame: expected a number, got a string"
+//   "…/assets/config/settings.json: maxStepsPerFrame: expected a whole number, got a string"
+//   "…/assets/config/settings.json: fixedStepSeconds: expected a finite number between 0.001
+//    and 0.1, got 1e+300"
 // A value with a built-in default (value(key, fallback)) that has the wrong type is reported
 // once as a warning and the default is used; anything the game cannot do without (a missing
 // or malformed file, a required member, an object that is something else) throws AssetError,
@@ -13,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,8 +33,10 @@ class AssetJson {
     static AssetJson array();
     // The document assets/<relative>; throws AssetError when it is missing or not JSON.
     static AssetJson Load(const std::string& relative);
-    // The same from text, named `file` in messages (tests).
-    static AssetJson Parse(std::string_view text, const std::string& file);
+    // The same from text, named `file` in messages; a part of a file made over in code says
+    // where in the file it came from (`at`, "panel").
+    static AssetJson Parse(std::string_view text, const std::string& file,
+                           const std::string& at = "");
 
     bool is_object() const { return node_->is_object(); }
     bool is_array() const { return node_->is_array(); }
@@ -56,6 +61,16 @@ class AssetJson {
         }
         return fallback;
     }
+    // The same for a number that must lie within [low, high]: one outside (a non-finite
+    // number lies outside every range) is reported like a wrong type and the fallback used.
+    template <class T>
+    T value(std::string_view key, const T& fallback, T low, T high) const {
+        if (const nlohmann::json* member = Member(key)) {
+            if (T out; Convert(*member, out, fallback) && out >= low && out <= high) return out;
+            WarnOnce(ChildPath(key), Between(low, high), *member, Describe(fallback));
+        }
+        return fallback;
+    }
     std::string value(std::string_view key, const char* fallback) const {
         return value<std::string>(key, fallback);
     }
@@ -70,6 +85,13 @@ class AssetJson {
     T get() const {
         T out;
         if (!Convert(*node_, out, T{})) Fail(Expected(T{}));
+        return out;
+    }
+    // This number, which must lie within [low, high]; throws otherwise.
+    template <class T>
+    T get(T low, T high) const {
+        T out;
+        if (!Convert(*node_, out, T{}) || out < low || out > high) Fail(Between(low, high));
         return out;
     }
     // Members of an object in file order; throws when this is not an object.
@@ -118,11 +140,16 @@ class AssetJson {
     static bool Convert(const nlohmann::json& j, double& out, double);
     static bool Convert(const nlohmann::json& j, std::string& out, const std::string&);
     static std::string Expected(int) { return "a whole number"; }
-    static std::string Expected(float) { return "a number"; }
+    static std::string Expected(float) { return "a number between -3.4e+38 and 3.4e+38"; }
     static std::string Expected(double) { return "a number"; }
     static std::string Expected(bool) { return "true or false"; }
     static std::string Expected(const std::string&) { return "a string"; }
     static std::string Expected(const AssetJson& fallback);
+    template <class T>
+    static std::string Between(T low, T high) {
+        return std::string(std::is_integral_v<T> ? "a whole" : "a finite") + " number between " +
+               Describe(low) + " and " + Describe(high);
+    }
     static std::string Describe(int v) { return std::to_string(v); }
     static std::string Describe(float v) { return Describe(double(v)); }
     static std::string Describe(double v);

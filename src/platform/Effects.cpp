@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -55,11 +56,32 @@ void TrailRenderer::OnLateUpdate() {
 // ---- Particle presets ----------------------------------------------------------------------
 
 namespace {
-Vec2 ReadRange(const json& j, const char* key, Vec2 fallback) {
+std::string NumberText(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+// A number of the preset, within [low, high]: an endless lifetime or rate would ask for
+// endless particles.
+float ReadNumber(const json& v, const char* key, float low, float high) {
+    if (!v.is_number() || !(v.get<double>() >= low && v.get<double>() <= high))
+        throw std::runtime_error(std::string(key) + ": expected a finite number between " +
+                                 NumberText(low) + " and " + NumberText(high) + ", got " +
+                                 (v.is_number() ? NumberText(v.get<double>()) : v.dump()));
+    return v.get<float>();
+}
+
+float ReadNumber(const json& j, const char* key, float fallback, float low, float high) {
+    return j.contains(key) ? ReadNumber(j[key], key, low, high) : fallback;
+}
+
+Vec2 ReadRange(const json& j, const char* key, Vec2 fallback, float low, float high) {
     if (!j.contains(key)) return fallback;
     const json& v = j[key];
-    if (v.is_number()) return {v.get<float>(), v.get<float>()};
-    if (v.is_array() && v.size() == 2) return {v[0].get<float>(), v[1].get<float>()};
+    if (v.is_number()) return Vec2(ReadNumber(v, key, low, high));
+    if (v.is_array() && v.size() == 2)
+        return {ReadNumber(v[0], key, low, high), ReadNumber(v[1], key, low, high)};
     throw std::runtime_error(std::string("'") + key + "' must be a number or [min, max]");
 }
 
@@ -73,21 +95,21 @@ Color ReadColor(const json& v) {
 ParticleEmitter ParseEmitter(const json& j) {
     ParticleEmitter e;
     e.sprite = Sprites::Get(j.value("sprite", std::string("effects/dot")));
-    e.burst = std::max(0, j.value("burst", 0));
-    e.rate = std::max(0.f, j.value("rate", 0.f));
-    e.duration = std::max(1e-3f, j.value("duration", 1.f));
+    e.burst = int(ReadNumber(j, "burst", 0, 0, 1000));
+    e.rate = ReadNumber(j, "rate", 0, 0, 1000);
+    e.duration = ReadNumber(j, "duration", 1, 1e-3f, 60);
     e.loop = j.value("loop", false);
-    e.lifetime = ReadRange(j, "lifetime", {1, 1});
-    e.lifetime = {std::max(e.lifetime.x, 1e-3f), std::max(e.lifetime.y, e.lifetime.x)};
-    e.speed = ReadRange(j, "speed", {0, 0});
-    e.direction = j.value("direction", 90.f);
-    e.spread = j.value("spread", 360.f);
+    e.lifetime = ReadRange(j, "lifetime", {1, 1}, 1e-3f, 60);
+    e.lifetime.y = std::max(e.lifetime.y, e.lifetime.x);
+    e.speed = ReadRange(j, "speed", {0, 0}, -100, 100);
+    e.direction = ReadNumber(j, "direction", 90, -3600, 3600);
+    e.spread = ReadNumber(j, "spread", 360, 0, 3600);
     e.alignToObject = j.value("alignToObject", false);
-    e.radius = j.value("radius", 0.f);
-    e.gravity = j.value("gravity", 0.f);
-    e.drag = j.value("drag", 0.f);
-    e.startSize = ReadRange(j, "startSize", {0.1f, 0.1f});
-    e.endSize = ReadRange(j, "endSize", e.startSize);
+    e.radius = ReadNumber(j, "radius", 0, 0, 100);
+    e.gravity = ReadNumber(j, "gravity", 0, -1000, 1000);
+    e.drag = ReadNumber(j, "drag", 0, 0, 1000);
+    e.startSize = ReadRange(j, "startSize", {0.1f, 0.1f}, 0, 100);
+    e.endSize = ReadRange(j, "endSize", e.startSize, 0, 100);
     if (j.contains("startColor")) {
         e.startColors.clear();
         const json& c = j["startColor"];
@@ -98,17 +120,18 @@ ParticleEmitter ParseEmitter(const json& j) {
         if (e.startColors.empty()) throw std::runtime_error("'startColor' is an empty list");
     }
     e.endColor = j.contains("endColor") ? ReadColor(j["endColor"]) : e.startColors.front();
-    e.fadeFrom = std::clamp(j.value("fadeFrom", 0.f), 0.f, 0.999f);
-    e.rotation = ReadRange(j, "rotation", {0, 0});
-    e.rotationSpeed = ReadRange(j, "rotationSpeed", {0, 0});
+    e.fadeFrom = std::min(ReadNumber(j, "fadeFrom", 0, 0, 1), 0.999f);
+    e.rotation = ReadRange(j, "rotation", {0, 0}, -3600, 3600);
+    e.rotationSpeed = ReadRange(j, "rotationSpeed", {0, 0}, -36000, 36000);
     e.alignToVelocity = j.value("alignToVelocity", false);
-    e.spin = ReadRange(j, "spin", {0, 0});
-    e.flicker = Clamp01(j.value("flicker", 0.f));
+    e.spin = ReadRange(j, "spin", {0, 0}, -100, 100);
+    e.flicker = ReadNumber(j, "flicker", 0, 0, 1);
     // Enough slots for every particle that can be alive at once.
     int bursts = e.loop ? int(std::ceil(e.lifetime.y / e.duration)) + 1 : 1;
     int fromRate = int(std::ceil(e.rate * e.lifetime.y)) + 1;
-    e.capacity = j.contains("maxParticles") ? std::max(1, j["maxParticles"].get<int>())
-                                            : std::min(512, e.burst * bursts + fromRate);
+    e.capacity = j.contains("maxParticles")
+                     ? int(ReadNumber(j["maxParticles"], "maxParticles", 1, 4096))
+                     : std::min(512, e.burst * bursts + fromRate);
     return e;
 }
 

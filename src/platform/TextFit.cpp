@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/AssetJson.h"
 #include "platform/Log.h"
 #include "platform/UIMarkup.h"
 
@@ -20,9 +20,9 @@ TTF_Font* ReferenceFont() {
             Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
             return static_cast<TTF_Font*>(nullptr);
         }
-        std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        if (auto fonts = Assets::LoadJson("config/fonts.json"); fonts && fonts->contains("default"))
-            path = (*fonts)["default"].get<std::string>();
+        const std::string path =
+            AssetJson::Load("config/fonts.json")
+                .value("default", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
         TTF_Font* f = TTF_OpenFont(path.c_str(), kReferencePx);
         if (!f) Log::Error("Cannot open font " + path + ": " + TTF_GetError());
         return f;

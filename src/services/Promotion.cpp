@@ -16,8 +16,8 @@
 
 namespace {
 HttpLimits LimitsOf(const char* bytesSetting, double fallbackBytes) {
-    return {size_t(std::max(0.0, Settings::GetNumber(bytesSetting, fallbackBytes))),
-            Settings::GetNumber("promotionTimeoutSeconds", 10)};
+    return {size_t(Settings::GetNumber(bytesSetting, fallbackBytes, 0, 1 << 30)),
+            Settings::GetNumber("promotionTimeoutSeconds", 10, 0.1, 600)};
 }
 
 // A catalogue under assets/: a relative path of plain names, nothing above the folder.
@@ -69,7 +69,7 @@ void Promotion::OnCreate() {
     url = Settings::Get("PROMOTION_CATALOGUE");
     catalogueLimits = LimitsOf("promotionCatalogueMaxBytes", 262144);
     pictureLimits = LimitsOf("promotionPictureMaxBytes", 2097152);
-    pictureMaxSide = int(Settings::GetNumber("promotionPictureMaxSide", 2048));
+    pictureMaxSide = int(Settings::GetNumber("promotionPictureMaxSide", 2048, 1, 16384));
     storeLinkAndroid = Settings::Get("STORE_LINK_ANDROID");
 }
 

@@ -34,7 +34,7 @@ void BackKey::OnUpdate() {
 
 bool BackKey::Press() {
     // The press was meant for the screen that is going; the one arriving is not seen yet.
-    static const double settle = Settings::GetNumber("backKeySettleSeconds", 0.3);
+    static const double settle = Settings::GetNumber("backKeySettleSeconds", 0.3, 0, 5);
     if (world().time.time - mSceneShownAt < settle || ScreenChanging(world())) return false;
     for (const std::string& name : buttons) {
         GameObject* o = world().FindObject(name);
