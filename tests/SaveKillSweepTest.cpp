@@ -161,13 +161,13 @@ std::string WrongStep(const State& a, const State& b, Seen& seen) {
             return key + " went back from " + std::to_string(value) + " to " +
                    std::to_string(Get(b, key));
     const int coins = Get(b, "Coin") - Get(a, "Coin");
-    bool bought = false;
+    bool gained = false;  // something owned, or more spears of a kind
     for (const auto& [key, value] : b)
         if ((Owns(key) && value > Get(a, key)) ||
             (std::find(std::begin(kPacks), std::end(kPacks), key) != std::end(kPacks) &&
              value > Get(a, key)))
-            bought = true;
-    if (coins < 0 && !bought) return std::to_string(-coins) + " coins spent on nothing";
+            gained = true;
+    if (coins < 0 && !gained) return std::to_string(-coins) + " coins spent on nothing";
     seen.purchases += coins < 0;
     for (const auto& [key, value] : b)
         if (key.rfind("claim_", 0) == 0 && value == 1 && Get(a, key) != 1) {
@@ -175,7 +175,8 @@ std::string WrongStep(const State& a, const State& b, Seen& seen) {
             ++seen.claims;
         }
     if (Get(b, "Level") > Get(a, "Level") && Get(a, "Level") > 0) {
-        if (coins <= 0) return "level " + std::to_string(Get(b, "Level")) + " without its reward";
+        if (coins <= 0 && !gained)
+            return "level " + std::to_string(Get(b, "Level")) + " without its reward";
         ++seen.levels;
     }
     return {};
