@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/Assets.h"
 #include "platform/ImageFile.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -140,6 +142,98 @@ TEST_F(GameRunTest, SetOfAnUnknownKeyWarnsWithTheNearestKnownOneAndStillStoresIt
     auto save = SaveAfterRun();
     EXPECT_EQ(save->GetInt("Levle"), 7);
     EXPECT_EQ(save->GetInt("Level"), 1);
+}
+
+// A data folder named on the command line that the game cannot keep anything in ends the
+// start with status 2 and what was expected, before anything is played or written.
+TEST_F(GameRunTest, ADataFolderTheGameCannotUseIsRefusedAtStart) {
+    const std::string file = dir + "/a-file";
+    std::ofstream(file) << "not a folder";
+    const std::vector<std::string> unusable = {
+        file,        file + "/inside",
+        "/proc",     "/proc/spear-ragdoll-data",
+        "/dev/null", dir + "/" + std::string(300, 'd'),
+    };
+    for (const std::string& dataDir : unusable) {
+        SCOPED_TRACE(dataDir.substr(0, 80));
+        Options o = Headless(0.1f);
+        o.dataDir = dataDir;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame(o), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("--data-dir takes a folder the game can write to"), std::string::npos)
+            << err;
+        EXPECT_NE(err.find(dataDir.substr(0, 80)), std::string::npos) << err;
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 12u);
+    // A folder that does not exist yet is made.
+    Options o = Headless(0.1f);
+    o.dataDir = dir + "/new/data";
+    EXPECT_EQ(RunGame(o), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/new/data/save.db"));
+}
+
+// The settings name the save, log and analytics files; a name that is not a plain file name
+// inside the data folder is refused with a log line, and the game's own name is used.
+TEST_F(GameRunTest, TheSavesNameFromTheSettingsStaysInsideTheDataFolder) {
+    namespace fs = std::filesystem;
+    const std::string assets = dir + "/assets", data = dir + "/data";
+    fs::create_directories(assets + "/config");
+    for (const auto& entry : fs::directory_iterator(Assets::Dir()))
+        if (entry.path().filename() != "config")
+            fs::create_directory_symlink(entry.path(),
+                                         assets + "/" + entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(Assets::Dir() + "/config"))
+        if (entry.path().filename() != "settings.json")
+            fs::create_symlink(entry.path(),
+                               assets + "/config/" + entry.path().filename().string());
+    std::ifstream in(Assets::Dir() + "/config/settings.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    const std::string saved = Assets::Dir();
+    const std::string notes = dir + "/notes.txt";
+    struct Case {
+        const char* key;
+        std::string name;
+        const char* fallback;
+    };
+    const std::vector<Case> cases = {
+        {"saveFile", "../notes.txt", "save.db"},
+        {"saveFile", notes, "save.db"},
+        {"saveFile", "saves/save.db", "save.db"},
+        {"saveFile", "..", "save.db"},
+        {"saveFile", "", "save.db"},
+        {"logFile", "../notes.txt", "game.log"},
+        {"analyticsFile", "../notes.txt", "analytics.jsonl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.name);
+        fs::remove_all(data);
+        std::ofstream(notes) << "my notes";
+        nlohmann::json settings = shipped;
+        settings[c.key] = c.name;
+        std::ofstream(assets + "/config/settings.json") << settings.dump();
+        Assets::SetDir(assets);
+        std::vector<std::string> errors;
+        Log::SetListener([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errors.emplace_back(line);
+        });
+        Options o = Headless(0.5f);
+        o.dataDir = data;
+        const int status = RunGame(o);
+        Log::SetListener(nullptr);
+        Assets::SetDir(saved);
+        EXPECT_EQ(status, 0);
+        std::ifstream kept(notes);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == "my notes")
+            << "the file outside the data folder was changed";
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find("notes.txt."), std::string::npos)
+                << entry.path();
+        EXPECT_TRUE(fs::is_regular_file(data + "/" + c.fallback));
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(c.key) != std::string::npos && e.find(c.fallback) != std::string::npos;
+        })) << (errors.empty() ? "no error logged" : errors.front());
+    }
 }
 
 TEST_F(GameRunTest, ASizePastTheRenderersLargestTextureIsRefusedAtStart) {

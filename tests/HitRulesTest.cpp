@@ -101,3 +101,14 @@ TEST(HitRules, EachKindAndSecondKindAddsItsEffect) {
         EXPECT_TRUE(t.Did(c.effect)) << EnumName(c.kind) << "+" << EnumName(c.second);
     }
 }
+
+TEST(HitRules, ArmourStopsItsHitsThenGivesWayButAnExplosionGoesThrough) {
+    using A = TYPE_ARROW;
+    using R = HitRules::ArmourHit;
+    int taken = 0;
+    EXPECT_EQ(HitRules::StrikeArmour(A::Fire, A::Null, taken, 3), R::Holds);
+    EXPECT_EQ(HitRules::StrikeArmour(A::Default, A::Null, taken, 3), R::Holds);
+    EXPECT_EQ(HitRules::StrikeArmour(A::Default, A::Explosion, taken, 3), R::BlastThrough);
+    EXPECT_EQ(taken, 2);  // the blast is not one of the hits it stops
+    EXPECT_EQ(HitRules::StrikeArmour(A::Freeze, A::Null, taken, 3), R::GivesWay);
+}

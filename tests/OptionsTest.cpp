@@ -96,6 +96,7 @@ TEST(Options, NumbersAreFiniteDecimalsInTheirStatedRange) {
         {{"--set", "Level= 3"}, "whole number from -2147483648 to 2147483647"},
         {{"--set", "Level=0x10"}, "got 'Level=0x10'"},
         {{"--data-dir", ""}, "--data-dir takes a folder name, got an empty one"},
+        {{"--scene", ""}, "--scene takes a scene's name, got an empty one"},
         {{"--ads", "maybe"}, "--ads takes ready, none or fail, got 'maybe'"},
         {{"--opponent", "HARD"}, "--opponent takes easy, normal or hard, got 'HARD'"},
         {{"--duels", "0"}, "--duels takes a whole number of duels from 1 to 10000, got '0'"},

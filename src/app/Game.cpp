@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/DataFolder.h"
 #include "app/DuelAutoPlayer.h"
 #include "app/PageStatus.h"
 #include "app/ReplayShelf.h"
@@ -370,19 +371,31 @@ int RunningGame::Start() {
         o.ads = replay.ads;
     }
     dataDir = DataDir(o);
-    Log::OpenFile(dataDir + "/" + settings.value("logFile", "game.log"));
+    const std::string logName = DataFileName(settings, "logFile", "game.log");
+    const std::string saveName = DataFileName(settings, "saveFile", "save.db");
+    const std::string analyticsName = DataFileName(settings, "analyticsFile", "analytics.jsonl");
+    // A folder asked for by name that cannot hold the save would have the session played for
+    // nothing; without one the player's own folder is used whatever its state.
+    if (!o.dataDir.empty() && !replaying)
+        if (std::string problem = DataFolderProblem(dataDir, saveName); !problem.empty()) {
+            std::fprintf(stderr,
+                         "spear-ragdoll: --data-dir takes a folder the game can write to, got "
+                         "'%s' (%s)\n",
+                         dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+    Log::OpenFile(dataDir + "/" + logName);
 
     if (replaying) {
         scratchStore = std::make_unique<MemoryStore>();
         for (auto& [key, value] : replay.startKeys) scratchStore->SetInt(key, value);
         Prefs::Install(scratchStore.get());
     } else {
-        store = SqliteStore::Open(dataDir + "/" + settings.value("saveFile", "save.db"));
+        store = SqliteStore::Open(dataDir + "/" + saveName);
         Prefs::Install(store.get());
         store->OnCommitFailed(ShowSaveFailure);
     }
-    analytics = std::make_unique<JsonLinesAnalytics>(
-        dataDir + "/" + settings.value("analyticsFile", "analytics.jsonl"));
+    analytics = std::make_unique<JsonLinesAnalytics>(dataDir + "/" + analyticsName);
     Analytics::Install(analytics.get());
 
     // The promotion catalogue and pictures come over the network through this one.

@@ -114,6 +114,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, std::string& error) 
         } else if (a == "--scene") {
             if (!need(i, 1)) return ParseResult::Error;
             o.scene = argv[++i];
+            if (o.scene.empty()) {
+                // An empty name would quietly start the usual scene instead.
+                error = "--scene takes a scene's name, got an empty one";
+                return ParseResult::Error;
+            }
         } else if (a == "--duration") {
             if (!need(i, 1)) return ParseResult::Error;
             if (!ParseDecimal(argv[++i], 0, kMaxSeconds, o.duration) || o.duration <= 0) {

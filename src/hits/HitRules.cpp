@@ -140,6 +140,12 @@ bool Wounds(TYPE_COLLISION part) {
     }
 }
 
+ArmourHit StrikeArmour(TYPE_ARROW kind, TYPE_ARROW second, int& taken, int lasts) {
+    if (kind == TYPE_ARROW::Explosion || second == TYPE_ARROW::Explosion)
+        return ArmourHit::BlastThrough;
+    return ++taken == lasts ? ArmourHit::GivesWay : ArmourHit::Holds;
+}
+
 void Strike(HitTarget& target, const Hit& hit) {
     if (!GAME_ASSERT(Wounds(hit.part))) return;
     if (hit.part == TYPE_COLLISION::HEAD)

@@ -3,7 +3,8 @@
 // life and kills when none is left, unless the spear freezes (the body freezes and a later
 // hit shatters it). Every hit costs a life, and the spear's kind and its second kind add
 // their effects: ice freezes, fire burns, poison poisons, an explosion blows the body apart.
-// Upper arms, shins, feet and the rest only hold the projectile.
+// Upper arms, shins, feet and the rest only hold the projectile. Armour (a helmet, a shield)
+// stops a number of hits and then gives way, except an explosion, which goes through it.
 //
 // The rules speak to the struck character through HitTarget, which the characters' base
 // implements, so they sit below every kind of character and know none of them.
@@ -52,4 +53,13 @@ namespace HitRules {
 bool Wounds(TYPE_COLLISION part);
 // One projectile on a part that wounds.
 void Strike(HitTarget& target, const Hit& hit);
+
+enum class ArmourHit {
+    Holds,        // the projectile glances off
+    GivesWay,     // this was the last hit it takes; the projectile glances off
+    BlastThrough  // the wearer takes the explosion; the projectile flies on
+};
+// A projectile of these kinds on armour that has taken `taken` hits (counted here) of the
+// `lasts` it takes.
+ArmourHit StrikeArmour(TYPE_ARROW kind, TYPE_ARROW second, int& taken, int lasts);
 }  // namespace HitRules

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -407,6 +411,45 @@ bool Engine::ReadPixel(int x, int y, Color& out) {
     return true;
 }
 
+namespace {
+#ifndef __EMSCRIPTEN__
+// Rows of 8-bit RGB into an open PNG writer; false if libpng gave up on the way.
+bool WriteRows(png_structp png, png_infop info, const SDL_Surface& rgb) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(rgb.w), png_uint_32(rgb.h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < rgb.h; ++y)
+        png_write_row(png,
+                      static_cast<png_const_bytep>(rgb.pixels) + size_t(y) * size_t(rgb.pitch));
+    png_write_end(png, nullptr);
+    return true;
+}
+#endif
+
+// A screenshot is a tool's picture, not an archive: written with zlib's fastest level and one
+// cheap filter, it saves several times faster than with the image library's own settings.
+bool SavePng(const SDL_Surface& rgb, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return IMG_SavePNG(const_cast<SDL_Surface*>(&rgb), path.c_str()) == 0;
+#else
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (info) {
+        png_init_io(png, file);
+        ok = WriteRows(png, info, rgb);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+#endif
+}
+}  // namespace
+
 bool Engine::SaveScreenshot(const std::string& path) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
@@ -418,12 +461,13 @@ bool Engine::SaveScreenshot(const std::string& path) {
         SDL_RenderSetLogicalSize(m.renderer, 0, 0);
         SDL_GetRendererOutputSize(m.renderer, &w, &h);
     }
-    // Read in the PNG's own byte order, so that saving it makes no converted copy.
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // Read in the PNG's own byte order, so that saving it makes no converted copy; the frame
+    // is opaque, so it keeps no alpha.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = shot &&
-              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+              SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                    shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+              SavePng(*shot, path);
     if (m.heldWidth > 0) SDL_RenderSetLogicalSize(m.renderer, m.heldWidth, m.heldHeight);
     if (!ok) Log::Error("Cannot save screenshot " + path + ": " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);

@@ -4,6 +4,7 @@
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "hits/HitRules.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -84,12 +85,13 @@ void Item::OnTriggerEnter(GameObject& other) {
 }
 
 void Item::TakeHit(ArrowControl& arrow) {
-    if (arrow.mType == TYPE_ARROW::Explosion || arrow.mSubType == TYPE_ARROW::Explosion) {
-        // The blast goes through: the wearer blows up, the projectile flies on.
+    const HitRules::ArmourHit result =
+        HitRules::StrikeArmour(arrow.mType, arrow.mSubType, mNumBeHit, numberAttack);
+    if (result == HitRules::ArmourHit::BlastThrough) {
         if (CharacterBase* wearer = mCharacter.get()) wearer->Explostion(false);
         return;
     }
-    if (++mNumBeHit == numberAttack) {
+    if (result == HitRules::ArmourHit::GivesWay) {
         CharacterBase* wearer = mCharacter.get();
         const bool knockedOff =
             IsHelmet(type) || (wearer && wearer->GetCharType() == CHAR_TYPE::ENEMY);
