@@ -1,9 +1,10 @@
 // The save under a kill at any moment: a short seeded run that buys, claims and levels is
 // killed (strace's fault injection) before each of its writes to disk in turn. The run is
 // deterministic, so kill point N stops it at the same place every time. After each kill the
-// save must open as it is, and from one kill point to the next the save moves by whole changes
-// only: coins are never spent without what they bought, a claim never lacks its bonus, a level
-// never comes without its reward, and nothing once kept goes back.
+// save must open as it is and the game start on it without an error, and from one kill point
+// to the next the save moves by whole changes only: coins are never spent without what they
+// bought, a claim never lacks its bonus, a level never comes without its reward, and nothing
+// once kept goes back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,7 +40,22 @@ std::string Strace() {
     return {};
 }
 
-// strace running the game with `traceArgs`, its output in `dir`/out.txt.
+// Starts `args`, its output and errors going to `out`.
+pid_t Spawn(std::vector<std::string> args, const fs::path& out) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return failed ? -1 : pid;
+}
+
+// strace running the seeded run with `traceArgs`, its output in `dir`/out.txt.
 pid_t StartTraced(const fs::path& dir, std::vector<std::string> traceArgs) {
     fs::create_directories(dir);
     std::vector<std::string> args = {Strace(), "-f", "-qq"};
@@ -47,18 +63,14 @@ pid_t StartTraced(const fs::path& dir, std::vector<std::string> traceArgs) {
     args.push_back(GAME_BINARY);
     args.insert(args.end(), kRun.begin(), kRun.end());
     args.insert(args.end(), {"--data-dir", (dir / "data").string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return failed ? -1 : pid;
+    return Spawn(std::move(args), dir / "out.txt");
+}
+
+// The game started again on the killed run's save, for a moment.
+pid_t StartAgain(const fs::path& dir) {
+    return Spawn(
+        {GAME_BINARY, "--headless", "--duration", "0.5", "--data-dir", (dir / "data").string()},
+        dir / "again.txt");
 }
 
 std::string ReadText(const fs::path& path) {
@@ -149,13 +161,13 @@ std::string WrongStep(const State& a, const State& b, Seen& seen) {
             return key + " went back from " + std::to_string(value) + " to " +
                    std::to_string(Get(b, key));
     const int coins = Get(b, "Coin") - Get(a, "Coin");
-    bool bought = false;
+    bool gained = false;  // something owned, or more spears of a kind
     for (const auto& [key, value] : b)
         if ((Owns(key) && value > Get(a, key)) ||
             (std::find(std::begin(kPacks), std::end(kPacks), key) != std::end(kPacks) &&
              value > Get(a, key)))
-            bought = true;
-    if (coins < 0 && !bought) return std::to_string(-coins) + " coins spent on nothing";
+            gained = true;
+    if (coins < 0 && !gained) return std::to_string(-coins) + " coins spent on nothing";
     seen.purchases += coins < 0;
     for (const auto& [key, value] : b)
         if (key.rfind("claim_", 0) == 0 && value == 1 && Get(a, key) != 1) {
@@ -163,7 +175,8 @@ std::string WrongStep(const State& a, const State& b, Seen& seen) {
             ++seen.claims;
         }
     if (Get(b, "Level") > Get(a, "Level") && Get(a, "Level") > 0) {
-        if (coins <= 0) return "level " + std::to_string(Get(b, "Level")) + " without its reward";
+        if (coins <= 0 && !gained)
+            return "level " + std::to_string(Get(b, "Level")) + " without its reward";
         ++seen.levels;
     }
     return {};
@@ -190,7 +203,12 @@ TEST(SaveKillSweep, AKillBeforeAnyWriteLosesNothingPaidForAndNothingGoesBack) {
     ASSERT_GT(writes, 100) << ReadText(root / "whole" / "out.txt");
 
     std::vector<KillPoint> points(static_cast<size_t>(writes));
-    std::map<pid_t, int> running;  // child → its kill point
+    // Each kill point: the run killed there, its save read, then the game started on it.
+    struct Child {
+        int point;
+        bool again;
+    };
+    std::map<pid_t, Child> running;
     int next = 1;
     while (next <= writes || !running.empty()) {
         while (next <= writes && int(running.size()) < kParallelRuns) {
@@ -199,20 +217,32 @@ TEST(SaveKillSweep, AKillBeforeAnyWriteLosesNothingPaidForAndNothingGoesBack) {
             const pid_t pid =
                 StartTraced(root / std::to_string(next), {"-o", "/dev/null", "-e", when});
             ASSERT_GT(pid, 0);
-            running[pid] = next++;
+            running[pid] = {next++, false};
         }
         int status = 0;
         const pid_t done = waitpid(-1, &status, 0);
         ASSERT_TRUE(running.count(done));
-        const int n = running[done];
+        const Child child = running[done];
         running.erase(done);
-        KillPoint& point = points[size_t(n - 1)];
-        point.write = n;
-        const fs::path dir = root / std::to_string(n);
+        KillPoint& point = points[size_t(child.point - 1)];
+        const fs::path dir = root / std::to_string(child.point);
+        if (child.again) {
+            const std::string again = ReadText(dir / "again.txt");
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+                again.find("[error]") != std::string::npos)
+                point.fault += "the game started again on it ended with status " +
+                               std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ": " +
+                               again.substr(0, 300);
+            fs::remove_all(dir);
+            continue;
+        }
+        point.write = child.point;
         if (ReadText(dir / "out.txt").find("autoplay:") != std::string::npos)
             point.fault = "the run was not killed: it made fewer writes than the whole run";
         ReadSave(dir, point);
-        fs::remove_all(dir);
+        const pid_t pid = StartAgain(dir);
+        ASSERT_GT(pid, 0);
+        running[pid] = {child.point, true};
     }
     fs::remove_all(root);
 
