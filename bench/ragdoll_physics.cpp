@@ -6,6 +6,9 @@
 // are stepped in turns (each first every other step), so each size prints our full step (posing,
 // step, sweep, contacts, write-back) against the bare step, for the median of five rounds:
 //   ragdolls N: ours X ms, raw Y ms, ratio R (rounds lowest-highest)
+// The sizes up to 200 start stacked in rows of 40; last, 300 start side by side in one row, as
+// the game spreads its characters:
+//   ragdolls 300 in one row: ...
 // Heap allocations during our steps once warm, and how far apart the two worlds end (they stay
 // bit for bit alike), go to stderr.
 #include <box2d/box2d.h>
@@ -156,13 +159,22 @@ constexpr int kPartCount = sizeof(kParts) / sizeof(kParts[0]);
 constexpr Vec2 kRootBox{0.1f, 0.1f};
 constexpr Vec2 kGroundBox{1.2f, 0.3f};
 
-Vec2 StartOf(int i) {
+// Where ragdolls start: stacked, rows of 40 above each other (Box2D's own pairs grow about
+// quadratically as the piles meet), or all in one row, as the game spreads its characters.
+enum class Layout { Stacked, OneRow };
+
+Vec2 StartOf(int i, Layout layout) {
+    if (layout == Layout::OneRow) return {i * 0.5f, 1.5f + (i % 3) * 0.35f};
     return {(i % 40) * 0.5f, 1.5f + (i / 40) * 1.6f + (i % 3) * 0.35f};
 }
 float GroundX(int i) {
     return -1 + i * kGroundBox.x;
 }
-constexpr int kGroundCount = 19;
+// Ground boxes from x = -1 to past the last ragdoll.
+int GroundCount(int n, Layout layout) {
+    const float last = layout == Layout::OneRow ? (n - 1) * 0.5f : 19.5f;
+    return int(std::ceil((last + 2) / kGroundBox.x)) + 1;
+}
 
 void AddShape(GameObject& o, Shape shape, Vec2 size, Vec2 offset) {
     if (shape == Shape::Box) {
@@ -187,12 +199,12 @@ struct Part {
     const PartShape* def = nullptr;
 };
 
-void BuildOurs(World& world, int n, std::vector<Part>& parts) {
+void BuildOurs(World& world, int n, Layout layout, std::vector<Part>& parts) {
     Physics2D::ResetLayerCollisions();
     // The game's matrix: parts meet neither each other nor the root bodies.
     Physics2D::IgnoreLayerCollision(kPartLayer, kPartLayer);
     Physics2D::IgnoreLayerCollision(kPartLayer, kRootLayer);
-    for (int g = 0; g < kGroundCount; ++g) {
+    for (int g = 0; g < GroundCount(n, layout); ++g) {
         GameObject& ground = world.CreateObject("ground");
         ground.transform().SetPosition({GroundX(g), 0, 0});
         ground.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Static);
@@ -200,7 +212,7 @@ void BuildOurs(World& world, int n, std::vector<Part>& parts) {
     }
     for (int i = 0; i < n; ++i) {
         GameObject& root = world.CreateObject("character");
-        Vec2 at = StartOf(i);
+        Vec2 at = StartOf(i, layout);
         root.transform().SetPosition({at.x, at.y, 0});
         if (i % 2) root.transform().SetEulerAngles({0, 180, 0});  // facing left
         root.layer = kRootLayer;
@@ -255,11 +267,11 @@ void AddRawFixture(b2Body* body, const b2Shape& shape, int layer) {
 // (polygons before circles), the masses, then the hinges. Bodies stand at the objects'
 // starting poses, shapes where the objects show them (mirrored ones mirrored), hinges with
 // sorted (and mirrored) limits.
-std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts) {
+std::vector<b2Body*> BuildRaw(b2World& raw, const std::vector<Part>& parts, int groundCount) {
     b2BodyDef anchor;
     raw.CreateBody(&anchor);
     std::vector<b2Body*> grounds, bodies;
-    for (int g = 0; g < kGroundCount; ++g) {
+    for (int g = 0; g < groundCount; ++g) {
         b2BodyDef def;
         def.position.Set(GroundX(g), 0);
         grounds.push_back(raw.CreateBody(&def));
@@ -357,13 +369,13 @@ struct Round {
     float drift;  // how far apart any part of the two worlds ends
 };
 
-Round RunRound(int n, int steps) {
+Round RunRound(int n, Layout layout, int steps) {
     World world;
     std::vector<Part> parts;
     parts.reserve(size_t(n) * (kPartCount + 1));
-    BuildOurs(world, n, parts);
+    BuildOurs(world, n, layout, parts);
     b2World raw(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
-    const std::vector<b2Body*> rawBodies = BuildRaw(raw, parts);
+    const std::vector<b2Body*> rawBodies = BuildRaw(raw, parts, GroundCount(n, layout));
     const float dt = world.time.deltaTime;
     world.Step();  // makes every body, fixture and hinge
     raw.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
@@ -401,29 +413,33 @@ Round RunRound(int n, int steps) {
             drift};
 }
 
+// Five rounds of n ragdolls; a busy machine slows single rounds of either world, so the
+// median round is the figure.
+void Measure(int n, Layout layout, const char* label) {
+    const int steps = 300, rounds = 5;
+    std::vector<Round> all;
+    for (int r = 0; r < rounds; ++r) all.push_back(RunRound(n, layout, steps));
+    std::sort(all.begin(), all.end(),
+              [](const Round& a, const Round& b) { return a.ours / a.raw < b.ours / b.raw; });
+    const Round& m = all[rounds / 2];
+    std::printf("ragdolls %d%s: ours %.3f ms, raw %.3f ms, ratio %.2f (rounds %.2f-%.2f)\n", n,
+                label, m.ours, m.raw, m.ours / m.raw, all.front().ours / all.front().raw,
+                all.back().ours / all.back().raw);
+    std::fflush(stdout);
+    float drift = 0;
+    long long allocations = 0;
+    for (const Round& r : all) drift = std::max(drift, r.drift), allocations += r.allocations;
+    std::fprintf(stderr,
+                 "ragdolls %d%s: %lld heap allocations in %d steps of ours (%d bodies), "
+                 "parts at most %.6f apart\n",
+                 n, label, allocations, rounds * steps, m.bodies, drift);
+}
+
 }  // namespace
 
-// A busy machine slows single rounds of either world: the median round is the figure.
 int main() {
-    const int steps = 300, rounds = 5;
-    for (int n : {10, 25, 50, 100, 200}) {
-        std::vector<Round> all;
-        for (int r = 0; r < rounds; ++r) all.push_back(RunRound(n, steps));
-        std::sort(all.begin(), all.end(),
-                  [](const Round& a, const Round& b) { return a.ours / a.raw < b.ours / b.raw; });
-        const Round& m = all[rounds / 2];
-        std::printf("ragdolls %d: ours %.3f ms, raw %.3f ms, ratio %.2f (rounds %.2f-%.2f)\n", n,
-                    m.ours, m.raw, m.ours / m.raw, all.front().ours / all.front().raw,
-                    all.back().ours / all.back().raw);
-        std::fflush(stdout);
-        float drift = 0;
-        long long allocations = 0;
-        for (const Round& r : all) drift = std::max(drift, r.drift), allocations += r.allocations;
-        std::fprintf(stderr,
-                     "ragdolls %d: %lld heap allocations in %d steps of ours (%d bodies), "
-                     "parts at most %.6f apart\n",
-                     n, allocations, rounds * steps, m.bodies, drift);
-    }
+    for (int n : {10, 25, 50, 100, 200}) Measure(n, Layout::Stacked, "");
+    Measure(300, Layout::OneRow, " in one row");
     Physics2D::ResetLayerCollisions();
     return 0;
 }

@@ -25,7 +25,8 @@ async function measure(browser, url, cap) {
         get: () => module,
         set: (m) => {
           module = m;
-          Object.defineProperty(m, 'maxDrawnPixels', { get: () => cap, set: () => {} });
+          if (m && !Object.getOwnPropertyDescriptor(m, 'maxDrawnPixels'))
+            Object.defineProperty(m, 'maxDrawnPixels', { get: () => cap, set: () => {} });
         },
       });
     }, cap);

@@ -140,6 +140,25 @@ TEST_F(InterfaceFlow, SoundAndMusicChoicesSurviveARestart) {
     EXPECT_TRUE(Shown("ToggleMusic")->GetComponent<UIToggle>()->isOn());
 }
 
+// A quick double tap on a switch flips it once, as it presses a button once; a second tap a
+// moment later flips it back.
+TEST_F(InterfaceFlow, ADoubleTapOnASwitchFlipsItOnce) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnSettings");
+    for (const char* toggle :
+         {"ToggleSound", "ToggleMusic", "ToggleSlowMotion", "ToggleVibration"}) {
+        SCOPED_TRACE(toggle);
+        const bool was = Shown(toggle)->GetComponent<UIToggle>()->isOn();
+        const auto before = store.AllEntries();
+        DoubleTap(toggle);
+        Seconds(1);
+        EXPECT_NE(Shown(toggle)->GetComponent<UIToggle>()->isOn(), was);
+        EXPECT_NE(store.AllEntries(), before) << "the choice was not stored";
+        TapAndSettle(toggle);
+        EXPECT_EQ(Shown(toggle)->GetComponent<UIToggle>()->isOn(), was);
+    }
+}
+
 TEST_F(InterfaceFlow, TheBossAnnouncementSlidesInPausesASecondAndLeaves) {
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");

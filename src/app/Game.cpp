@@ -417,7 +417,7 @@ int RunningGame::Start() {
     engine.KeepPicturesIn(dataDir + "/pictures",
                           uintmax_t(settings.value("pictureCacheMegabytes", 64, 1, 4096)) << 20);
     // A phone's full pixel ratio costs more drawing than its frame has time for.
-    Host::LimitPagePixels(settings.value("pageMaxDrawnPixels", 1500000, 1, 100000000));
+    Host::LimitPagePixels(settings.value("pageMaxDrawnPixels", 1000000, 1, 100000000));
     if (!engine.Init({o.headless, o.width, o.height, "Spear Ragdoll"})) return 1;
     stats.Mark("engine");
     if (const int largest = engine.LargestTexture(); o.width > largest || o.height > largest) {

@@ -494,7 +494,7 @@ void UISystem::EndPress(const Vec2& p) {
     if (button && hit.button == button.get())
         Click(*button);
     else if (toggle && hit.toggle == toggle.get())
-        toggle->SetIsOn(!toggle->isOn());
+        Flip(*toggle);
 }
 
 void UISystem::CancelPress() {
@@ -528,6 +528,13 @@ void UISystem::Click(UIButton& button) {
     if (now - button.lastClick_ < UIButton::doubleTapSeconds) return;
     button.lastClick_ = now;
     button.onClick.Invoke();
+}
+
+void UISystem::Flip(UIToggle& toggle) {
+    const double now = world_.time.time;
+    if (now - toggle.lastFlip_ < UIButton::doubleTapSeconds) return;
+    toggle.lastFlip_ = now;
+    toggle.SetIsOn(!toggle.isOn());
 }
 
 void UISystem::ReleaseButton() {

@@ -195,7 +195,8 @@ class UIButton : public Component {
     const Sprite* restSprite_ = nullptr;
 };
 
-// A switch: a click flips isOn, shows or hides graphic and tells the listeners.
+// A switch: a click flips isOn, shows or hides graphic and tells the listeners. A double tap
+// flips it once, as it clicks a button once.
 class UIToggle : public Component {
   public:
     UIEvent<bool> onValueChanged;
@@ -208,7 +209,9 @@ class UIToggle : public Component {
     void OnEnable() override;
 
   private:
+    friend class UISystem;
     bool isOn_ = true;
+    double lastFlip_ = -1e9;  // world time of the last flip by a press
 };
 
 // A horizontal slider: pressing or dragging on it sets the value from the pointer's x.

@@ -109,6 +109,7 @@ class UISystem final : public WorldSystem {
     void PressButton(UIButton& button);
     // Tells the button's listeners, unless it was clicked a moment ago.
     void Click(UIButton& button);
+    void Flip(UIToggle& toggle);
     void ReleaseButton();
     void SlideTo(UISlider& slider, const Vec2& p);
     void Drag(UIScrollView& scroll, const Vec2& p);
