@@ -142,7 +142,7 @@ class Play {
     void SpawnRunner() {
         GameObject* o = pool().Spawn(GameConfig::TextTanker);
         o->transform().SetPosition(
-            {GameManager::screenSzie.x, gm_->spear->transform().position().y - 0.3f, 0});
+            {GameManager::screenSzie().x, gm_->spear->transform().position().y - 0.3f, 0});
         auto* runner = o->GetComponent<CharRun>();
         runner->Init();
         Hardy(*runner);

@@ -308,7 +308,7 @@ TEST_F(ArcherTest, AThawedArcherShowsTheNormalLookAgain) {
 TEST_F(ArcherTest, AnArcherPushedPastTheRightEdgeGoesBackToThePoolUnpaid) {
     Character& a = Spawn({2, 0, 0});
     world.Step();
-    a.transform().SetPosition({GameManager::screenSzie.x + a.horzLimit() + 0.5f, 0, 0});
+    a.transform().SetPosition({GameManager::screenSzie().x + a.horzLimit() + 0.5f, 0, 0});
     world.Step();
     EXPECT_FALSE(a.gameObject().activeSelf());
     EXPECT_FALSE(pool->IsSpawned(a.gameObject()));

@@ -62,7 +62,7 @@ struct RunCarry : SceneFixture {
         ASSERT_EQ(gm().gameState, GAME_STATE::PLAYING);
         pool = world->FindPool(GameConfig::TextPool);
     }
-    Lancor& thrower() const { return *gm().spear; }
+    Lancor& thrower() const { return *gm().thrower(); }
     ArrowControl& ShootAt(const Vec3& at) {
         ArrowControl& arrow = Fly(*pool, GameConfig::TextArrow, at, nullptr);
         Step(12);

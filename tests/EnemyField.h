@@ -30,7 +30,6 @@ struct EnemyField : testing::Test {
         RegisterEnemyPrefabs();
         Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
         Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);
-        RunView::screenSzie = {8.889f, 5, 0};
     }
     void TearDown() override { engine.reset(); }
 };

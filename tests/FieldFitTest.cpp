@@ -25,10 +25,10 @@ struct FieldFit : SceneFixture {
         store.SetInt("Level", level);
         Load("SinglePlayer");
     }
-    float HalfWidth() const { return GameManager::screenSzie.x; }
+    float HalfWidth() const { return GameManager::screenSzie().x; }
     // The thrower's body and his tile are on the screen.
     void ExpectThrowerInside() const {
-        Lancor& thrower = *GameManager::Instance()->spear;
+        ThrowerBase& thrower = *GameManager::Instance()->spear;
         EXPECT_GE(thrower.ragdoll.part(RagdollPart::Body)->transform().position().x - 0.3f,
                   -HalfWidth());
         ASSERT_NE(thrower.carried.land.get(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(FieldFit, EverySpawnAndStationIsInsideTheViewAtEveryShape) {
             SCOPED_TRACE(at);
             LoadAt(s.w, s.h, level);
             EXPECT_NEAR(HalfWidth(), 5.f * std::max(float(s.w) / s.h, 4.f / 3), 1e-3);
-            EXPECT_NEAR(GameManager::screenSzie.y, 5.f, 1e-3);  // the scenery's height
+            EXPECT_NEAR(GameManager::screenSzie().y, 5.f, 1e-3);  // the scenery's height
             for (GameObject* station : gm().arrayPositionMagic)
                 EXPECT_LE(station->transform().position().x + 0.3f, HalfWidth());
             ExpectThrowerInside();

@@ -287,7 +287,7 @@ TEST_F(ArenaTest, AStarCrossesFromEitherEdgeAndGivesASpecialKindToWhoeverCatches
         star->Init();
         const Vec3 p = star->transform().position();
         sides.insert(p.x);
-        EXPECT_NEAR(std::fabs(p.x), RunView::screenSzie.x, 1e-4);
+        EXPECT_NEAR(std::fabs(p.x), Field::screenSzie().x, 1e-4);
         EXPECT_FLOAT_EQ(star->speed, p.x < 0 ? -4.f : 4.f);  // heading across
         EXPECT_GE(p.y, -2);
         EXPECT_LT(p.y, 5);

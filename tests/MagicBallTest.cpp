@@ -108,7 +108,7 @@ TEST_F(MagicBallTest, ABezierObjectLaysTenMarkersOnceWhenFirstEnabled) {
 }
 
 TEST_F(MagicBallTest, AFreezingBallOnThePlayerFreezesThenKillsIt) {
-    Lancor& player = *gm->spear;
+    Lancor& player = *gm->thrower();
     ASSERT_TRUE(player.IsAlive());
     const Vec3 torso = player.ragdoll.part(RagdollPart::Body)->transform().position();
     MagicBall& ball =

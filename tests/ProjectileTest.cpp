@@ -26,7 +26,7 @@ struct ProjectileTest : testing::Test {
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         run = &world.CreateObject("Run").AddComponent<FieldRun>();
         FillProjectileTables(*run);
-        RunView::screenSzie = {8.9f, 5, 0};
+        Field::screenSzie() = {8.9f, 5, 0};
     }
 
     template <class T>

@@ -35,7 +35,7 @@ struct RunRestart : SceneFixture {
     }
     // The thrower dies and drops off the screen, however long that takes.
     void ThrowerFalls() {
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         thrower.Dead();
         if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
         for (int i = 0; i < 60 * 10 && thrower.gameObject().activeSelf() &&

@@ -66,7 +66,7 @@ struct RunnerTest : EnemyField {
     }
 
     // As the session spawns one: at the right edge, just below the player's height.
-    CharRun& Spawn(bool boss = false, float x = GameManager::screenSzie.x) {
+    CharRun& Spawn(bool boss = false, float x = GameManager::screenSzie().x) {
         GameObject* o = pool->Spawn(GameConfig::TextTanker);
         o->transform().SetPosition({x, player->transform().position().y - 0.3f, 0});
         auto* runner = o->GetComponent<CharRun>();

@@ -369,7 +369,7 @@ struct ThrowerHitTest : SessionTest {
         SessionTest::SetUp();
         Start();
         gm->Play();
-        thrower = gm->spear;
+        thrower = gm->thrower();
     }
     ArrowControl* Spear(TYPE_ARROW kind) {
         GameObject* o = world->FindPool(GameConfig::TextPool)->Spawn(GameConfig::TextSpear);

@@ -76,7 +76,7 @@ TEST_F(ShieldOffer, TheShieldStopsTheHitsItIsMadeForThenIsGone) {
     TapAndSettle("BtnShieldYes");
     Item* shield = HeldShield();
     ASSERT_NE(shield, nullptr);
-    Lancor& thrower = *gm().spear;
+    Lancor& thrower = *gm().thrower();
     const Vec3 at = shield->transform().position();
     for (int hit = 1; hit <= shield->numberAttack; ++hit) {
         SCOPED_TRACE(hit);

@@ -386,7 +386,7 @@ TEST_F(DressedRun, AThrowersOwnSteepThrowLeavesItsHelmetOn) {
     TapAndSettle("Armor_ArmorHead1Buy");
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    Lancor& thrower = *gm().spear;
+    Lancor& thrower = *gm().thrower();
     auto helmetWorn = [&] {
         for (Item* item : thrower.carried.Items())
             if (item && item->type == ItemType::ArmorHead1 &&
@@ -513,7 +513,7 @@ TEST_F(Shop, ANewBestScoreUnlocksItsBowWithoutAReload) {
     const ShopItemData& flame = *ShopCatalogue::Find(ShopCatalogue::Get().bows, 2);
     TapAndSettle("BtnPlay");
     gm().AddScore(flame.scoreUnlock);
-    Lancor& thrower = *gm().spear;
+    Lancor& thrower = *gm().thrower();
     thrower.Dead();
     if (thrower.carried.land) thrower.carried.land->gameObject().SetActive(false);
     for (int i = 0; i < 600 && !IsShown("BtnResultPlay"); ++i) Step();

@@ -41,7 +41,7 @@ struct SpearButtons : SceneFixture {
     static int Left(TYPE_ARROW kind) { return Prefs::GetInt(std::string(EnumName(kind))); }
     // A finger throws one spear up the field and waits until the next one is in hand.
     void Throw() {
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         for (int i = 0; i < 180 && !thrower.mIsHaveArrow; ++i) Step();
         Vec3 press, pull;
         const Vec3 far = thrower.transform().position() + Vec3(6, 2, 0);

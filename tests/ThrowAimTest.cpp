@@ -57,7 +57,7 @@ TEST_F(ThrowAim, AFingerThatJumpsThrowsAlongTheArcItLastShowed) {
         Load("SinglePlayer");
         if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
         TapAndSettle("BtnPlay");
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         Input::PointerDown(d.path.front());
         Step();
         for (size_t i = 1; i < d.path.size(); ++i) {
@@ -115,7 +115,7 @@ TEST_F(ThrowAim, AnAimLetGoDuringAPauseIsNotThrownByTheTapThatResumes) {
         Load("SinglePlayer");
         if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
         TapAndSettle("BtnPlay");
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         PressAndPull();
         ASSERT_TRUE(thrower.lineObjectList[0]->activeSelf()) << "aiming";
         c.hold(*this);
@@ -154,7 +154,7 @@ TEST_F(ThrowAim, TheDotsFollowTheArcToTheFarEdgeOfTheField) {
         Load("SinglePlayer");
         if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
         TapAndSettle("BtnPlay");
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         const Vec2 press{s.w / 2.f, 300};
         Input::PointerDown(press);
         Step();
@@ -209,7 +209,7 @@ TEST_F(ThrowAim, LettingGoBackAtThePressCancelsTheThrow) {
         store.SetInt("Fire", 2);
         TapAndSettle("BtnPlay");
         TapAndSettle("ArrowSelect1");
-        Lancor& thrower = *gm().spear;
+        Lancor& thrower = *gm().thrower();
         ASSERT_EQ(thrower.mSpearType, TYPE_ARROW::Fire);
         Camera* cam = Camera::main();
         const Vec3 pressAt{0, 0, 0};

@@ -82,13 +82,13 @@ TEST(ResizeCamera, ATenUnitBackgroundOnATwoToOneScreenGivesTenByFive) {
     cam.AddComponent<Camera>();
     cam.AddComponent<ResizeCamera>().bgResize = &picture;
     cam.SetActive(true);
-    EXPECT_EQ(GameManager::screenSzie, Vec3(10, 5, 0));
+    EXPECT_EQ(GameManager::screenSzie(), Vec3(10, 5, 0));
     EXPECT_EQ(cam.GetComponent<Camera>()->orthographicSize, 5);
     EXPECT_EQ(cam.transform().position(), Vec3(0, 0, -10));
     // The session controller, built after the camera, reads the same bounds back.
     world.CreateObject("GameManager").AddComponent<GameManager>();
-    EXPECT_NEAR(GameManager::screenSzie.x, 10, 1e-4);
-    EXPECT_NEAR(GameManager::screenSzie.y, 5, 1e-4);
+    EXPECT_NEAR(GameManager::screenSzie().x, 10, 1e-4);
+    EXPECT_NEAR(GameManager::screenSzie().y, 5, 1e-4);
 }
 
 TEST(BackGround, ShowsOneThemeOnAllThreePictures) {

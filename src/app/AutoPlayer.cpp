@@ -11,7 +11,7 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "player/Lancor.h"
+#include "player/ThrowerBase.h"
 #include "session/GameManager.h"
 
 void AutoPlayer::BeforeStep() {
@@ -123,8 +123,8 @@ CharacterBase* AutoPlayer::PickTarget(Vec3& head) const {
             continue;
         Vec3 p = e->ragdoll.part(RagdollPart::Head)->transform().TransformPoint({0, 0.28f, 0});
         // A player aims only at what the screen shows.
-        if (std::fabs(p.x) > GameManager::screenSzie.x ||
-            std::fabs(p.y) > GameManager::screenSzie.y)
+        if (std::fabs(p.x) > GameManager::screenSzie().x ||
+            std::fabs(p.y) > GameManager::screenSzie().y)
             continue;
         float d = std::fabs(p.x - gm->spear->transform().position().x);
         if (d < best) best = d, head = p, found = e;
@@ -147,7 +147,7 @@ void AutoPlayer::TrackTarget() {
 
 void AutoPlayer::Throw() {
     GameManager* gm = GameManager::Instance();
-    Lancor* thrower = gm->spear;
+    ThrowerBase* thrower = gm->spear;
     if (!thrower) return;
     if (mFinger.Throwing()) {
         mFinger.StepThrow();
@@ -168,7 +168,7 @@ void AutoPlayer::Throw() {
 // frames the bot spends dragging.
 constexpr float kWindUpSeconds = 0.12f + 16 / 60.f;
 
-bool AutoPlayer::PlanThrow(const Lancor& thrower, const Vec3& aimAt, float angleError,
+bool AutoPlayer::PlanThrow(const ThrowerBase& thrower, const Vec3& aimAt, float angleError,
                            float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity) {
     if (!thrower.posInitArrow || !thrower.body1) return false;
     PlanThrow(thrower.transform().position(), thrower.body1->transform(), *thrower.posInitArrow,

@@ -18,7 +18,7 @@
 class CharacterBase;
 class GameObject;
 class GameManager;
-class Lancor;
+class ThrowerBase;
 class ShopControl;
 class Transform;
 
@@ -45,7 +45,7 @@ class AutoPlayer {
     // flies at target along the ballistic arc, turned by angleError degrees and scaled in
     // strength by speedScale. False when the thrower has no hand or torso to aim with.
     // A moving target (velocity in units per second) is led by the spear's flight time.
-    static bool PlanThrow(const Lancor& thrower, const Vec3& target, float angleError,
+    static bool PlanThrow(const ThrowerBase& thrower, const Vec3& target, float angleError,
                           float speedScale, Vec3& press, Vec3& pull, Vec2 targetVelocity = {});
     // The same for any right-facing thrower: where it stands, its turning upper body and the
     // hand point that holds the spear.

@@ -76,7 +76,7 @@ class SessionShop : public Component, public ShopSession {
   private:
     static Lancor* Thrower() {
         GameManager* gm = GameManager::Instance();
-        return gm ? gm->spear : nullptr;
+        return gm ? gm->thrower() : nullptr;
     }
 };
 

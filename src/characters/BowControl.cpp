@@ -79,7 +79,7 @@ void BowControl::Init(CHAR_TYPE charType) {
 void BowControl::OnUpdate() {
     ArmReleasedArrow();
     DrawBowString();  // the string is in the bow's own space: it follows the bow
-    if (transform().position().y < -RunView::screenSzie.y) gameObject().SetActive(false);
+    if (transform().position().y < -Field::screenSzie().y) gameObject().SetActive(false);
     if (!character || character->state == CHAR_STATE::FREEZE || !character->IsAlive()) return;
     Run* run = Run::Current();
     if (!run) return;

@@ -13,7 +13,7 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "player/ArrowControl.h"
-#include "player/Lancor.h"
+#include "player/ThrowerBase.h"
 #include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/LandControl.h"
@@ -134,7 +134,7 @@ void CharRun::OnUpdate() {
     // The root never falls: the torso carries the ragdoll's root body.
     const GameObject* torso = ragdoll.part(P::Body);
     const Vec3 p = torso ? torso->transform().position() : transform().position();
-    if (p.y < -RunView::screenSzie.y) {
+    if (p.y < -Field::screenSzie().y) {
         GoBackToPool();
         return;
     }
@@ -147,7 +147,7 @@ void CharRun::OnUpdate() {
         transform().Translate(transform().rotation() * Vec3(-1, 0, 0) * dt * speed);
 
     Run* run = Run::Current();
-    Lancor* player = run ? run->spear : nullptr;
+    CharacterBase* player = run ? run->spear : nullptr;
     if (player && !mIsAttack &&
         std::abs(player->transform().position().x - transform().position().x) <= kReach) {
         mIsRun = false;

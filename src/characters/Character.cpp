@@ -52,8 +52,8 @@ bool IsPlaying() {
 
 void Character::OnCreate() {
     if (bowControl) mBowRotOrg = bowControl->transform().localRotation();
-    mVertLimit = RunView::screenSzie.y + 0.5f;
-    mHorzLimit = RunView::screenSzie.x + 0.5f;
+    mVertLimit = Field::screenSzie().y + 0.5f;
+    mHorzLimit = Field::screenSzie().x + 0.5f;
 }
 
 // ---- A new life ----
@@ -143,7 +143,7 @@ void Character::OnUpdate() {
     // A fallen body (or a live archer pushed aside) that has left the screen goes home.
     GameObject* torso = ragdoll.part(P::Body);
     const Vec3 p = torso ? torso->transform().position() : transform().position();
-    if (p.y < -(RunView::screenSzie.y + mVertLimit) || p.x > RunView::screenSzie.x + mHorzLimit)
+    if (p.y < -(Field::screenSzie().y + mVertLimit) || p.x > Field::screenSzie().x + mHorzLimit)
         GoBackToPool();
     if (!IsPlaying()) return;
     const float dt = world().time.deltaTime;

@@ -153,7 +153,7 @@ bool MagicControl::IsOffScreen() const {
     // The root stays where it was put; a dead caster's torso is what falls away.
     const GameObject* torso = ragdoll.part(P::Body);
     const Vec3 p = torso ? torso->transform().position() : transform().position();
-    return p.y < -RunView::screenSzie.y || p.x > RunView::screenSzie.x;
+    return p.y < -Field::screenSzie().y || p.x > Field::screenSzie().x;
 }
 
 void MagicControl::GoBackToPool() {

@@ -4,10 +4,11 @@
 
 #include <vector>
 
+#include "config/Field.h"
 #include "config/Port.h"
 #include "platform/Graphics.h"
 
-class Duel : public Pluggable<Duel> {
+class Duel : public Pluggable<Duel>, public Field {
   public:
     virtual ~Duel() = default;
 

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "config/Enums.h"
+#include "config/Field.h"
 #include "config/Port.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 
 class CharacterBase;
 class GameObject;
-class Lancor;
 class LineRenderer;
+class ThrowerBase;
 
 // A look: pictures by part index and the helmet that comes with it.
 struct Skin {
@@ -23,14 +24,10 @@ struct Skin {
     ItemType helmetType = ItemType(0);
 };
 
-struct RunView {
-    // World position of the screen's top-right corner: x and y are the half-width and
-    // half-height of the view, the bottom edge is at -y. The camera fit keeps it current.
-    static inline Vec3 screenSzie{8.889f, 5.f, 0};
-
+struct RunView : Field {
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
-    Lancor* spear = nullptr;                           // the player's thrower
+    ThrowerBase* spear = nullptr;                      // the player's thrower
     LineRenderer* line = nullptr;                      // the drag line
     GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
     GameObject* particleGold = nullptr;

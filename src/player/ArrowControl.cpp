@@ -106,7 +106,7 @@ void ArrowControl::TurnAlongVelocity(bool keepMirror) {
 
 bool ArrowControl::IsOutOfScreen() const {
     Vec3 p = transform().position();
-    return p.y < -RunView::screenSzie.y || p.x > RunView::screenSzie.x;
+    return p.y < -Field::screenSzie().y || p.x > Field::screenSzie().x;
 }
 
 void ArrowControl::OnUpdate() {

@@ -190,7 +190,7 @@ void Lancor::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the character is.
     const GameObject* torso = ragdoll.part(P::Body);
     const Transform& falling = torso ? torso->transform() : transform();
-    if (falling.position().y >= -RunView::screenSzie.y) return;
+    if (falling.position().y >= -Field::screenSzie().y) return;
     Reset();
     Run* run = Run::Current();
     if (run && run->OnThrowerFell()) {

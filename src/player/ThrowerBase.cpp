@@ -204,7 +204,7 @@ void ThrowerBase::LaunchSpear(ArrowControl& spear) {
 void ThrowerBase::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
     const float step =
-        PreviewDotStep(lineObjectList.size(), HandX(), mVelocity.x, RunView::screenSzie.x);
+        PreviewDotStep(lineObjectList.size(), HandX(), mVelocity.x, Field::screenSzie().x);
     ShowPreviewDots(lineObjectList, step, [this](float space) { return CalculatePoint(space); });
 }
 

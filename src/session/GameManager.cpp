@@ -38,14 +38,6 @@ void GameManager::OnCreate() {
     if (spear) mPosHomePlayer = mPosOrgPlayer = spear->transform().position();
     colorZeroAlpha = {127, 127, 127, 0};
     colorActivated = {47, 47, 47, 255};
-    // The camera fit runs first (its object is built before this one), so this agrees with it.
-    if (Camera* cam = Camera::main()) {
-        screenSzie = cam->ScreenToWorldPoint({float(Screen::width), 0});
-        // Below 4:3 the view is taller than the field (the scenery's height): the field ends
-        // where a 4:3 view of its width would.
-        screenSzie.y = std::min(screenSzie.y, screenSzie.x / Screen::kNarrowestAspect);
-    }
-    screenSzie.z = 0;
     if (ClaimFirst()) {
         Run::Plug(this);
     } else
@@ -84,13 +76,18 @@ void GameManager::LoadData() {
     ResetLevelCounters();
 }
 
+Lancor* GameManager::thrower() const {
+    return dynamic_cast<Lancor*>(spear);
+}
+
 void GameManager::PutThrowerBack() {
-    if (!spear) return;
-    spear->transform().SetPosition(mPosOrgPlayer);
-    spear->transform().SetEulerAngles({0, 0, 0});
-    spear->lifeCur = spear->life = GameConfig::health;
-    spear->Init();
-    if (LandControl* land = spear->carried.land.get())
+    Lancor* lancor = thrower();
+    if (!lancor) return;
+    lancor->transform().SetPosition(mPosOrgPlayer);
+    lancor->transform().SetEulerAngles({0, 0, 0});
+    lancor->lifeCur = lancor->life = GameConfig::health;
+    lancor->Init();
+    if (LandControl* land = lancor->carried.land.get())
         land->Init(land->transform().position(), true);
 }
 
@@ -179,7 +176,7 @@ void GameManager::Play() {
 }
 
 void GameManager::OnUpdate() {
-    if (screenSzie != mFittedTo) FitToScreen();
+    if (screenSzie() != mFittedTo) FitToScreen();
     if (gameState != GAME_STATE::PLAYING) return;
     Interstitials::NotePlay(world().time.deltaTime);
     if (mIsLevelToAnnounce) {
@@ -250,8 +247,9 @@ void GameManager::ShowPanelRevive() {
 }
 
 bool GameManager::CanOfferShield() const {
-    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && spear && spear->IsAlive() &&
-           !spear->HasShield();
+    const Lancor* lancor = thrower();
+    return gameState == GAME_STATE::PLAYING && !mIsShieldOffered && lancor && lancor->IsAlive() &&
+           !lancor->HasShield();
 }
 
 bool GameManager::OfferShield() {
@@ -262,7 +260,7 @@ bool GameManager::OfferShield() {
 }
 
 void GameManager::GiveShield() {
-    if (spear) spear->AddShield();
+    if (Lancor* lancor = thrower()) lancor->AddShield();
     gameState = GAME_STATE::PLAYING;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Singleton.h"
 
+class Lancor;
 class Tutorial;
 
 class GameManager : public Component, public Singleton<GameManager>, public Run {
@@ -92,6 +93,9 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void OnLevelGoalsMet() override;
     void OnLevelUnlocked(LevelBonusType bonus, int amount) override;
     void OnLevelStarted(int number) override;
+
+    // The player's thrower as the session knows it (gameplay sees the base, `spear`).
+    Lancor* thrower() const;
 
     // Read by tests and the overlay.
     int numberEnemy() const { return mNumberEnemy; }

@@ -16,8 +16,8 @@ void GameManager::AddMagicStation(GameObject* station) {
 }
 
 void GameManager::FitToScreen() {
-    mFittedTo = screenSzie;
-    const float left = -screenSzie.x + throwerEdgeMargin;
+    mFittedTo = screenSzie();
+    const float left = -screenSzie().x + throwerEdgeMargin;
     const Vec3 home{std::max(mPosHomePlayer.x, left), mPosHomePlayer.y, mPosHomePlayer.z};
     const Vec3 shift = home - mPosOrgPlayer;
     mPosOrgPlayer = home;
@@ -26,7 +26,7 @@ void GameManager::FitToScreen() {
         if (LandControl* land = spear->carried.land.get())
             land->transform().SetPosition(land->transform().position() + shift);
     }
-    const float right = screenSzie.x - enemyEdgeMargin;
+    const float right = screenSzie().x - enemyEdgeMargin;
     for (auto& [station, at] : mStationHomes)
         station->transform().SetPosition({std::min(at.x, right), at.y, at.z});
     MoveEnemiesInside();
@@ -34,7 +34,7 @@ void GameManager::FitToScreen() {
 
 // Archers and casters stand where they came; a narrower screen would leave them out of reach.
 void GameManager::MoveEnemiesInside() {
-    const float right = screenSzie.x - enemyEdgeMargin;
+    const float right = screenSzie().x - enemyEdgeMargin;
     for (auto& ref : lstEnemy) {
         CharacterBase* e = ref.get();
         if (!e || !e->IsAlive() || dynamic_cast<CharRun*>(e)) continue;

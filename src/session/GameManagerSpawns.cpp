@@ -37,9 +37,9 @@ void GameManager::SpawnArcher(bool isBoss) {
     const float playerY = spear ? spear->transform().position().y : 0.f;
     // Never past the right edge, where no spear reaches (4:3 ends at x = 6.67).
     const float right = std::max(GameConfig::limitLeftX,
-                                 std::min(GameConfig::limitRightX, screenSzie.x - enemyEdgeMargin));
+                                 std::min(GameConfig::limitRightX, screenSzie().x - enemyEdgeMargin));
     o->transform().SetPosition({Random::Range(GameConfig::limitLeftX, right),
-                                Random::Range(playerY, screenSzie.y - 1.5f), 0});
+                                Random::Range(playerY, screenSzie().y - 1.5f), 0});
     archer->Init(CHAR_TYPE::ENEMY);
     archer->SetBoss(isBoss);
     if (spear && spear->lifeCur <= 2 && Random::Range(0, 11) <= 6) archer->AddItem(ItemType::Apple);
@@ -53,7 +53,7 @@ void GameManager::SpawnRunner(bool isBoss) {
     CharRun* runner = o ? o->GetComponent<CharRun>() : nullptr;
     if (!runner) return;
     const float playerY = spear ? spear->transform().position().y : 0.f;
-    o->transform().SetPosition({screenSzie.x, playerY - 0.3f, 0});
+    o->transform().SetPosition({screenSzie().x, playerY - 0.3f, 0});
     runner->Init();
     runner->SetBoss(isBoss);
     if (!HasEnemy(runner)) lstEnemy.push_back(Ref<CharacterBase>(runner));

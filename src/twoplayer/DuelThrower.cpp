@@ -110,7 +110,7 @@ void DuelThrower::CheckFall() {
     // The torso carries the ragdoll's root body: where it is, the thrower is.
     const GameObject* torso = ragdoll.part(P::Body);
     const Transform& falling = torso ? torso->transform() : transform();
-    if (falling.position().y >= -TwoPlayerManager::screenSzie.y) return;
+    if (falling.position().y >= -TwoPlayerManager::screenSzie().y) return;
     Reset();
     Init(playerNum);
 }

@@ -61,7 +61,7 @@ void SpearTwoPlayer::OnUpdate() {
     }
     if (isCollision) return;
     const Vec3 p = transform().position();
-    if (p.y < -TwoPlayerManager::screenSzie.y || p.x > TwoPlayerManager::screenSzie.x) Reset();
+    if (p.y < -TwoPlayerManager::screenSzie().y || p.x > TwoPlayerManager::screenSzie().x) Reset();
 }
 
 void SpearTwoPlayer::SetCollider(Transform& /*part*/, bool /*isCollisionTrap*/) {

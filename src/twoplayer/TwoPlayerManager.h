@@ -24,9 +24,6 @@ class TrapControl;
 
 class TwoPlayerManager : public Component, public Singleton<TwoPlayerManager>, public Duel {
   public:
-    // The camera fit keeps the screen corner for single player and duel alike.
-    static inline Vec3& screenSzie = RunView::screenSzie;
-
     LancorPlayer1* player1 = nullptr;
     LancorPlayer2* player2 = nullptr;
     std::vector<const Sprite*> arrSpriteArrow;     // spear looks by kind + 1

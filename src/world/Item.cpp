@@ -45,7 +45,7 @@ void Item::SetOwner(CharacterBase* character) {
 }
 
 void Item::OnUpdate() {
-    if (transform().position().y < -RunView::screenSzie.y) Reset();
+    if (transform().position().y < -Field::screenSzie().y) Reset();
 }
 
 void Item::OnTriggerEnter(GameObject& other) {

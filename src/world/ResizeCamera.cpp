@@ -29,7 +29,7 @@ void ResizeCamera::Resize() {
     Vec3 pos = transform().position();
     transform().SetPosition({bg.position().x, (std::fabs(b) - h / 2) * s, pos.z});
     const Vec3 half{h * aspect / 2, h / 2, 0};  // the field: the scenery's height
-    RunView::screenSzie = half;
+    Field::screenSzie() = half;
     if (auto* theme = bgResize->gameObject().GetComponent<BackGround>())
         theme->FitWidth(2 * half.x);
 }

@@ -13,7 +13,7 @@
 void StarControl::Init() {
     const int a = Random::Range(0, 2);
     const int b = Random::Range(-2, 5);
-    transform().SetPosition({RunView::screenSzie.x * float(2 * a - 1), float(b), 0});
+    transform().SetPosition({Field::screenSzie().x * float(2 * a - 1), float(b), 0});
     speed = float(8 * a - 4);
     gameObject().SetActive(true);
 }
@@ -22,7 +22,7 @@ void StarControl::OnUpdate() {
     if (const Duel* duel = Duel::Current(); !duel || !duel->Playing()) return;
     transform().Translate({-speed * world().time.deltaTime, 0, 0});
     const float x = transform().position().x;
-    if (x < -RunView::screenSzie.x || x > RunView::screenSzie.x) gameObject().SetActive(false);
+    if (x < -Field::screenSzie().x || x > Field::screenSzie().x) gameObject().SetActive(false);
 }
 
 void StarControl::OnTriggerEnter(GameObject& other) {

@@ -33,7 +33,7 @@ void TextDamage::InitHeadline(const Vec3& position, const std::string& text) {
     if (textMesh) {
         const float size = mSize > 0 ? mSize : textMesh->characterSize;
         const float half = 0.3f * size * scale * float(text.size());
-        const float edge = std::max(RunView::screenSzie.x - half, 0.f);
+        const float edge = std::max(Field::screenSzie().x - half, 0.f);
         at.x = std::clamp(at.x, -edge, edge);
     }
     Show(at, text, color, scale);
