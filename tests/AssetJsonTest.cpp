@@ -81,6 +81,29 @@ TEST_F(AssetJsonTest, WhatTheGameCannotDoWithoutStopsItNamingFileAndPlace) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(AssetJsonTest, ANumberOutsideItsRangeIsSaidWithTheRangeAndTheNumber) {
+    const AssetJson settings = AssetJson::Parse(
+        R"({"fixedStepSeconds": 0, "maxStepsPerFrame": 1e300, "scale": 1e300, "rate": 30,
+            "lifetime": -2})",
+        "assets/config/settings.json");
+    EXPECT_EQ(settings.value("fixedStepSeconds", 0.02f, 0.001f, 0.1f), 0.02f);
+    EXPECT_EQ(settings.value("maxStepsPerFrame", 5, 1, 60), 5);
+    EXPECT_EQ(settings.value("scale", 1.f), 1.f);
+    EXPECT_EQ(settings.value("rate", 1.f, 0.f, 30.f), 30.f);  // the bounds belong to the range
+    const std::vector<std::string> expected = {
+        "assets/config/settings.json: fixedStepSeconds: expected a finite number between 0.001 "
+        "and 0.1, got 0; using 0.02",
+        "assets/config/settings.json: maxStepsPerFrame: expected a whole number between 1 and "
+        "60, got 1e+300; using 5",
+        "assets/config/settings.json: scale: expected a number between -3.4e+38 and 3.4e+38, got "
+        "1e+300; using 1"};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(FailureOf([&] { settings["lifetime"].get(0.001f, 60.f); }),
+              "assets/config/settings.json: lifetime: expected a finite number between 0.001 and "
+              "60, got -2");
+    EXPECT_EQ(settings["rate"].get(0, 100), 30);
+}
+
 TEST_F(AssetJsonTest, ADefaultSectionNamesItsPlaceInTheFile) {
     const AssetJson archer = AssetJson::Parse(R"({"bow": {}})", "assets/prefabs/archer.json");
     const AssetJson effects = archer.value("effects", AssetJson::object());

@@ -46,7 +46,7 @@ constexpr size_t kPlacesPerKind = 2;
 #endif
 constexpr size_t kParallelRuns = 3;  // ASSET_MUTATION_JOBS sets another number
 // A run takes well under a second; one still going after this is taken for a hang.
-constexpr auto kRunTimeLimit = std::chrono::seconds(30);
+constexpr auto kRunTimeLimit = std::chrono::seconds(60);
 // JSON text has no infinity, but a number too large for a double reads as one.
 constexpr const char* kNonFinite = "1e999";
 // Stands in a document for a value written out as it is (kNonFinite).

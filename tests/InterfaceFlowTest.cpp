@@ -388,6 +388,24 @@ TEST_F(InterfaceFlow, TheRewardBoxIgnoresTapsWhileItMoves) {
     EXPECT_FALSE(IsShown("GoldReward")) << "the burst is over and ready for the next reward";
 }
 
+TEST_F(InterfaceFlow, ALevelsItemRewardIsShownAndClaimedAfterTheNextLevelHasBegun) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    Level& finished = LevelManager::Instance()->getCurrentLevel();
+    finished.bonusType = LevelBonusType::Helmet_Level3;
+    finished.bonus = 1;
+    const int number = store.GetInt("Level");
+    LevelManager::Instance()->UnLockLevel();  // the box opens, then the next level replaces this one
+    ASSERT_EQ(store.GetInt("Level"), number + 1);
+    ASSERT_TRUE(IsShown("PanelReward"));
+    Seconds(1);
+    Tap("PanelReward");
+    EXPECT_EQ(ui().panelReward->txtRewards->text, "Helmet Level 3");
+    Seconds(2);
+    Tap("PanelReward");
+    EXPECT_EQ(store.GetInt("ArmorHead3"), 1);
+}
+
 TEST_F(InterfaceFlow, ClaimingAHelmetRewardStoresItsFlagAndAnUnknownOneNothing) {
     ToSinglePlayerMenu();
     ClaimLevelReward(LevelBonusType::Helmet_Level3, 1);

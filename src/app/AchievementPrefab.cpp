@@ -37,8 +37,7 @@ Achievement ReadAchievement(const AssetJson& j) {
     a.iosID = j.value("iosID", "");
     if (const std::string picture = j.value("picture", ""); !picture.empty())
         a.avatar.push_back(Sprites::Get(picture));
-    a.bonus = j["bonus"].get<int>();
-    if (a.bonus < 0) j["bonus"].Fail("a bonus of 0 coins or more");
+    a.bonus = j["bonus"].get(0, 1000000);
     for (const AssetJson& c : j["conditions"].elements()) a.conditions.push_back(ReadCondition(c));
     return a;
 }

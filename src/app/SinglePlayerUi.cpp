@@ -12,6 +12,7 @@
 #include "shop/ArrowSelect.h"
 #include "shop/ShopCatalogue.h"
 #include "ui/BackKey.h"
+#include "ui/CoinFlight.h"
 #include "ui/PanelDaily.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
@@ -44,6 +45,11 @@ PanelInGame& WireInGame(Wiring& w) {
     panel.txtMission = w.text(o, "txtMission");
     panel.txtLevel = w.text(o, "txtLevelInGame");
     panel.txtNotification = w.text(o, "txtNotification");
+    auto& flight = w.part("CoinFliers").AddComponent<CoinFlight>();
+    flight.counterIcon = &w.part("CoinIcon").transform();
+    flight.txtCoin = panel.txtCoin;
+    for (int i = 0; i < 8; ++i) flight.pictures.push_back(&w.part("CoinFly" + std::to_string(i)));
+    panel.coinFlight = &flight;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "ArrowSelect" + std::to_string(i);
         auto& button = w.part(name).AddComponent<ArrowSelect>();

@@ -6,6 +6,7 @@
 
 #include "config/Enums.h"
 #include "config/Port.h"
+#include "platform/Math.h"
 
 // The rewarded videos whose outcome a screen shows.
 enum class VideoReward { Revive, Shield, DoubleCoins };
@@ -24,6 +25,8 @@ class Screens : public Pluggable<Screens> {
     virtual void UpdateLevelInGame() = 0;  // the goal text changed
     virtual void ShowScore(int score) = 0;
     virtual void ShowCoins(int coins) = 0;
+    // Coins earned at a world point (a kill): they fly to the counter, which then reads `coins`.
+    virtual void CoinsEarnedAt(const Vec3& where, int earned, int coins) = 0;
     virtual void ShowNotice(const std::string& text) = 0;   // the in-game banner
     virtual void ShowMessage(const std::string& text) = 0;  // the message box
     // A rewarded video ended, watched to the end or not.

@@ -125,8 +125,7 @@ AnimationClip ParseClip(const json& j) {
             clip.events.begin(), clip.events.end(),
             [](const AnimationEventKey& a, const AnimationEventKey& b) { return a.t < b.t; });
     }
-    clip.length = j.contains("length") ? j["length"].get<float>() : lastKey;
-    if (clip.length < 0) j["length"].Fail("a length of 0 or more");
+    clip.length = j.contains("length") ? j["length"].get(0.f, 3600.f) : lastKey;
     return clip;
 }
 

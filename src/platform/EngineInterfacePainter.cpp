@@ -93,8 +93,12 @@ void Engine::Impl::DrawUiSprite(const Sprite& sprite, bool preserveAspect, const
         // shrinks, at the stepped height, and scaled.
         int w = box.w, h = box.h;
         if (!AtOwnSize(scale)) {
+            // Squashed one way (a coin turning), the picture is made at its own shape and
+            // drawn squashed: made at the box's, the drawing would keep its shape and be cut.
+            const float across = scale.x == scale.y ? box.w * float(px) / box.h
+                                                    : float(px) * (hi.x - lo.x) / (hi.y - lo.y);
             h = px;
-            w = std::max(1, int(std::lround(box.w * float(px) / box.h)));
+            w = std::max(1, int(std::lround(across)));
         }
         SDL_Texture* tex = SpriteTexture(sprite, w, h, false);
         Blit(tex, {0, 0, std::max(1, int(std::lround(w * fill))), h},

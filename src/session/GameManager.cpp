@@ -11,6 +11,7 @@
 #include "platform/Ads.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -210,12 +211,21 @@ void GameManager::AddScore(int add) {
     StepDifficulty();
 }
 
-void GameManager::AddCoin(int add) {
+void GameManager::Credit(int add) {
     coin = Counters::Add(coin, add);
     coinInRound = Counters::Add(coinInRound, add);
-    if (Screens* screens = Screens::Current()) screens->ShowCoins(coinInRound);
     Prefs::SetInt(GameConfig::TextCoin, coin);
     if (ShopControl* shop = ShopControl::Instance()) shop->SetCoin();
+}
+
+void GameManager::AddCoin(int add) {
+    Credit(add);
+    if (Screens* screens = Screens::Current()) screens->ShowCoins(coinInRound);
+}
+
+void GameManager::AddCoinFrom(int add, const Vec3& where) {
+    Credit(add);
+    if (Screens* screens = Screens::Current()) screens->CoinsEarnedAt(where, add, coinInRound);
 }
 
 void GameManager::PauseRun() {
@@ -297,10 +307,10 @@ void GameManager::GameOver() {
 void GameManager::OnKill(const Kill& kill) {
     // Its coins, its counts and what they unlock are kept together.
     Prefs::Batch paid;
-    for (int i = 0; i < kill.Pay(); ++i) {
-        AddScore(1);
-        AddCoin(1);
-    }
+    for (int i = 0; i < kill.Pay(); ++i) AddScore(1);
+    // They fly to the counter from over the body.
+    const Vec3 body = kill.enemy ? kill.enemy->transform().position() : Vec3{};
+    AddCoinFrom(kill.Pay(), body + Vec3(0, 0.5f, 0));
     if (LevelManager* lm = LevelManager::Instance()) {
         if (!kill.boss) lm->AddValue(kill.kind, 1);
         lm->CheckLevel();
@@ -345,7 +355,9 @@ void GameManager::OnLevelUnlocked(LevelBonusType bonus, int amount) {
         if (Screens* screens = Screens::Current()) screens->showReward();
     } else {
         gameState = GAME_STATE::PLAYING;
-        AddCoin(amount);
+        // From the middle of the view: the level itself pays.
+        Camera* camera = Camera::main();
+        AddCoinFrom(amount, camera ? camera->transform().position() * Vec3(1, 1, 0) : Vec3{});
     }
     canInitBoss = false;
     mIsHaveBoss = false;

@@ -57,6 +57,8 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void InitBoss();
     void AddScore(int add);
     void AddCoin(int add);
+    // Coins earned at a world point: the counter shows them arriving from there.
+    void AddCoinFrom(int add, const Vec3& where);
     // A caster station where the field is 16:9; on narrower screens it moves in from the edge.
     void AddMagicStation(GameObject* station);
     // Moves the thrower, the stations and the standing enemies into a view of a new shape.
@@ -109,6 +111,8 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     bool mIsHaveBoss = false;
 
   private:
+    // The coins go to the run and the save; the counter is told how apart.
+    void Credit(int add);
     bool mIsShieldOffered = false;  // this run's shield offer was opened
     void StepDifficulty();
     void SpawnArcher(bool isBoss);

@@ -11,6 +11,7 @@
 #include "session/GameManager.h"
 #include "shop/ArrowSelect.h"
 #include "shop/SpearSlots.h"
+#include "ui/CoinFlight.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -51,7 +52,17 @@ void PanelInGame::updateLevel() {
 }
 
 void PanelInGame::SetCoin(int coin) {
-    if (txtCoin) txtCoin->text = std::to_string(coin);
+    if (coinFlight)
+        coinFlight->Show(coin);
+    else if (txtCoin)
+        txtCoin->text = std::to_string(coin);
+}
+
+void PanelInGame::CoinsFrom(const Vec2& screen, int earned, int coin) {
+    if (coinFlight)
+        coinFlight->Fly(screen, earned, coin);
+    else
+        SetCoin(coin);
 }
 
 void PanelInGame::SetScore(int score) {

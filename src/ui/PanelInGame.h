@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class ArrowSelect;
+class CoinFlight;
 class GameObject;
 class UIText;
 
@@ -19,11 +21,14 @@ class PanelInGame : public Component {
     UIText* txtLevel = nullptr;  // "LEVEL n" over the goals
     UIText* txtNotification = nullptr;
     std::array<ArrowSelect*, 3> arrArrowButton{};
-    GameObject* btnShield = nullptr;  // opens the shield offer, once per run
+    GameObject* btnShield = nullptr;   // opens the shield offer, once per run
+    CoinFlight* coinFlight = nullptr;  // coins on their way to txtCoin
 
     void Init();
     void updateLevel();
     void SetCoin(int coin);
+    // `earned` coins fly from this screen point to the counter, which then reads `coin`.
+    void CoinsFrom(const Vec2& screen, int earned, int coin);
     void SetScore(int score);
     void Pause();
     void ShieldOffer();

@@ -67,7 +67,12 @@ void PanelReward::OnCreate() {
 void PanelReward::init() {
     if (animBox) animBox->SetEnabled(false);
     if (achievemen) achievemen->SetActive(false);
-    if (LevelManager* lm = LevelManager::Instance()) mCurLevel = &lm->getCurrentLevel();
+    if (LevelManager* lm = LevelManager::Instance()) {
+        const Level& finished = lm->getCurrentLevel();
+        mBonusType = finished.bonusType;
+        mBonus = finished.bonus;
+        mRewardName = finished.GetRewardString();
+    }
     Ref<PanelReward> self(this);
     if (animBox) {
         animBox->transform().SetLocalScale({0, 0, 0});
@@ -110,8 +115,10 @@ void PanelReward::openBox() {
     if (animBox) animBox->Play(txtAnimOpenBox);
     if (achievemen) {
         achievemen->transform().SetLocalScale({0, 0, 0});
-        if (txtRewards && mCurLevel)
-            txtRewards->text = std::to_string(mCurLevel->bonus) + "<color=#FFED00FF> GOLD</color>";
+        if (txtRewards)
+            txtRewards->text = mBonusType == LevelBonusType::Gold
+                                   ? std::to_string(mBonus) + "<color=#FFED00FF> GOLD</color>"
+                                   : mRewardName;
         achievemen->SetActive(true);
         Ref<PanelReward> self(this);
         Tweens::Scale(achievemen->transform(), {1, 1, 1}, kRevealSeconds)
@@ -128,7 +135,7 @@ void PanelReward::activeParticle() {
 }
 
 void PanelReward::Claim() {
-    if (mCurLevel) ClaimLevelReward(mCurLevel->bonusType, mCurLevel->bonus);
+    ClaimLevelReward(mBonusType, mBonus);
     if (UIManager* ui = UIManager::Instance(); ui && ui->panelReward) ui->panelReward->Back();
     ShowRewardParticles();
 }

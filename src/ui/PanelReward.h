@@ -10,7 +10,6 @@
 
 class Animator;
 class GameObject;
-class Level;
 class UIText;
 
 enum class Step : int32_t { Open_Box = 0, Claim_reward = 1, Finish = 2 };
@@ -27,7 +26,11 @@ class PanelReward : public Component {
     GameObject* achievemen = nullptr;  // the revealed reward
     UIText* txtRewards = nullptr;
     std::string txtAnimOpenBox = "open_box";
-    Level* mCurLevel = nullptr;
+    // The finished level's reward, copied when the box opens: the level itself is replaced by
+    // the next one while the box is still up.
+    LevelBonusType mBonusType = LevelBonusType::Gold;
+    int mBonus = 0;
+    std::string mRewardName;
     Step step = Step::Open_Box;
     bool canClick = false;
 

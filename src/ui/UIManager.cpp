@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "session/Tutorial.h"
@@ -122,6 +123,14 @@ void UIManager::ShowScore(int score) {
 
 void UIManager::ShowCoins(int coins) {
     if (panelInGame) panelInGame->SetCoin(coins);
+}
+
+void UIManager::CoinsEarnedAt(const Vec3& where, int earned, int coins) {
+    if (!panelInGame) return;
+    Camera* camera = Camera::main();
+    const Vec2 from = camera ? camera->WorldToScreenPoint(where)
+                             : Vec2(Screen::width / 2.f, Screen::height / 2.f);
+    panelInGame->CoinsFrom(from, earned, coins);
 }
 
 void UIManager::ShowNotice(const std::string& text) {

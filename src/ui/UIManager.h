@@ -55,6 +55,7 @@ class UIManager : public Component, public Singleton<UIManager>, public Screens 
     void UpdateLevelInGame() override;
     void ShowScore(int score) override;
     void ShowCoins(int coins) override;
+    void CoinsEarnedAt(const Vec3& where, int earned, int coins) override;
     void ShowNotice(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void VideoOutcome(VideoReward reward, bool watched) override;
