@@ -374,6 +374,11 @@ TEST(AssetMutation, DamageThatOnceCrashedTheGameEndsItCleanly) {
         // A part renamed: its children name a parent that is not there.
         {"prefabs/ragdoll.json", "/parts/5/name", "\"arm\"", 1,
          "prefabs/ragdoll.json: parts[6].parent: no part is named \"rightArm\""},
+        // A leaf part renamed away, and the body hung from its own head.
+        {"prefabs/ragdoll.json", "/parts/8/name", "\"thumb\"", 1,
+         "prefabs/ragdoll.json: parts: no part is named \"rightFinger\", which every figure needs"},
+        {"prefabs/ragdoll.json", "/parts/9/parent", "\"head\"", 1,
+         "prefabs/ragdoll.json: parts[0].parent: the part hangs from itself through its parents"},
         {"config/fonts.json", "/default", "5", 0,
          "config/fonts.json: default: expected a string, got 5; using", drawn},
         {"config/particles.json", "/presets/blood/emitters/0/lifetime", "1e300", 0,

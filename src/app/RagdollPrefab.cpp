@@ -48,6 +48,24 @@ const RagdollLayout& RagdollLayout::Get() {
                 throw AssetError(doc["parts"][i]["parent"].where() + ": no part is named \"" +
                                  parent + "\"");
         }
+        // Every character is built from all the parts, each hung below the figure's root.
+        for (size_t k = 0; k < kRagdollParts; ++k) {
+            const std::string_view name = PartName(RagdollPart(k));
+            auto named = [&](const RagdollPartLayout& p) { return p.name == name; };
+            if (std::none_of(l.parts.begin(), l.parts.end(), named))
+                throw AssetError(doc["parts"].where() + ": no part is named \"" +
+                                 std::string(name) + "\", which every figure needs");
+        }
+        for (size_t i = 0; i < l.parts.size(); ++i) {
+            std::string above = l.parts[i].parent;
+            for (size_t steps = 0; !above.empty(); ++steps) {
+                if (steps == l.parts.size())
+                    throw AssetError(doc["parts"][i]["parent"].where() +
+                                     ": the part hangs from itself through its parents");
+                auto named = [&](const RagdollPartLayout& p) { return p.name == above; };
+                above = std::find_if(l.parts.begin(), l.parts.end(), named)->parent;
+            }
+        }
         // A thrower's cape, outside the shared parts.
         if (doc.contains("shawl")) {
             l.shawl = read(doc["shawl"]);
