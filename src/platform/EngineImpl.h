@@ -58,7 +58,7 @@ struct TurnKey {
 struct TurnKeyHash {
     size_t operator()(const TurnKey& k) const {
         return TextureKeyHash()({k.sprite, k.width, k.height, k.mirrored}) ^
-               (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) << 33);
+               (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) * size_t(0x9E3779B97F4A7C15ull));
     }
 };
 struct TurnedPicture {

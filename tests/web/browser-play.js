@@ -244,6 +244,9 @@ async function play(browser) {
   // hidden tab and nothing moves behind the cover while the page goes on drawing its frames.
   // Turned back, the pause panel waits for the player.
   const rotateShown = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'flex');
+  // An arrow may have ended the run meanwhile: answer its offer first, so the phone is
+  // turned in play.
+  await playUntil((s) => s.state === 'playing', 60);
   await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
   check(await rotateShown(), 'held upright, the page asks to turn the phone');
   s = await waitFor((s) => s.state === 'paused', 'the run to pause behind the cover');
@@ -259,10 +262,14 @@ async function play(browser) {
   check((await audio()) === 'suspended', 'the covered page is silent');
   await page.setViewport(phone);
   check(!(await rotateShown()), 'turned sideways, the cover is gone');
-  s = await waitFor((s) => s.buttons.BtnResume && s.frames > covered.frames, 'the pause panel after turning back');
-  check(s.state === 'paused', 'the run waits on its pause panel');
+  // Turned in play, the pause panel waits; an offer that came up in the last moment before
+  // the turn comes back as it was.
+  const offerCovered = Boolean(covered.buttons.BtnReviveYes);
+  s = await waitFor((s) => (offerCovered ? s.buttons.BtnReviveYes : s.buttons.BtnResume) && s.frames > covered.frames,
+                    offerCovered ? 'the revive offer after turning back' : 'the pause panel after turning back');
+  check(s.state === 'paused', offerCovered ? 'the run waits on its revive offer' : 'the run waits on its pause panel');
   check((await audio()) === 'running', 'the sound comes back');
-  await tapButton('BtnResume');
+  if (!offerCovered) await tapButton('BtnResume');
   // An arrow on its way when the phone was turned may end the run as it resumes.
   check((await playUntil((s) => s.state === 'playing', 60)).state === 'playing', 'the run plays on');
 
