@@ -456,13 +456,13 @@ TEST_F(ThrowerHitTest, TornHingesComeBackAsTheRagdollFileDescribesThem) {
         if (!tuning.contains("hinge")) continue;
         const HingeJoint2D* h = ragdoll.hinge(*PartNamed(name)).get();
         ASSERT_NE(h, nullptr) << name;
-        const AssetJson& spec = tuning["hinge"];
-        EXPECT_EQ(h->connectedBody.get(), ragdoll.body(*PartNamed(spec["to"].get<std::string>())))
+        const AssetJson& hinge = tuning["hinge"];
+        EXPECT_EQ(h->connectedBody.get(), ragdoll.body(*PartNamed(hinge["to"].get<std::string>())))
             << name;
-        EXPECT_EQ(h->useLimits, spec.contains("limits")) << name;
-        if (spec.contains("limits")) {
-            EXPECT_EQ(h->lowerAngle, spec["limits"][0].get<float>()) << name;
-            EXPECT_EQ(h->upperAngle, spec["limits"][1].get<float>()) << name;
+        EXPECT_EQ(h->useLimits, hinge.contains("limits")) << name;
+        if (hinge.contains("limits")) {
+            EXPECT_EQ(h->lowerAngle, hinge["limits"][0].get<float>()) << name;
+            EXPECT_EQ(h->upperAngle, hinge["limits"][1].get<float>()) << name;
         }
     }
 }

@@ -158,20 +158,20 @@ std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
 }
 
 namespace {
-HingeSpec ReadHinge(const std::string& part, const AssetJson& hinge) {
-    HingeSpec spec;
+HingeSetup ReadHinge(const std::string& part, const AssetJson& hinge) {
+    HingeSetup setup;
     const std::string to = hinge.value("to", "");
     if (std::optional<RagdollPart> p = PartNamed(to))
-        spec.to = *p;
+        setup.to = *p;
     else
         throw AssetError(Assets::Path("prefabs/ragdoll_physics.json") + ": parts: " + part +
                          ": hinge: to: no part named \"" + to + "\"");
     if (hinge.contains("limits")) {
-        spec.useLimits = true;
-        spec.lowerAngle = hinge["limits"][0].get<float>();
-        spec.upperAngle = hinge["limits"][1].get<float>();
+        setup.useLimits = true;
+        setup.lowerAngle = hinge["limits"][0].get<float>();
+        setup.upperAngle = hinge["limits"][1].get<float>();
     }
-    return spec;
+    return setup;
 }
 }  // namespace
 
@@ -200,7 +200,7 @@ void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
     for (auto& [name, tuning] : parts.items()) {
         const std::optional<RagdollPart> p = PartNamed(name);
         if (!p || !ragdoll.part(*p) || !tuning.contains("hinge")) continue;
-        ragdoll[*p].hingeSpec = ReadHinge(name, tuning["hinge"]);
+        ragdoll[*p].hingeSetup = ReadHinge(name, tuning["hinge"]);
         ragdoll.MakeHinge(*p);
     }
     // Play, the hit model and the thrower's aim all hang on these.

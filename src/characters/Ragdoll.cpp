@@ -48,15 +48,15 @@ void Ragdoll::SwitchHinges(Parts parts, bool on) const {
 
 void Ragdoll::MakeHinge(RagdollPart p) {
     RagdollLimb& limb = (*this)[p];
-    if (!GAME_ASSERT(limb.object && limb.hingeSpec)) return;
-    const HingeSpec& spec = *limb.hingeSpec;
+    if (!GAME_ASSERT(limb.object && limb.hingeSetup)) return;
+    const HingeSetup& setup = *limb.hingeSetup;
     auto& joint = limb.object->AddComponent<HingeJoint2D>();
-    joint.connectedBody = body(spec.to);
+    joint.connectedBody = body(setup.to);
     joint.breakForce = float(GameConfig::HingeForceBreak);
-    joint.useLimits = spec.useLimits;
-    if (spec.useLimits) {
-        joint.lowerAngle = spec.lowerAngle;
-        joint.upperAngle = spec.upperAngle;
+    joint.useLimits = setup.useLimits;
+    if (setup.useLimits) {
+        joint.lowerAngle = setup.lowerAngle;
+        joint.upperAngle = setup.upperAngle;
     }
     joint.Refresh();
     limb.hinge = &joint;
@@ -64,7 +64,7 @@ void Ragdoll::MakeHinge(RagdollPart p) {
 
 void Ragdoll::RebuildTornHinges(Parts parts) {
     for (RagdollPart p : parts)
-        if (!hinge(p) && (*this)[p].hingeSpec && part(p)) MakeHinge(p);
+        if (!hinge(p) && (*this)[p].hingeSetup && part(p)) MakeHinge(p);
 }
 
 void Ragdoll::SaveRestPose() {

@@ -49,8 +49,8 @@ std::optional<RagdollPart> PartNamed(std::string_view name);
 // The drawn part for each body index, the order of every skin's picture set.
 const std::array<RagdollPart, 12>& PartsByBodyIndex();
 
-// How a part hangs from another; a torn hinge is made again from the same spec.
-struct HingeSpec {
+// How a part hangs from another; a torn hinge is made again the same way.
+struct HingeSetup {
     RagdollPart to = RagdollPart::Body;
     bool useLimits = false;
     float lowerAngle = 0;  // degrees
@@ -61,7 +61,7 @@ struct RagdollLimb {
     GameObject* object = nullptr;
     Rigidbody2D* body = nullptr;
     Ref<HingeJoint2D> hinge;
-    std::optional<HingeSpec> hingeSpec;
+    std::optional<HingeSetup> hingeSetup;
     Vec3 restPosition{};
     Quat restRotation{1, 0, 0, 0};
 };
@@ -84,7 +84,7 @@ class Ragdoll {
     void SwitchHinges(Parts parts, bool on) const;
     // The joints the engine tore off (hinge empty but specified) are made again, in order.
     void RebuildTornHinges(Parts parts);
-    // Makes the part's hinge from its spec (at build and after a tear).
+    // Makes the part's hinge from its setup (at build and after a tear).
     void MakeHinge(RagdollPart p);
 
     void SaveRestPose();
