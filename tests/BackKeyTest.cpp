@@ -85,7 +85,6 @@ TEST_F(BackKeyTest, OnTheTitleBackAsksBeforeQuitting) {
     Back();
     TapAndSettle("BtnQuestOk");
     EXPECT_TRUE(Input::quitRequested());
-    Input::Reset();
 }
 
 TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
