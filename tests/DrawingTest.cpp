@@ -14,6 +14,7 @@
 
 #include "SceneFixture.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -101,8 +102,6 @@ struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     void TearDown() override {
         SceneFixture::TearDown();
         engine.Shutdown();
-        Screen::width = 1280;
-        Screen::height = 720;
     }
 
     // The current frame through triangles and through blits, compared. The screen-wide
@@ -192,6 +191,7 @@ TEST_P(BlitDrawing, TheChosenSpearButtonIsVisiblyMarked) {
 // its scale, grown, turned, a world text; panels with corners and borders faded by their
 // group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
 TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -257,14 +257,13 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
         ExpectBlitsLikeTriangles(engine, world, "every kind");
         ExpectOwnBlitterLikeSdls(engine, world, "every kind");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Turned pictures are turned into pictures of their own and blitted: at any angle, mirrored
 // by their flag or by their scale, and as the limbs of a ragdoll are, they must look as they
 // do through triangles.
 TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -297,8 +296,6 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
         ExpectBlitsLikeTriangles(engine, world, "turned");
         ExpectOwnBlitterLikeSdls(engine, world, "turned");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
@@ -321,6 +318,7 @@ struct Layer {
 // Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
 std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
                                   Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     engine.KeepPicturesIn(dir, budget);
     std::vector<uint32_t> pixels;
@@ -339,8 +337,6 @@ std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<
         EXPECT_TRUE(engine.Render(world));
         EXPECT_TRUE(engine.ReadFrame(pixels));
     }
-    Screen::width = 1280;
-    Screen::height = 720;
     return pixels;
 }
 
