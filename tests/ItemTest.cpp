@@ -13,6 +13,7 @@
 #include "config/GameConfig.h"
 #include "config/Mode.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -24,7 +25,6 @@
 #include "session/GameManager.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 

@@ -14,6 +14,7 @@
 #include "characters/CharRun.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -26,7 +27,6 @@
 #include "progress/LevelManager.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 
 namespace {

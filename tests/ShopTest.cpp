@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Pool.h"
@@ -19,7 +20,6 @@
 #include "shop/ShopItems.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelQuestControl.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 
 namespace {

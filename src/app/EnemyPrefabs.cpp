@@ -8,6 +8,7 @@
 #include "characters/BowControl.h"
 #include "characters/Character.h"
 #include "config/GameConfig.h"
+#include "hits/Item.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
@@ -18,7 +19,6 @@
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/StarControl.h"
 
 namespace {

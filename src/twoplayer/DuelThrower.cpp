@@ -2,6 +2,7 @@
 
 #include "config/GameConfig.h"
 #include "config/Sound.h"
+#include "hits/Item.h"
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
@@ -11,7 +12,6 @@
 #include "twoplayer/SpearTwoPlayer.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
-#include "world/Item.h"
 
 using P = RagdollPart;
 
