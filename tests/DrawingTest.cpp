@@ -17,6 +17,7 @@
 #include "SceneFixture.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/ImageFile.h"
 #include "platform/PicturePreview.h"
@@ -87,8 +88,6 @@ struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     void TearDown() override {
         SceneFixture::TearDown();
         engine.Shutdown();
-        Screen::width = 1280;
-        Screen::height = 720;
     }
 
     // The current frame through triangles and through blits, compared. The screen-wide
@@ -163,6 +162,7 @@ TEST_P(BlitDrawing, TheChosenSpearButtonIsVisiblyMarked) {
 // its scale, grown, turned, a world text; panels with corners and borders faded by their
 // group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
 TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -227,14 +227,13 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
 
         ExpectBlitsLikeTriangles(engine, world, "every kind");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Turned pictures are turned into pictures of their own and blitted: at any angle, mirrored
 // by their flag or by their scale, and as the limbs of a ragdoll are, they must look as they
 // do through triangles.
 TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -266,8 +265,6 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
         }
         ExpectBlitsLikeTriangles(engine, world, "turned");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
@@ -289,6 +286,7 @@ struct Layer {
 
 // An engine drawing screen-wide layers and keeping their pictures in `dir`.
 struct SceneryDrawing {
+    EngineContext context{EngineContext::Setup{}};
     Engine engine;
     World world;
 
@@ -305,10 +303,6 @@ struct SceneryDrawing {
             r.sortingOrder = order++;
             r.transform().SetPosition({0, l.y, 0});
         }
-    }
-    ~SceneryDrawing() {
-        Screen::width = 1280;
-        Screen::height = 720;
     }
     std::vector<uint32_t> Frame(bool waitForPictures = true) {
         std::vector<uint32_t> pixels;
