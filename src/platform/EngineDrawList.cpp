@@ -21,8 +21,11 @@ bool Engine::Impl::UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored) {
 
 // Copies a picture into a box of the screen, tinted. A picture within a pixel of the box's
 // size is copied at its own size: a blit, never a scaling.
-void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color) {
-    if (!tex) {
+void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color,
+                        const KeptPixels* kept) {
+    if (tex && !kept)
+        if (auto it = keptPixels.find(tex); it != keptPixels.end()) kept = &it->second;
+    if (!tex && !kept) {
         FillRect(dst, {255, 0, 255, 255});
         return;
     }
@@ -30,11 +33,11 @@ void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL
         dst.w = src.w;
         dst.h = src.h;
     }
-    drawn.records.push_back({DrawRecord::Copy, tex, src, dst, color});
+    drawn.records.push_back({DrawRecord::Copy, tex, kept, src, dst, color});
 }
 
 void Engine::Impl::FillRect(const SDL_Rect& rect, SDL_Color color) {
-    drawn.records.push_back({DrawRecord::Fill, nullptr, {}, rect, color});
+    drawn.records.push_back({DrawRecord::Fill, nullptr, nullptr, {}, rect, color});
 }
 
 void Engine::Impl::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
@@ -52,7 +55,7 @@ void Engine::Impl::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, c
 void Engine::Impl::Clip(const SDL_Rect& rect) {
     if (rect == listClip) return;
     listClip = rect;
-    drawn.records.push_back({DrawRecord::Clip, nullptr, {}, rect});
+    drawn.records.push_back({DrawRecord::Clip, nullptr, nullptr, {}, rect});
 }
 
 // Draws the list. As blits, every picture is copied at its own size and a textured quad
@@ -73,20 +76,19 @@ void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
         switch (r.kind) {
             case DrawRecord::Copy: {
                 const SDL_Rect dst = asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
-                const auto kept = target && dst.w == r.src.w && dst.h == r.src.h
-                                      ? keptPixels.find(r.texture)
-                                      : keptPixels.end();
-                if (kept != keptPixels.end() && r.src.x >= 0 && r.src.y >= 0 &&
-                    r.src.x + r.src.w <= kept->second.width &&
-                    r.src.y + r.src.h <= kept->second.height) {
+                const KeptPixels* kept = r.kept;
+                if (target && kept && dst.w == r.src.w && dst.h == r.src.h && r.src.x >= 0 &&
+                    r.src.y >= 0 && r.src.x + r.src.w <= kept->width &&
+                    r.src.y + r.src.h <= kept->height) {
                     if (queued) SDL_RenderFlush(renderer);
                     queued = false;
-                    OwnBlit(kept->second, r.src, dst, r.color, clip, *target);
+                    OwnBlit(*kept, r.src, dst, r.color, clip, *target);
                     break;
                 }
-                SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
-                SDL_SetTextureAlphaMod(r.texture, r.color.a);
-                SDL_RenderCopy(renderer, r.texture, &r.src, &dst);
+                SDL_Texture* tex = r.texture ? r.texture : TextureOf(*kept);
+                SDL_SetTextureColorMod(tex, r.color.r, r.color.g, r.color.b);
+                SDL_SetTextureAlphaMod(tex, r.color.a);
+                SDL_RenderCopy(renderer, tex, &r.src, &dst);
                 queued = true;
                 break;
             }

@@ -65,7 +65,7 @@ bool Engine::Impl::DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]) {
     BoxStart(middle.y - turn.boxH * 0.5f, box.y, key.quarterY);
     const TurnedPicture* turned = Turned(key);
     if (!turned) return false;
-    Blit(turned->texture, {0, 0, box.w, box.h}, box, ToSdl(s.color));
+    Blit(nullptr, {0, 0, box.w, box.h}, box, ToSdl(s.color), &turned->picture);
     return true;
 }
 
@@ -78,14 +78,12 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     if (!upright) return nullptr;
     const Turn turn(key.width, key.height, key.step);
     const float c = turn.c, s = turn.s, w = float(key.width), h = float(key.height);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, turn.boxW, turn.boxH);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
-        return nullptr;
-    }
+    TurnedPicture& made = turned[key];
+    made.lastUsed = frame;
+    KeptPixels& picture = made.picture;
+    picture.width = turn.boxW;
+    picture.height = turn.boxH;
+    picture.pixels.resize(size_t(turn.boxW) * size_t(turn.boxH));
     // Each pixel of the box takes the picture's pixel under its middle, turned back: the
     // picture's x runs along (c, s) on the screen and its y along (-s, c), stretched as the
     // renderer's triangles stretch it, its last column and row left out.
@@ -94,20 +92,22 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     const float middleY = turn.boxH * 0.5f + key.quarterY * 0.25f;
     const auto* source = static_cast<const Uint8*>(upright->pixels);
     for (int y = 0; y < turn.boxH; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        Uint32* row = picture.pixels.data() + size_t(y) * size_t(turn.boxW);
         const float dy = y + 0.5f - middleY, dx0 = 0.5f - middleX;
         float u = dx0 * c + dy * s + w * 0.5f, v = -dx0 * s + dy * c + h * 0.5f;
         for (int x = 0; x < turn.boxW; ++x, u += c, v -= s) {
-            const int iu = int(std::floor(u * texelsX)), iv = int(std::floor(v * texelsY));
-            row[x] = u >= 0 && v >= 0 && iu < upright->w && iv < upright->h
-                         ? reinterpret_cast<const Uint32*>(source + iv * upright->pitch)[iu]
-                         : 0;
+            Uint32 pixel = 0;
+            // Past zero, cutting off the fraction is taking the floor.
+            if (u >= 0 && v >= 0) {
+                const int iu = int(u * texelsX), iv = int(v * texelsY);
+                if (iu < upright->w && iv < upright->h)
+                    pixel = reinterpret_cast<const Uint32*>(source + iv * upright->pitch)[iu];
+            }
+            row[x] = pixel;
         }
     }
-    KeepPixels(tex, pixels, pitch, turn.boxW, turn.boxH);
-    SDL_UnlockTexture(tex);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &(turned[key] = {tex, frame});
+    CutIntoRuns(picture);
+    return &made;
 }
 
 // The upright picture a turned one is made from, kept as pixels; null where the picture is
@@ -133,7 +133,14 @@ const SDL_Surface* Engine::Impl::TurnSource(const Sprite& sprite, int width, int
 }
 
 void Engine::Impl::ForgetUnusedTurns() {
-    ForgetUnused(turned, 8);
+    for (auto it = turned.begin(); it != turned.end();) {
+        if (frame - it->second.lastUsed > 8) {
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = turned.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = turnSources.begin(); it != turnSources.end();) {
         if (frame - it->second.lastUsed > 1800) {
             if (it->second.surface) SDL_FreeSurface(it->second.surface);
@@ -145,7 +152,8 @@ void Engine::Impl::ForgetUnusedTurns() {
 }
 
 void Engine::Impl::ForgetTurns() {
-    for (auto& [key, t] : turned) DestroyTexture(t.texture);
+    for (auto& [key, t] : turned)
+        if (t.picture.texture) SDL_DestroyTexture(t.picture.texture);
     for (auto& [key, s] : turnSources)
         if (s.surface) SDL_FreeSurface(s.surface);
     turned.clear();
