@@ -112,6 +112,11 @@ void Engine::Impl::CutIntoRuns(KeptPixels& picture) {
         }
         picture.rowRuns.push_back(uint32_t(picture.runs.size()));
     }
+    picture.solid = std::all_of(picture.runs.begin(), picture.runs.end(),
+                                [width](const KeptPixels::Run& r) {
+                                    return r.solid && r.x == 0 && r.length == width;
+                                }) &&
+                    picture.runs.size() == size_t(picture.height);
 }
 
 // A picture's texture, made for a turned picture that SDL is to draw.

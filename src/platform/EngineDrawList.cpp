@@ -58,6 +58,17 @@ void Engine::Impl::Clip(const SDL_Rect& rect) {
     drawn.records.push_back({DrawRecord::Clip, nullptr, nullptr, {}, rect});
 }
 
+// Whether a copy puts a solid picture, untinted and at its own size, over all of the frame:
+// the frame needs no clearing under it.
+bool Engine::Impl::Covers(const DrawRecord& r, const SDL_Rect& frame) {
+    const KeptPixels* kept = r.kept;
+    SDL_Rect covered;
+    return r.kind == DrawRecord::Copy && kept && kept->solid && r.src.x == 0 && r.src.y == 0 &&
+           r.src.w == r.dst.w && r.src.h == r.dst.h && r.src.w <= kept->width &&
+           r.src.h <= kept->height && r.color == SDL_Color{255, 255, 255, 255} &&
+           SDL_IntersectRect(&r.dst, &frame, &covered) && covered == frame;
+}
+
 // Draws the list. As blits, every picture is copied at its own size and a textured quad
 // of triangles as its picture upright at the quad's size over its middle: what the same
 // pixels cost without our drawing. Pictures copied at their own size go through the engine's
@@ -68,10 +79,12 @@ void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
     const SDL_Rect whole{0, 0, target ? target->w : 0, target ? target->h : 0};
     SDL_Rect clip = whole;
     bool queued = false;  // draws SDL may not have made yet
-    SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderClear(renderer);
-    queued = true;
+    if (!target || list.records.empty() || !Covers(list.records.front(), whole)) {
+        SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
+        SDL_RenderClear(renderer);
+        queued = true;
+    }
     for (const DrawRecord& r : list.records) {
         switch (r.kind) {
             case DrawRecord::Copy: {

@@ -70,6 +70,7 @@ struct KeptPixels {
         bool solid;
     };
     int width = 0, height = 0;
+    bool solid = false;  // no pixel lets through what lies under it
     std::vector<Uint32> pixels;
     std::vector<Run> runs;
     std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
@@ -274,6 +275,7 @@ struct Engine::Impl {
                    int indexCount);
     void Clip(const SDL_Rect& rect);
     void Execute(const DrawList& list, bool asBlits);
+    static bool Covers(const DrawRecord& r, const SDL_Rect& frame);
     void BlitQuads(SDL_Texture* tex, const SDL_Vertex* v, int count);
     void DrawQuad(SDL_Texture* tex, const Vec2 corners[4], SDL_Color color, bool flipX,
                   float uRight = 1);

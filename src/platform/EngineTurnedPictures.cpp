@@ -84,29 +84,35 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     picture.width = turn.boxW;
     picture.height = turn.boxH;
     picture.pixels.resize(size_t(turn.boxW) * size_t(turn.boxH));
+    // A small picture made anew as it moves: each row is one run, from its first pixel that is
+    // not clear to its last.
+    picture.runs.clear();
+    picture.rowRuns.assign(1, 0);
     // Each pixel of the box takes the picture's pixel under its middle, turned back: the
     // picture's x runs along (c, s) on the screen and its y along (-s, c), stretched as the
     // renderer's triangles stretch it, its last column and row left out.
     const float texelsX = float(upright->w - 1) / w, texelsY = float(upright->h - 1) / h;
     const float middleX = turn.boxW * 0.5f + key.quarterX * 0.25f;
     const float middleY = turn.boxH * 0.5f + key.quarterY * 0.25f;
-    const auto* source = static_cast<const Uint8*>(upright->pixels);
+    const auto* source = static_cast<const Uint32*>(upright->pixels);
+    const int sourceW = upright->w, sourceH = upright->h, stride = upright->pitch / 4;
     for (int y = 0; y < turn.boxH; ++y) {
         Uint32* row = picture.pixels.data() + size_t(y) * size_t(turn.boxW);
         const float dy = y + 0.5f - middleY, dx0 = 0.5f - middleX;
         float u = dx0 * c + dy * s + w * 0.5f, v = -dx0 * s + dy * c + h * 0.5f;
         for (int x = 0; x < turn.boxW; ++x, u += c, v -= s) {
-            Uint32 pixel = 0;
-            // Past zero, cutting off the fraction is taking the floor.
-            if (u >= 0 && v >= 0) {
-                const int iu = int(u * texelsX), iv = int(v * texelsY);
-                if (iu < upright->w && iv < upright->h)
-                    pixel = reinterpret_cast<const Uint32*>(source + iv * upright->pitch)[iu];
-            }
-            row[x] = pixel;
+            // Past zero, cutting off the fraction is taking the floor. No branch: a pixel
+            // outside reads the first one and keeps none of it.
+            const int iu = int(u * texelsX), iv = int(v * texelsY);
+            const bool inside = (u >= 0) & (v >= 0) & (iu < sourceW) & (iv < sourceH);
+            row[x] = source[inside ? iv * stride + iu : 0] & (inside ? ~0u : 0u);
         }
+        int first = 0, end = turn.boxW;
+        while (first < end && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        if (end > first) picture.runs.push_back({uint16_t(first), uint16_t(end - first), false});
+        picture.rowRuns.push_back(uint32_t(picture.runs.size()));
     }
-    CutIntoRuns(picture);
     return &made;
 }
 
