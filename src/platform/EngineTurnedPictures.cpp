@@ -35,6 +35,22 @@ struct Turn {
     }
 };
 
+// Narrows [from, to) to the columns of a row where u, starting at start and growing by step
+// a column, lies within [low, high]: outside them no pixel is taken. Widened by half a texel
+// for the rounding the row's running sums gather.
+void Narrow(float start, float step, float low, float high, int& from, int& to) {
+    constexpr float kSlack = 0.5f;
+    if (std::abs(step) < 1e-6f) {
+        if (start < low - kSlack || start > high + kSlack) to = from;
+        return;
+    }
+    float a = (low - kSlack - start) / step, b = (high + kSlack - start) / step;
+    if (a > b) std::swap(a, b);
+    const float limit = float(to) + 2;
+    from = std::max(from, int(std::floor(std::clamp(a, -2.f, limit))) - 1);
+    to = std::min(to, int(std::ceil(std::clamp(b, -2.f, limit))) + 2);
+}
+
 // The whole pixel a box starts at and how far past it its picture lies, in quarter pixels.
 void BoxStart(float start, int& pixel, int& quarters) {
     pixel = int(std::floor(start));
@@ -96,18 +112,26 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     const float middleY = turn.boxH * 0.5f + key.quarterY * 0.25f;
     const auto* source = static_cast<const Uint32*>(upright->pixels);
     const int sourceW = upright->w, sourceH = upright->h, stride = upright->pitch / 4;
+    const float highU = texelsX > 0 ? float(sourceW) / texelsX : 1e9f;
+    const float highV = texelsY > 0 ? float(sourceH) / texelsY : 1e9f;
     for (int y = 0; y < turn.boxH; ++y) {
         Uint32* row = picture.pixels.data() + size_t(y) * size_t(turn.boxW);
         const float dy = y + 0.5f - middleY, dx0 = 0.5f - middleX;
         float u = dx0 * c + dy * s + w * 0.5f, v = -dx0 * s + dy * c + h * 0.5f;
-        for (int x = 0; x < turn.boxW; ++x, u += c, v -= s) {
+        int from = 0, to = turn.boxW;
+        Narrow(u, c, 0, highU, from, to);
+        Narrow(v, -s, 0, highV, from, to);
+        // The sums run from the row's start all the same, so every pixel samples where it did.
+        for (int x = 0; x < from; ++x, u += c, v -= s) {
+        }
+        for (int x = from; x < to; ++x, u += c, v -= s) {
             // Past zero, cutting off the fraction is taking the floor. No branch: a pixel
             // outside reads the first one and keeps none of it.
             const int iu = int(u * texelsX), iv = int(v * texelsY);
             const bool inside = (u >= 0) & (v >= 0) & (iu < sourceW) & (iv < sourceH);
             row[x] = source[inside ? iv * stride + iu : 0] & (inside ? ~0u : 0u);
         }
-        int first = 0, end = turn.boxW;
+        int first = std::max(from, 0), end = std::max(first, to);
         while (first < end && (row[first] >> 24) == 0) ++first;
         while (end > first && (row[end - 1] >> 24) == 0) --end;
         if (end > first) picture.runs.push_back({uint16_t(first), uint16_t(end - first), false});
