@@ -4,8 +4,8 @@
 
 #include "characters/CharacterBase.h"
 #include "config/Art.h"
-#include "config/GameConfig.h"
 #include "config/Field.h"
+#include "config/GameConfig.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"

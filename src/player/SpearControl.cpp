@@ -1,7 +1,7 @@
 #include "player/SpearControl.h"
 
-#include "config/GameConfig.h"
 #include "config/Art.h"
+#include "config/GameConfig.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"

@@ -1,5 +1,6 @@
-// The duel's spear: a projectile that knows which player threw it and leaves the field through the bottom, the right edge (a player-1
-// spear) or, once fallen below the field, a player-2 spear thrown off to the left.
+// The duel's spear: a projectile that knows which player threw it and leaves the field through the
+// bottom, the right edge (a player-1 spear) or, once fallen below the field, a player-2 spear
+// thrown off to the left.
 #pragma once
 
 #include "player/ArrowControl.h"
