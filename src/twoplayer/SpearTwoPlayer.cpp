@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "characters/CharacterBase.h"
 #include "config/Art.h"
+#include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -18,7 +18,7 @@ void Show(GameObject* o, bool on) {
 }  // namespace
 
 void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                          CharacterBase* ownerCharacter) {
+                          Combatant* ownerCharacter) {
     bow = bowObject;  // its own thrower, spared while the spear leaves the hand
     mFlight = 0;
     if (trail) {

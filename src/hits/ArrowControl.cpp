@@ -1,11 +1,11 @@
-#include "player/ArrowControl.h"
+#include "hits/ArrowControl.h"
 
 #include <cmath>
 
-#include "characters/CharacterBase.h"
 #include "config/Art.h"
 #include "config/Field.h"
 #include "config/GameConfig.h"
+#include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -29,7 +29,7 @@ void ArrowControl::OnCreate() {
 }
 
 void ArrowControl::PrepareInHand(GameObject* bowObject, CHAR_TYPE charType,
-                                 CharacterBase* ownerCharacter) {
+                                 Combatant* ownerCharacter) {
     mIsRotation = true;
     mSubType = TYPE_ARROW::Default;
     bow = bowObject;
@@ -39,7 +39,7 @@ void ArrowControl::PrepareInHand(GameObject* bowObject, CHAR_TYPE charType,
 }
 
 void ArrowControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                        CharacterBase* ownerCharacter) {
+                        Combatant* ownerCharacter) {
     if (trail) {
         trail->SetEnabled(true);
         trail->Clear();
