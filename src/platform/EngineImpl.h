@@ -251,8 +251,7 @@ struct Engine::Impl {
     static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
                                        bool mirrored, bool behindTheFrame);
     static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
-    static SDL_Surface* Preview(const Sprite& sprite, std::string_view svg, int width, int height,
-                                bool mirrored);
+    SDL_Texture* Preview(const TextureKey& key, std::string_view svg);
     // Takes up pictures the workers are making, waiting for them: those a frame waits for,
     // those too that are ready, or all of them. True when it took any.
     enum class Take { Waited, Ready, All };

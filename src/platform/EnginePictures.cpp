@@ -81,10 +81,9 @@ SDL_Texture* Engine::Impl::SpriteTexture(const Sprite& sprite, int width, int he
 // preview meanwhile, unless the picture is kept in the data folder: reading it back is quicker.
 void Engine::Impl::MakeLarge(const TextureKey& key, std::string svg) {
     const bool kept = pictureCache.Has(svg, key.width, key.height);
-    SDL_Surface* preview = nullptr;
-    if (!waitForPictures && !kept)
-        preview = Preview(*key.sprite, svg, key.width, key.height, key.mirrored);
-    if (preview) Adopt(key, preview, {});
+    SDL_Texture* preview = nullptr;
+    if (!waitForPictures && !kept) preview = Preview(key, svg);
+    if (preview) textures[key] = {preview, frame};
     const bool behindTheFrame = preview != nullptr;
     making.emplace(
         key, MakingPicture{std::async(kPictureWorkers, RasteriseLarge, pictureCache, std::move(svg),
@@ -92,22 +91,32 @@ void Engine::Impl::MakeLarge(const TextureKey& key, std::string svg) {
                            !behindTheFrame});
 }
 
-// The picture's preview stretched to width x height; null when it has none made from these
-// SVG bytes.
-SDL_Surface* Engine::Impl::Preview(const Sprite& sprite, std::string_view svg, int width,
-                                   int height, bool mirrored) {
-    const std::string file = Assets::Path(PicturePreview::File(sprite, svg));
+// The picture's preview stretched to its size, straight into the texture's own pixels; null
+// when it has none made from these SVG bytes. Shown for a few frames only, it is drawn by
+// the renderer's own blits, not kept for the engine's.
+SDL_Texture* Engine::Impl::Preview(const TextureKey& key, std::string_view svg) {
+    const std::string file = Assets::Path(PicturePreview::File(*key.sprite, svg));
     SDL_Surface* small = ToArgb(IMG_Load(file.c_str()));
     if (!small) return nullptr;
-    SDL_Surface* big =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (big && SDL_SoftStretchLinear(small, nullptr, big, nullptr) != 0) {
-        SDL_FreeSurface(big);
-        big = nullptr;
-    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* big = tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0
+                           ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, key.width, key.height, 32,
+                                                                pitch, SDL_PIXELFORMAT_ARGB8888)
+                           : nullptr;
+    const bool stretched = big && SDL_SoftStretchLinear(small, nullptr, big, nullptr) == 0;
+    if (stretched && key.mirrored) Mirror(*big);
+    if (big) SDL_FreeSurface(big);
+    if (pixels) SDL_UnlockTexture(tex);
     SDL_FreeSurface(small);
-    if (big && mirrored) Mirror(*big);
-    return big;
+    if (!stretched) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
 }
 
 // The bytes of a sprite's SVG; empty when there is none or it is cut short.
@@ -181,9 +190,9 @@ bool Engine::Impl::FinishPictures(Take take) {
     for (auto it = making.begin(); it != making.end();) {
         std::future<SDL_Surface*>& made = it->second.picture;
         if (take != Take::All && !it->second.waitFor) {
-            const std::future_status status =
-                take == Take::Ready ? made.wait_for(std::chrono::seconds(0))
-                                    : std::future_status::timeout;
+            const std::future_status status = take == Take::Ready
+                                                  ? made.wait_for(std::chrono::seconds(0))
+                                                  : std::future_status::timeout;
             const bool madeHere = status == std::future_status::deferred && !oneMade;
             if (status != std::future_status::ready && !madeHere) {
                 ++it;
@@ -218,7 +227,7 @@ SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
     // A picture made takes the place of its preview; the new texture may come at the same
     // address, so the frame is drawn again whatever its list.
     if (auto shown = textures.find(key); shown != textures.end() && shown->second.texture) {
-        SDL_DestroyTexture(shown->second.texture);
+        DestroyTexture(shown->second.texture);
         redraw = true;
     }
     SDL_Texture* tex = nullptr;
