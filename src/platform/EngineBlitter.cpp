@@ -70,27 +70,37 @@ void AddRuns(const Uint32* row, int from, int to, std::vector<KeptPixels::Run>& 
 }
 }  // namespace
 
-// A texture of an ARGB picture, its pixels kept when the software renderer draws.
-SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb) {
+// A texture of an ARGB picture, its pixels kept when the software renderer draws; `cut`, when
+// it holds them, is the picture's pixels cut into runs already (by a worker).
+SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb, KeptPixels* cut) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, &argb);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Uint32 format = 0;
-    if (argb.format->format == SDL_PIXELFORMAT_ARGB8888 &&
-        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
-        format == SDL_PIXELFORMAT_ARGB8888)
+    if (argb.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return tex;
+    if (cut && softwareRenderer && cut->width == argb.w && cut->height == argb.h)
+        keptPixels[tex] = std::move(*cut);
+    else
         KeepPixels(tex, argb.pixels, argb.pitch, argb.w, argb.h);
     return tex;
 }
 
 void Engine::Impl::KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width,
                               int height) {
-    if (!softwareRenderer || !tex || width > 65535) return;
-    KeptPixels& kept = keptPixels[tex];
+    if (!softwareRenderer || !tex) return;
+    if (KeptPixels kept = CutIntoRuns(pixels, pitch, width, height); kept.width > 0)
+        keptPixels[tex] = std::move(kept);
+}
+
+KeptPixels Engine::Impl::CutIntoRuns(const void* pixels, int pitch, int width, int height) {
+    KeptPixels kept;
+    if (width > 65535) return kept;
     kept.width = width;
     kept.height = height;
     kept.pixels.resize(size_t(width) * size_t(height));
-    kept.runs.clear();
     kept.rowRuns.assign(1, 0);
     for (int y = 0; y < height; ++y) {
         Uint32* row = kept.pixels.data() + size_t(y) * size_t(width);
@@ -104,6 +114,7 @@ void Engine::Impl::KeepPixels(const SDL_Texture* tex, const void* pixels, int pi
         }
         kept.rowRuns.push_back(uint32_t(kept.runs.size()));
     }
+    return kept;
 }
 
 void Engine::Impl::DestroyTexture(SDL_Texture* tex) {

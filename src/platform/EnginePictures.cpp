@@ -87,7 +87,7 @@ void Engine::Impl::MakeLarge(const TextureKey& key, std::string svg) {
     const bool behindTheFrame = preview != nullptr;
     making.emplace(
         key, MakingPicture{std::async(kPictureWorkers, RasteriseLarge, pictureCache, std::move(svg),
-                                      key.width, key.height, key.mirrored, behindTheFrame),
+                                      key, behindTheFrame, softwareRenderer),
                            !behindTheFrame});
 }
 
@@ -136,22 +136,26 @@ std::string Engine::Impl::ReadSvg(const Sprite& sprite, const std::string& path)
 // Runs on a worker: touches nothing of the engine, only the SVG's bytes and the folder's
 // own file for them. Behind a frame already shown (its preview drawn), it gives way to the
 // game's own thread, so that on a phone's few cores the frames that follow keep their time.
-SDL_Surface* Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, int width,
-                                          int height, bool mirrored, bool behindTheFrame) {
-    SDL_Surface* argb = cache.Find(svg, width, height);
-    if (!argb) {
+MadePicture Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, TextureKey key,
+                                         bool behindTheFrame, bool cutIntoRuns) {
+    MadePicture made;
+    made.argb = cache.Find(svg, key.width, key.height);
+    if (!made.argb) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
         if (behindTheFrame) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #else
         (void)behindTheFrame;
 #endif
-        argb = RasteriseSvg(svg, width, height);
-        if (argb) cache.Keep(svg, width, height, *argb);
+        made.argb = RasteriseSvg(svg, key.width, key.height);
+        if (made.argb) cache.Keep(svg, key.width, key.height, *made.argb);
     }
-    if (argb && mirrored) Mirror(*argb);
+    if (made.argb && key.mirrored) Mirror(*made.argb);
+    // The frame waiting for it has the rest of its work to do meanwhile.
+    if (made.argb && cutIntoRuns)
+        made.cut = CutIntoRuns(made.argb->pixels, made.argb->pitch, made.argb->w, made.argb->h);
     // SDL frees a thread's error message only for threads it made.
     if constexpr (kPictureWorkers == std::launch::async) SDL_TLSCleanup();
-    return argb;
+    return made;
 }
 
 // The rasteriser keeps no state between calls, so workers may run it side by side. It keeps
@@ -188,10 +192,10 @@ bool Engine::Impl::FinishPictures(Take take) {
     // Without workers (a browser page) a frame that does not wait makes one picture itself.
     bool oneMade = false;
     for (auto it = making.begin(); it != making.end();) {
-        std::future<SDL_Surface*>& made = it->second.picture;
+        std::future<MadePicture>& picture = it->second.picture;
         if (take != Take::All && !it->second.waitFor) {
             const std::future_status status = take == Take::Ready
-                                                  ? made.wait_for(std::chrono::seconds(0))
+                                                  ? picture.wait_for(std::chrono::seconds(0))
                                                   : std::future_status::timeout;
             const bool madeHere = status == std::future_status::deferred && !oneMade;
             if (status != std::future_status::ready && !madeHere) {
@@ -200,7 +204,9 @@ bool Engine::Impl::FinishPictures(Take take) {
             }
             oneMade = oneMade || madeHere;
         }
-        Adopt(it->first, made.get(), Assets::Path("sprites/" + it->first.sprite->file + ".svg"));
+        MadePicture made = picture.get();
+        Adopt(it->first, made.argb, Assets::Path("sprites/" + it->first.sprite->file + ".svg"),
+              &made.cut);
         it = making.erase(it);
         took = true;
     }
@@ -211,14 +217,14 @@ bool Engine::Impl::FinishPictures(Take take) {
 // Lets the workers finish and frees what they made: nothing is left running at the end.
 void Engine::Impl::ForgetMaking() {
     for (auto& [key, made] : making)
-        if (SDL_Surface* argb = made.picture.get()) SDL_FreeSurface(argb);
+        if (SDL_Surface* argb = made.picture.get().argb) SDL_FreeSurface(argb);
     making.clear();
 }
 
 // Keeps a rasterised picture as a texture; without one, the PNG of the same name at its
 // own size, or nothing (said once per file).
-SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
-                                 const std::string& path) {
+SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path,
+                                 KeptPixels* cut) {
     const Sprite& sprite = *key.sprite;
     if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
         argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
@@ -232,7 +238,7 @@ SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
     }
     SDL_Texture* tex = nullptr;
     if (argb) {
-        tex = TextureFrom(*argb);
+        tex = TextureFrom(*argb, cut);
         SDL_FreeSurface(argb);
     } else if (missingFiles.insert(sprite.file).second) {
         Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
