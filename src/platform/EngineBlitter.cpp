@@ -70,8 +70,7 @@ void AddRuns(const Uint32* row, int from, int to, std::vector<KeptPixels::Run>& 
 }
 }  // namespace
 
-// A texture of an ARGB picture, its pixels kept when the software renderer draws; `cut`, when
-// it holds them, is the picture's pixels cut into runs already (by a worker).
+// A texture of an ARGB picture, its pixels kept when the software renderer draws.
 SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb, KeptPixels* cut) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, &argb);
     if (!tex) return nullptr;
@@ -81,40 +80,68 @@ SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb, KeptPixels* cut) {
         SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
         format != SDL_PIXELFORMAT_ARGB8888)
         return tex;
-    if (cut && softwareRenderer && cut->width == argb.w && cut->height == argb.h)
+    if (cut && softwareRenderer && cut->width == argb.w && cut->height == argb.h) {
+        cut->texture = tex;
         keptPixels[tex] = std::move(*cut);
-    else
+    } else {
         KeepPixels(tex, argb.pixels, argb.pitch, argb.w, argb.h);
+    }
     return tex;
 }
 
 void Engine::Impl::KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width,
                               int height) {
     if (!softwareRenderer || !tex) return;
-    if (KeptPixels kept = CutIntoRuns(pixels, pitch, width, height); kept.width > 0)
-        keptPixels[tex] = std::move(kept);
+    KeptPixels kept = CutIntoRuns(pixels, pitch, width, height);
+    if (kept.width == 0) return;
+    kept.texture = const_cast<SDL_Texture*>(tex);
+    keptPixels[tex] = std::move(kept);
 }
 
 KeptPixels Engine::Impl::CutIntoRuns(const void* pixels, int pitch, int width, int height) {
-    KeptPixels kept;
-    if (width > 65535) return kept;
-    kept.width = width;
-    kept.height = height;
-    kept.pixels.resize(size_t(width) * size_t(height));
-    kept.rowRuns.assign(1, 0);
-    for (int y = 0; y < height; ++y) {
-        Uint32* row = kept.pixels.data() + size_t(y) * size_t(width);
-        std::memcpy(row, static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch),
+    KeptPixels picture;
+    if (width > 65535) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.pixels.data() + size_t(y) * size_t(width),
+                    static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch),
                     size_t(width) * 4);
+    CutIntoRuns(picture);
+    return picture;
+}
+
+void Engine::Impl::CutIntoRuns(KeptPixels& picture) {
+    const int width = picture.width;
+    picture.runs.clear();
+    picture.rowRuns.assign(1, 0);
+    for (int y = 0; y < picture.height; ++y) {
+        const Uint32* row = picture.pixels.data() + size_t(y) * size_t(width);
         for (int x = 0; x < width;) {
             while (x < width && Alpha(row[x]) == 0) ++x;
             const int start = x;
             while (x < width && Alpha(row[x]) != 0) ++x;
-            AddRuns(row, start, x, kept.runs);
+            AddRuns(row, start, x, picture.runs);
         }
-        kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+        picture.rowRuns.push_back(uint32_t(picture.runs.size()));
     }
-    return kept;
+    picture.solid = std::all_of(picture.runs.begin(), picture.runs.end(),
+                                [width](const KeptPixels::Run& r) {
+                                    return r.solid && r.x == 0 && r.length == width;
+                                }) &&
+                    picture.runs.size() == size_t(picture.height);
+}
+
+// A picture's texture, made for a turned picture that SDL is to draw.
+SDL_Texture* Engine::Impl::TextureOf(const KeptPixels& picture) {
+    if (picture.texture) return picture.texture;
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, picture.pixels.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return picture.texture = tex;
 }
 
 void Engine::Impl::DestroyTexture(SDL_Texture* tex) {
