@@ -9,11 +9,11 @@
 
 #include "CasterField.h"
 #include "app/Scenes.h"
-#include "characters/MagicBall.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "hits/Item.h"
+#include "hits/MagicBall.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"

@@ -8,13 +8,13 @@
 #include "characters/CharRun.h"
 #include "characters/Character.h"
 #include "config/Art.h"
+#include "hits/HitFeedback.h"
+#include "hits/SlowMotion.h"
 #include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Pool.h"
-#include "world/HitFeedback.h"
-#include "world/SlowMotion.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "CasterField.h"
 #include "app/Scenes.h"
-#include "characters/Bezier.h"
-#include "characters/MagicBall.h"
 #include "characters/MagicControl.h"
 #include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Bezier.h"
+#include "hits/MagicBall.h"
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -36,7 +36,7 @@ struct MagicBallTest : CasterFieldTest {
         GameObject* o = pool->Spawn(prefab);
         auto* ball = o->GetComponent<MagicBall>();
         ball->SetType(type);
-        ball->Init(from);
+        ball->Init(from, gm->spear->transform().position());
         return *ball;
     }
 

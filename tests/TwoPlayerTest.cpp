@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "config/GameConfig.h"
 #include "hits/Item.h"
+#include "hits/SlowMotion.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -21,7 +22,6 @@
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/TwoPlayerResult.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
-#include "world/SlowMotion.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 

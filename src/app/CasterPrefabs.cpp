@@ -4,11 +4,11 @@
 
 #include "app/PrefabParts.h"
 #include "app/RagdollPrefab.h"
-#include "characters/MagicBall.h"
-#include "characters/MagicBallSubCollider.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "hits/Item.h"
+#include "hits/MagicBall.h"
+#include "hits/MagicBallSubCollider.h"
 #include "platform/Animation.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"

@@ -16,6 +16,7 @@
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
+#include "hits/SlowMotion.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/AssetJson.h"
@@ -43,7 +44,6 @@
 #include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "world/SlowMotion.h"
 
 namespace {
 // As near the start of the process as the game can note it.

@@ -4,6 +4,8 @@
 #include "config/Mode.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "hits/HitFeedback.h"
+#include "hits/SlowMotion.h"
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -11,9 +13,7 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "world/HealthBar.h"
-#include "world/HitFeedback.h"
 #include "world/LandControl.h"
-#include "world/SlowMotion.h"
 #include "world/TextDamage.h"
 
 using P = RagdollPart;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "characters/MagicBall.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
 #include "hits/Item.h"
+#include "hits/MagicBall.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "player/ThrowerBase.h"
 #include "world/HealthBar.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
@@ -215,7 +216,9 @@ void MagicControl::ShootMagicBall() {
     mMagicBall = ball;
     ball->SetType(BallType(type));
     const Vec3 wand = magicWand ? magicWand->transform().position() : transform().position();
-    ball->Init(wand + kBallFromWand);
+    const Vec3 from = wand + kBallFromWand;
+    Run* run = Run::Current();
+    ball->Init(from, run && run->spear ? run->spear->transform().position() : from);
 }
 
 void MagicControl::ResetAnim() {

@@ -5,11 +5,11 @@
 
 #include "config/Enums.h"
 #include "config/GameConfig.h"
+#include "hits/HitFeedback.h"
+#include "hits/SlowMotion.h"
 #include "progress/DailyChallenge.h"
 #include "progress/LevelManager.h"
 #include "progress/Profile.h"
-#include "world/HitFeedback.h"
-#include "world/SlowMotion.h"
 
 namespace {
 // Families whose names come from lists that grow with the game.

@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
 #include "config/Sound.h"
+#include "hits/SlowMotion.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -13,7 +14,6 @@
 #include "twoplayer/LancorPlayer1.h"
 #include "twoplayer/LancorPlayer2.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
-#include "world/SlowMotion.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 

@@ -4,6 +4,8 @@
 
 #include "config/GameConfig.h"
 #include "config/Interstitials.h"
+#include "hits/HitFeedback.h"
+#include "hits/SlowMotion.h"
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -14,8 +16,6 @@
 #include "ui/PanelQuestControl.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
-#include "world/HitFeedback.h"
-#include "world/SlowMotion.h"
 
 namespace {
 // Flips a stored on/off setting and returns the new volume.

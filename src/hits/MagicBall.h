@@ -34,7 +34,7 @@ class MagicBall : public Component {
     void OnTriggerEnter(GameObject& other) override;
 
     // Placed at position, with a fresh path to where the player stands now.
-    void Init(const Vec3& position);
+    void Init(const Vec3& position, const Vec3& player);
     void SetType(TYPE_ARROW t) { type = t; }
     // Hands the ball's kind to a character and puts the ball out.
     void SubCollider(Combatant* character);

@@ -1,21 +1,20 @@
-#include "characters/MagicBall.h"
+#include "hits/MagicBall.h"
 
 #include <algorithm>
 
-#include "characters/Bezier.h"
-#include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Bezier.h"
 #include "hits/CharacterCollider.h"
+#include "hits/Combatant.h"
+#include "hits/SlowMotion.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/Lancor.h"
-#include "world/SlowMotion.h"
 
 namespace {
 constexpr float kReached = 0.5f;  // close enough to a path point to head for the next
@@ -46,10 +45,8 @@ std::vector<Vec3> MagicBall::GetBezier(const Vec3& fromPos, const Vec3& toPos) {
     return points;
 }
 
-void MagicBall::Init(const Vec3& position) {
+void MagicBall::Init(const Vec3& position, const Vec3& player) {
     transform().SetPosition(position);
-    Run* run = Run::Current();
-    const Vec3 player = run && run->spear ? run->spear->transform().position() : position;
     mOrgPos = {position.x, player.y, position.z};
     mTargetPos = player + Vec3(4, 0, 0);
     lstPoint = GetBezier(transform().position(), player);

@@ -1,13 +1,13 @@
-#include "world/HitFeedback.h"
+#include "hits/HitFeedback.h"
 
 #include <algorithm>
 
+#include "hits/SlowMotion.h"
 #include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "world/SlowMotion.h"
 
 HitFeedback& HitFeedback::In(World& world) {
     if (HitFeedback* feedback = world.FindFirstActive<HitFeedback>()) return *feedback;

@@ -1,4 +1,4 @@
-#include "characters/Bezier.h"
+#include "hits/Bezier.h"
 
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"

@@ -1,8 +1,8 @@
-#include "characters/MagicBallSubCollider.h"
+#include "hits/MagicBallSubCollider.h"
 
-#include "characters/MagicBall.h"
 #include "config/GameConfig.h"
 #include "hits/CharacterCollider.h"
+#include "hits/MagicBall.h"
 #include "platform/GameObject.h"
 
 void MagicBallSubCollider::OnTriggerEnter(GameObject& other) {

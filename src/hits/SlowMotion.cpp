@@ -1,4 +1,4 @@
-#include "world/SlowMotion.h"
+#include "hits/SlowMotion.h"
 
 #include <algorithm>
 #include <cmath>
