@@ -8,6 +8,7 @@
 #include "characters/MagicBallSubCollider.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -19,7 +20,6 @@
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/TimeToLive.h"
 
 namespace {
