@@ -91,9 +91,11 @@ void BuildCaster(GameObject& o) {
     for (auto& [name, degrees] : pose.items())
         if (GameObject* part = figure.FindChild(name))
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
-    caster.skinNormal = SkinSprites(skin, false);
+    // The boss grips with its own hands, and a plain one back from the pool with the plain
+    // hands again.
+    caster.skinNormal = SkinSprites(skin, false, true);
     caster.skinNormalFrozen = SkinSprites(skin, true);
-    caster.skinBoss = SkinSprites(bossSkin, false);
+    caster.skinBoss = SkinSprites(bossSkin, false, true);
     caster.skinBossFrozen = SkinSprites(bossSkin, true);
 
     BuildWand(caster, figure, Section(tuning, "wand"), baseOrder);
