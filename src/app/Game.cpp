@@ -22,6 +22,7 @@
 #include "platform/Assets.h"
 #include "platform/BuildId.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Host.h"
 #include "platform/HouseAds.h"
@@ -68,13 +69,17 @@ void RunStats::Mark(const char* what) {
     last_ = now;
 }
 
-void RunStats::Pass(int steps, bool drew) {
+void RunStats::Pass(int steps, bool drew, bool complete) {
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
         Mark("first frame drawn");
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
+    }
+    if (drew && complete && !completeFrameShown_) {
+        completeFrameShown_ = true;
+        Mark("pictures complete");
     }
     steps_ += steps;
     drawn_ += drew;
@@ -191,11 +196,17 @@ bool GameLoop::Frame() {
     // Only a step can change the picture; a frame that looks as the last one is not drawn
     // again, nor presented.
     bool drew = false;
-    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
+    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue)
+        drew = engine_.Render(world_, false);
     firstPass_ = false;
-    stats_.Pass(steps, drew);
+    stats_.Pass(steps, drew, !engine_.PicturesPending());
     if (shotDue) {
         screenshotPending_ = false;
+        // A screenshot is of the finished frame, never of a preview.
+        if (engine_.PicturesPending() && engine_.Render(world_)) {
+            drew = true;
+            stats_.Pass(0, true, true);
+        }
         if (engine_.SaveScreenshot(o_.screenshotFile))
             Log::Info("Saved screenshot " + o_.screenshotFile);
         else
@@ -246,20 +257,6 @@ bool ShowSaveFailure() {
 // stack is gone, and this lives as long as the page. Members go in reverse order, so every
 // service is uninstalled before it closes.
 struct RunningGame {
-    struct UninstallPrefs {
-        // Nothing may reach the save or the analytics file after they close, on any way out.
-        ~UninstallPrefs() {
-            Analytics::Install(nullptr);
-            Prefs::Install(nullptr);
-        }
-    };
-    struct UninstallHttp {
-        ~UninstallHttp() { Http::Install(nullptr); }
-    };
-    struct UninstallAds {
-        ~UninstallAds() { Ads::Install(nullptr); }
-    };
-
     explicit RunningGame(const Options& options) : o(options), stats(options.stats) {}
     ~RunningGame();
     // 0 when the game can run, else the exit status.
@@ -292,14 +289,15 @@ struct RunningGame {
     std::string Mismatch() const;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
-    UninstallPrefs uninstallPrefs;
     std::unique_ptr<SystemHttp> http;
-    UninstallHttp uninstallHttp;
     // The session's web answers: kept with their steps, or handed over from the replay.
     std::unique_ptr<RecordedHttp> recordedHttp;
     std::unique_ptr<ReplayedHttp> replayedHttp;
     std::unique_ptr<HouseAds> houseAds;
-    UninstallAds uninstallAds;
+    // The run's own engine state. It goes before the services above close, putting back the
+    // ones installed before the run, so nothing reaches a closed save on any way out, and a
+    // second run in the process starts from nothing the first registered or loaded.
+    EngineContext context{EngineContext::Setup{}};
     Engine engine;
     std::unique_ptr<World> world;
     std::unique_ptr<AutoPlayer> bot;

@@ -66,9 +66,10 @@ void Engine::Impl::UpdateScreenSize() {
 // Every texture belongs to the renderer that made it, and the last frame's draws name them.
 void Engine::Impl::DropTextures() {
     for (auto& [k, t] : textures)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : panels) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+        if (t.texture) DestroyTexture(t.texture);
+    for (auto& [k, t] : panels) DestroyTexture(t.texture);
+    for (auto& [k, t] : texts)
+        if (t.texture) DestroyTexture(t.texture);
     textures.clear();
     panels.clear();
     texts.clear();
@@ -190,6 +191,7 @@ void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
 void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;
+    m.ForgetMaking();
     m.DropTextures();
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
@@ -331,13 +333,17 @@ bool FocusState::takeChange() {
     return changed;
 }
 
-bool Engine::Render(World& world) {
+bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
     ++m.frame;
+    m.waitForPictures = waitForPictures;
+    m.FinishPictures(Impl::Take::Ready);
     m.ListFrame(world);
     // The frame waited for its new large pictures: list it again with them in.
-    if (m.FinishPictures()) m.ListFrame(world);
+    if (m.FinishPictures(waitForPictures ? Impl::Take::All : Impl::Take::Waited))
+        m.ListFrame(world);
+    m.waitForPictures = true;
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);
@@ -352,8 +358,17 @@ bool Engine::Render(World& world) {
     return true;
 }
 
+bool Engine::PicturesPending() const {
+    return !impl_->making.empty();
+}
+
 void Engine::SetFastPaths(bool on) {
     impl_->fastPaths = on;
+}
+
+void Engine::SetOwnBlitter(bool on) {
+    impl_->ownBlitter = on;
+    impl_->redraw = true;
 }
 
 void Engine::ReplayAsBlits() {

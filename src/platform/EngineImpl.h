@@ -46,6 +46,12 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
 };
+// A large picture a worker is making. A frame that does not wait for pictures still waits
+// for this one when it is only being read from the data folder, or has no preview to show.
+struct MakingPicture {
+    std::future<SDL_Surface*> picture;
+    bool waitFor = true;
+};
 // A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
 // number of quarter pixels past the whole pixel its box starts at.
 struct TurnKey {
@@ -130,6 +136,18 @@ struct DrawList {
                SameBytes(indices, o.indices);
     }
 };
+// A picture's pixels kept beside its texture for the engine's own blitter, each row cut into
+// runs: its clear pixels are left out, long stretches of solid ones are copied whole.
+struct KeptPixels {
+    struct Run {
+        uint16_t x, length;
+        bool solid;
+    };
+    int width = 0, height = 0;
+    std::vector<Uint32> pixels;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+};
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -162,7 +180,9 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
-    std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
+    std::unordered_map<TextureKey, MakingPicture, TextureKeyHash> making;
+    // False while listing a frame that shows previews of the large pictures not made yet.
+    bool waitForPictures = true;
     // SDL shares one description of each pixel format among surfaces and frees it with the
     // last one: the engine holds the two that rasterising makes, so that workers only count
     // references to them and never make or free them against each other.
@@ -181,6 +201,10 @@ struct Engine::Impl {
     // False: every picture, panel and dim goes through triangles, as a turned one does.
     bool fastPaths = true;
     bool softwareRenderer = false;
+    // With the software renderer, pictures copied at their own size go through the engine's
+    // own blitter; false: through SDL's.
+    bool ownBlitter = true;
+    std::unordered_map<const SDL_Texture*, KeptPixels> keptPixels;
     // The camera's pixels per unit this frame and the ones pictures are made at: those it has
     // held for a while. While it zooms (a slow finish leans in) pictures are scaled from
     // what was made, by `zoom`, not made again at every size.
@@ -205,7 +229,7 @@ struct Engine::Impl {
     void ForgetUnused(Map& map, uint64_t frames) {
         for (auto it = map.begin(); it != map.end();) {
             if (frame - it->second.lastUsed > frames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) DestroyTexture(it->second.texture);
                 it = map.erase(it);
             } else {
                 ++it;
@@ -223,10 +247,17 @@ struct Engine::Impl {
     // Pictures and texts as textures, large ones made on workers (EnginePictures.cpp).
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored);
     std::string ReadSvg(const Sprite& sprite, const std::string& path);
+    void MakeLarge(const TextureKey& key, std::string svg);
     static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
-                                       bool mirrored);
+                                       bool mirrored, bool behindTheFrame);
     static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
-    bool FinishPictures();
+    static SDL_Surface* Preview(const Sprite& sprite, std::string_view svg, int width, int height,
+                                bool mirrored);
+    // Takes up pictures the workers are making, waiting for them: those a frame waits for,
+    // those too that are ready, or all of them. True when it took any.
+    enum class Take { Waited, Ready, All };
+    bool FinishPictures(Take take);
+    void ForgetMaking();
     SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path);
     static SDL_Surface* Decode(const std::string& bytes);
     static SDL_Surface* ToArgb(SDL_Surface* img);
@@ -234,6 +265,14 @@ struct Engine::Impl {
     static void Mirror(SDL_Surface& s);
     TTF_Font* Font(int px);
     const TextTexture* Text(std::string_view text, int px);
+
+    // Textures with their pixels kept for the engine's own blitter (EngineBlitter.cpp).
+    SDL_Texture* TextureFrom(SDL_Surface& argb);
+    void KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width, int height);
+    void DestroyTexture(SDL_Texture* tex);
+    SDL_Surface* OwnTarget();
+    static void OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
+                        const SDL_Rect& clip, SDL_Surface& target);
 
     // The frame's list of draws and drawing it (EngineDrawList.cpp).
     static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored);
