@@ -7,6 +7,7 @@
 #include "app/RagdollPrefab.h"
 #include "characters/BowControl.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -157,24 +158,6 @@ void BuildArcher(GameObject& o) {
     shield.SetActive(false);
     archer.shield = shield.GetComponent<Item>();
 }
-
-// Sixteen pictures of a skin by hit-part value (head, arms, hands and their second pieces,
-// fingers, torso, legs, feet).
-std::vector<const Sprite*> ArcherSprites(const std::string& skin, bool frozen) {
-    static const char* const kParts[] = {"head",        "leftArm",  "leftHand",   "leftHand1",
-                                         "leftFinger",  "rightArm", "rightHand",  "rightHand1",
-                                         "rightFinger", "body",     "rightLeg",   "rightLegBot",
-                                         "rightFoot",   "leftLeg",  "leftLegBot", "leftFoot"};
-    const std::string folder = SkinFolder(skin, frozen);
-    std::vector<const Sprite*> sprites;
-    for (const char* name : kParts) {
-        const Sprite* s = nullptr;
-        for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
-            if (p.name == name) s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
-        sprites.push_back(s);
-    }
-    return sprites;
-}
 }  // namespace
 
 void RegisterEnemyPrefabs() {
@@ -191,15 +174,16 @@ float EnemyEdgeMargin() {
     return Data("archer").value("screenEdgeMargin", 0.9f);
 }
 
-void FillArcherSkins(RunView& gm) {
+void FillArcherSkins(Art& art) {
     const std::string skins[2] = {Data("archer").value("skin", "archer"),
                                   Data("archer").value("bossSkin", "archer_boss")};
-    gm.arrSpriteArcher.clear();
-    gm.arrSpriteArcherFreeze.clear();
+    art.arrSpriteArcher.clear();
+    art.arrSpriteArcherFreeze.clear();
     for (const std::string& skin : skins) {
-        gm.arrSpriteArcher.push_back({ArcherSprites(skin, false), ItemType(0)});
-        gm.arrSpriteArcherFreeze.push_back({ArcherSprites(skin, true), ItemType(0)});
+        // Frozen, the second hands keep their normal look.
+        art.arrSpriteArcher.push_back({SkinSprites(skin, false, true)});
+        art.arrSpriteArcherFreeze.push_back({SkinSprites(skin, true)});
     }
-    for (size_t i = gm.arrSkinFreeze.size(); i < 2; ++i)
-        gm.arrSkinFreeze.push_back({SkinSprites(skins[i], true), ItemType(0)});
+    for (size_t i = art.arrSkinFreeze.size(); i < 2; ++i)
+        art.arrSkinFreeze.push_back({SkinSprites(skins[i], true)});
 }

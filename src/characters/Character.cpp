@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/BowControl.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
@@ -92,35 +93,13 @@ void Character::Init(CHAR_TYPE charType) {
 
 // ---- Looks ----
 
-void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands) {
-    // Archer skins are laid out by part; the fingers are not skinned.
-    static constexpr RagdollPart kSkinned[] = {
-        P::Head,      P::LeftArm,    P::LeftHand,    P::LeftHand1, P::RightArm,
-        P::RightHand, P::RightHand1, P::Body,        P::LeftLeg,   P::LeftLegBot,
-        P::LeftFoot,  P::RightLeg,   P::RightLegBot, P::RightFoot};
-    auto skinned = [secondHands](RagdollPart p) {
-        return secondHands || (p != P::LeftHand1 && p != P::RightHand1);
-    };
-    auto renderer = [this](RagdollPart p) {
-        GameObject* part = ragdoll.part(p);
-        return part ? part->GetComponent<SpriteRenderer>() : nullptr;
-    };
-    // A part the prefab lacks, or one the table has no picture for (a damaged file), keeps
-    // what it shows; every other part still takes the look.
-    for (RagdollPart p : kSkinned) {
-        SpriteRenderer* r = skinned(p) ? renderer(p) : nullptr;
-        if (r && size_t(p) < sprites.size() && sprites[size_t(p)]) r->sprite = sprites[size_t(p)];
-    }
-}
-
 void Character::SetSkin(bool isBoss) {
     mIndexSkin = isBoss ? 1 : 0;
-    Run* run = Run::Current();
-    if (!run) return;
-    if (size_t(mIndexSkin) < run->arrSpriteArcher.size())
-        ApplyArcherSprites(run->arrSpriteArcher[mIndexSkin].arrSprite, true);
-    if (size_t(mIndexSkin) < run->arrSkinFreeze.size())
-        arraySpriteChar = run->arrSkinFreeze[mIndexSkin].arrSprite;
+    const Art& art = Art::Of(world());
+    if (size_t(mIndexSkin) < art.arrSpriteArcher.size())
+        ApplySkin(art.arrSpriteArcher[mIndexSkin].arrSprite);
+    if (size_t(mIndexSkin) < art.arrSkinFreeze.size())
+        arraySpriteChar = art.arrSkinFreeze[mIndexSkin].arrSprite;
 }
 
 void Character::Freeze(bool isSubState) {
@@ -131,10 +110,10 @@ void Character::Freeze(bool isSubState) {
     }
     state = CHAR_STATE::FREEZE;
     mTimeEffect = GameConfig::timeFreeze;
-    Run* run = Run::Current();
-    if (!run) return;  // a field of its own, without the run's looks
-    if (!GAME_ASSERT(size_t(mIndexSkin) < run->arrSpriteArcherFreeze.size())) return;
-    ApplyArcherSprites(run->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false);
+    const Art& art = Art::Of(world());
+    if (art.arrSpriteArcherFreeze.empty()) return;  // a field of its own, without the looks
+    if (!GAME_ASSERT(size_t(mIndexSkin) < art.arrSpriteArcherFreeze.size())) return;
+    ApplySkin(art.arrSpriteArcherFreeze[mIndexSkin].arrSprite);
 }
 
 // ---- Every frame ----
