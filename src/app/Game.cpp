@@ -68,24 +68,27 @@ void RunStats::Mark(const char* what) {
     last_ = now;
 }
 
-void RunStats::Pass(int steps, bool drew) {
+void RunStats::Pass(int steps, bool drew, uint64_t framesListed) {
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
         Mark("first frame drawn");
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
+        periodListed_ = framesListed;
     }
     steps_ += steps;
     drawn_ += drew;
     const double now = Engine::Now();
     if (!firstFrameShown_ || now - periodStart_ < kPeriod) return;
     const double cpu = CpuSeconds();
-    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %d frames drawn\n", now - periodStart_,
-                (cpu - periodCpu_) / (now - periodStart_), steps_, drawn_);
+    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %llu frames listed, %d frames drawn\n",
+                now - periodStart_, (cpu - periodCpu_) / (now - periodStart_), steps_,
+                static_cast<unsigned long long>(framesListed - periodListed_), drawn_);
     std::fflush(stdout);
     periodStart_ = now;
     periodCpu_ = cpu;
+    periodListed_ = framesListed;
     steps_ = drawn_ = 0;
 }
 
@@ -193,7 +196,7 @@ bool GameLoop::Frame() {
     bool drew = false;
     if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
     firstPass_ = false;
-    stats_.Pass(steps, drew);
+    stats_.Pass(steps, drew, engine_.framesListed());
     if (shotDue) {
         screenshotPending_ = false;
         if (engine_.SaveScreenshot(o_.screenshotFile))

@@ -75,6 +75,7 @@ void Engine::Impl::DropTextures() {
     ForgetTurns();
     drawn.Clear();
     shown.Clear();
+    listedInputs.reset();
     redraw = true;
 }
 
@@ -334,10 +335,18 @@ bool FocusState::takeChange() {
 bool Engine::Render(World& world) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
+    if (!m.FrameMayHaveChanged(world)) {
+        // The list would be the one on the screen: drawn again only where the window lost it.
+        if (!m.redraw) return false;
+        m.Execute(m.shown, false);
+        m.redraw = false;
+        return true;
+    }
     ++m.frame;
     m.ListFrame(world);
     // The frame waited for its new large pictures: list it again with them in.
     if (m.FinishPictures()) m.ListFrame(world);
+    m.NoteListed(world);
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);
@@ -350,6 +359,10 @@ bool Engine::Render(World& world) {
     std::swap(m.drawn, m.shown);
     m.redraw = false;
     return true;
+}
+
+uint64_t Engine::framesListed() const {
+    return impl_->frame;
 }
 
 void Engine::SetFastPaths(bool on) {

@@ -66,6 +66,9 @@ class Engine {
     // Draws the world unless it would look exactly as the frame on the screen already does;
     // true when it drew (only then is there anything new to present).
     bool Render(World& world);
+    // Frames listed so far: a frame is listed only when something it is drawn from may have
+    // changed since the last one.
+    uint64_t framesListed() const;
     // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
     // through triangles as a turned picture does: the reference the blits are checked against.
     void SetFastPaths(bool on);
