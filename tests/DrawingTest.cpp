@@ -14,6 +14,7 @@
 
 #include "SceneFixture.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -82,8 +83,6 @@ struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     void TearDown() override {
         SceneFixture::TearDown();
         engine.Shutdown();
-        Screen::width = 1280;
-        Screen::height = 720;
     }
 
     // The current frame through triangles and through blits, compared. The screen-wide
@@ -158,6 +157,7 @@ TEST_P(BlitDrawing, TheChosenSpearButtonIsVisiblyMarked) {
 // its scale, grown, turned, a world text; panels with corners and borders faded by their
 // group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
 TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -222,14 +222,13 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
 
         ExpectBlitsLikeTriangles(engine, world, "every kind");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Turned pictures are turned into pictures of their own and blitted: at any angle, mirrored
 // by their flag or by their scale, and as the limbs of a ragdoll are, they must look as they
 // do through triangles.
 TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -261,8 +260,6 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
         }
         ExpectBlitsLikeTriangles(engine, world, "turned");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
@@ -285,6 +282,7 @@ struct Layer {
 // Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
 std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
                                   Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     engine.KeepPicturesIn(dir, budget);
     std::vector<uint32_t> pixels;
@@ -303,8 +301,6 @@ std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<
         EXPECT_TRUE(engine.Render(world));
         EXPECT_TRUE(engine.ReadFrame(pixels));
     }
-    Screen::width = 1280;
-    Screen::height = 720;
     return pixels;
 }
 

@@ -7,6 +7,7 @@
 #include "characters/CharacterBase.h"
 #include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -16,13 +17,13 @@
 namespace {
 
 struct ProjectileTest : testing::Test {
+    EngineContext engine{EngineContext::Setup{}};
     World world;
     ObjectPool* pool = nullptr;
     FieldRun* run = nullptr;  // the art tables; no session is needed
 
     void SetUp() override {
         RegisterWorldPrefabs();
-        Physics2D::ResetLayerCollisions();
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         run = &world.CreateObject("Run").AddComponent<FieldRun>();
         FillProjectileTables(*run);

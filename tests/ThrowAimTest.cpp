@@ -183,8 +183,6 @@ TEST_F(ThrowAim, TheDotsFollowTheArcToTheFarEdgeOfTheField) {
         Step();
         world.reset();
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Changing one's mind: the finger goes back to where it pressed and lets go there. Nothing is

@@ -1,6 +1,7 @@
 #include "characters/CharacterBase.h"
 
 #include "config/GameConfig.h"
+#include "config/Mode.h"
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "platform/Assert.h"
@@ -179,7 +180,9 @@ void CharacterBase::StandOnNewTile(const Vec3& at) {
 }
 
 void CharacterBase::ShowHealth(float percent) {
-    if (Run::Current()) {
+    // In single player a body's bar shows what is left; in the duel the throwers' lives are
+    // counted on the duel's display.
+    if (!Mode::IsDuel(world())) {
         if (health) health->SetCurrentPercent(percent);
     } else if (mCharType == CHAR_TYPE::PLAYER) {
         ShowDuelHealth(lifeCur);
@@ -199,7 +202,7 @@ void CharacterBase::Struck(TYPE_COLLISION part) {
 void CharacterBase::ShowWound(bool fatal) {
     if (fatal)
         ShowHealth(0);
-    else if (life != 0 || !Run::Current())
+    else if (life != 0 || Mode::IsDuel(world()))
         ShowHealth(life != 0 ? float(lifeCur) / life : 0);
 }
 

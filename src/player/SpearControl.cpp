@@ -10,43 +10,11 @@
 
 void SpearControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
                         CharacterBase* ownerCharacter) {
-    if (trail) {
-        trail->SetEnabled(true);
-        trail->Clear();
-    }
-    SetSpearType(type);
-    PrepareInHand(bowObject, charType, ownerCharacter);
-    // Every spear leaves the hand with the plain picture, whatever its kind.
+    ArrowControl::Init(bowObject, charType, type, ownerCharacter);
+    // Every spear leaves the hand with the plain picture, whatever its kind: the kind's
+    // picture comes with the special kind applied while aiming.
     if (spriteRender)
         if (const Sprite* s = SpearSprite(0)) spriteRender->sprite = s;
-    isCollision = false;
-    isReleaseBow = false;
-}
-
-void SpearControl::SetSpearType(TYPE_ARROW type) {
-    mType = type;
-    const bool session = Run::Current() != nullptr;
-    GameObject* effect = nullptr;
-    bool picture = false;
-    switch (type) {
-        case TYPE_ARROW::Freeze:
-            effect = effectFreeze, picture = true;
-            break;
-        case TYPE_ARROW::Fire:
-            effect = effectFire, picture = session;
-            break;
-        case TYPE_ARROW::Explosion:
-            picture = true;
-            break;
-        case TYPE_ARROW::Posion:
-            effect = particlePosion, picture = session;
-            break;
-        default:
-            return;
-    }
-    if (picture && spriteRender)
-        if (const Sprite* s = SpearSprite(size_t(type) + 1)) spriteRender->sprite = s;
-    if (effect) effect->SetActive(true);
 }
 
 void SpearControl::OnUpdate() {

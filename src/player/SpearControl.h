@@ -1,5 +1,5 @@
-// The player's spear: an ArrowControl that shows its kind in its picture and sticks with
-// a "stuck" picture.
+// The player's spear: an ArrowControl that leaves the hand with the plain spear's picture and
+// sticks with a "stuck" picture.
 #pragma once
 
 #include "player/ArrowControl.h"
@@ -11,9 +11,6 @@ class SpearControl : public ArrowControl {
               CharacterBase* ownerCharacter) override;
     void SetCollider(Transform& part, bool isCollisionTrap) override;
     void Reset() override;
-    // The spear's own kind setter (picture and effect). It does not replace SetType:
-    // callers holding an ArrowControl, and ArrowControl::Init, run that one.
-    void SetSpearType(TYPE_ARROW type);
 
   protected:
     float StopMoveDelay() const override { return 0.01f; }
