@@ -73,6 +73,25 @@ void ExpectBlitsLikeTriangles(Engine& engine, World& world, const std::string& s
     EXPECT_LT(MeanDifference(blits, triangles), 3.0) << screen;
 }
 
+// The world's current frame through SDL's blitter and through the engine's own: the same to
+// the bit, alpha included.
+void ExpectOwnBlitterLikeSdls(Engine& engine, World& world, const std::string& screen) {
+    std::vector<uint32_t> sdl, own;
+    engine.SetOwnBlitter(false);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(sdl));
+    engine.SetOwnBlitter(true);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(own));
+    ASSERT_EQ(sdl.size(), own.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < sdl.size(); ++i)
+        if (sdl[i] != own[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << screen << ": the first at " << first % size_t(Screen::width) << ","
+                          << first / size_t(Screen::width) << " is " << std::hex << own[first]
+                          << " where SDL drew " << sdl[first];
+}
+
 struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     Engine engine;
 
@@ -114,6 +133,21 @@ TEST_P(BlitDrawing, EveryKindOfScreenLooksAsItDidThroughTriangles) {
     ExpectSamePicture("in game");
     TapAndWait("BtnPause");
     ExpectSamePicture("pause");
+}
+
+// The scenery wider than the screen, the field, the interface over it and the pause panel's
+// dim, each as SDL's blitter draws them.
+TEST_P(BlitDrawing, TheEnginesOwnBlitterDrawsEveryScreenAsSdlsDoes) {
+    Load("MainMenu");
+    Seconds(1.5f);
+    ExpectOwnBlitterLikeSdls(engine, *world, "title");
+    TapAndWait("BtnSinglePlayer");
+    if (IsShown("BtnSkip")) TapAndWait("BtnSkip");
+    TapAndWait("BtnPlay");
+    Seconds(3);
+    ExpectOwnBlitterLikeSdls(engine, *world, "in game");
+    TapAndWait("BtnPause");
+    ExpectOwnBlitterLikeSdls(engine, *world, "pause");
 }
 
 // The spear kind in hand is marked on its button: the highlight must change the button's
@@ -221,6 +255,7 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
         caption.fontSize = 60;
 
         ExpectBlitsLikeTriangles(engine, world, "every kind");
+        ExpectOwnBlitterLikeSdls(engine, world, "every kind");
     }
 }
 
@@ -259,6 +294,7 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
             x += 1.35f;
         }
         ExpectBlitsLikeTriangles(engine, world, "turned");
+        ExpectOwnBlitterLikeSdls(engine, world, "turned");
     }
 }
 

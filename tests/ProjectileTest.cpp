@@ -5,14 +5,14 @@
 #include "app/Scenes.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
-#include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "hits/CharacterCollider.h"
+#include "hits/SpearControl.h"
 #include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "player/SpearControl.h"
 
 namespace {
 

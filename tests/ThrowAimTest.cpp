@@ -11,8 +11,8 @@
 #include "SceneFixture.h"
 #include "app/Game.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "platform/Physics.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 
 namespace {

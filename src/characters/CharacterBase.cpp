@@ -10,7 +10,6 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "world/HealthBar.h"
 #include "world/HitFeedback.h"
 #include "world/LandControl.h"
@@ -146,8 +145,6 @@ void CharacterBase::Freeze(bool isSubState) {
     ApplySkin(arraySpriteChar);
 }
 
-void CharacterBase::PlayAnimation(const std::string&) {}
-
 void CharacterBase::Fire(bool isSubState) {
     mAttackEffect = true;
     if (isSubState) {
@@ -189,8 +186,9 @@ void CharacterBase::ShowHealth(float percent) {
     }
 }
 
-void CharacterBase::TakeHit(TYPE_COLLISION part, const Vec3& velocity, const ArrowControl& arrow) {
-    HitRules::Strike(*this, {part, velocity, arrow.mType, arrow.mSubType});
+void CharacterBase::Hold(ArrowControl& projectile, TYPE_COLLISION part) {
+    typeCollision = part;
+    carried.TakeProjectile(projectile);
 }
 
 void CharacterBase::Struck(TYPE_COLLISION part) {

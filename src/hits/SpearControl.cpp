@@ -1,4 +1,4 @@
-#include "player/SpearControl.h"
+#include "hits/SpearControl.h"
 
 #include "config/GameConfig.h"
 #include "config/Run.h"
@@ -9,7 +9,7 @@
 #include "platform/World.h"
 
 void SpearControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                        CharacterBase* ownerCharacter) {
+                        Combatant* ownerCharacter) {
     ArrowControl::Init(bowObject, charType, type, ownerCharacter);
     // Every spear leaves the hand with the plain picture, whatever its kind: the kind's
     // picture comes with the special kind applied while aiming.

@@ -2,13 +2,13 @@
 // sticks with a "stuck" picture.
 #pragma once
 
-#include "player/ArrowControl.h"
+#include "hits/ArrowControl.h"
 
 class SpearControl : public ArrowControl {
   public:
     void OnUpdate() override;
     void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-              CharacterBase* ownerCharacter) override;
+              Combatant* ownerCharacter) override;
     void SetCollider(Transform& part, bool isCollisionTrap) override;
     void Reset() override;
 
