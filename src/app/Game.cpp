@@ -69,7 +69,7 @@ void RunStats::Mark(const char* what) {
     last_ = now;
 }
 
-void RunStats::Pass(int steps, bool drew, uint64_t framesListed) {
+void RunStats::Pass(int steps, bool drew, bool complete, uint64_t framesListed) {
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
@@ -77,6 +77,10 @@ void RunStats::Pass(int steps, bool drew, uint64_t framesListed) {
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
         periodListed_ = framesListed;
+    }
+    if (drew && complete && !completeFrameShown_) {
+        completeFrameShown_ = true;
+        Mark("pictures complete");
     }
     steps_ += steps;
     drawn_ += drew;
@@ -195,11 +199,17 @@ bool GameLoop::Frame() {
     // Only a step can change the picture; a frame that looks as the last one is not drawn
     // again, nor presented.
     bool drew = false;
-    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
+    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue)
+        drew = engine_.Render(world_, false);
     firstPass_ = false;
-    stats_.Pass(steps, drew, engine_.framesListed());
+    stats_.Pass(steps, drew, !engine_.PicturesPending(), engine_.framesListed());
     if (shotDue) {
         screenshotPending_ = false;
+        // A screenshot is of the finished frame, never of a preview.
+        if (engine_.PicturesPending() && engine_.Render(world_)) {
+            drew = true;
+            stats_.Pass(0, true, true, engine_.framesListed());
+        }
         if (engine_.SaveScreenshot(o_.screenshotFile))
             Log::Info("Saved screenshot " + o_.screenshotFile);
         else

@@ -55,14 +55,16 @@ class RunStats {
   public:
     explicit RunStats(bool on);
     void Mark(const char* what);
-    void Pass(int steps, bool drew, uint64_t framesListed);
+    // A pass's steps and whether it drew; `complete`: what it drew showed every picture in
+    // full, none of them still a preview; `framesListed`: the engine's count so far.
+    void Pass(int steps, bool drew, bool complete, uint64_t framesListed);
 
   private:
     static double CpuSeconds();
     static constexpr double kPeriod = 5;
     bool on_;
     double last_;
-    bool firstFrameShown_ = false;
+    bool firstFrameShown_ = false, completeFrameShown_ = false;
     double periodStart_ = 0, periodCpu_ = 0;
     uint64_t periodListed_ = 0;
     int steps_ = 0, drawn_ = 0;

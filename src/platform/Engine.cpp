@@ -192,6 +192,7 @@ void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
 void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;
+    m.ForgetMaking();
     m.DropTextures();
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
@@ -333,7 +334,7 @@ bool FocusState::takeChange() {
     return changed;
 }
 
-bool Engine::Render(World& world) {
+bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
     if (!m.FrameMayHaveChanged(world)) {
@@ -344,9 +345,13 @@ bool Engine::Render(World& world) {
         return true;
     }
     ++m.frame;
+    m.waitForPictures = waitForPictures;
+    m.FinishPictures(Impl::Take::Ready);
     m.ListFrame(world);
     // The frame waited for its new large pictures: list it again with them in.
-    if (m.FinishPictures()) m.ListFrame(world);
+    if (m.FinishPictures(waitForPictures ? Impl::Take::All : Impl::Take::Waited))
+        m.ListFrame(world);
+    m.waitForPictures = true;
     m.NoteListed(world);
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
@@ -364,6 +369,10 @@ bool Engine::Render(World& world) {
 
 uint64_t Engine::framesListed() const {
     return impl_->frame;
+}
+
+bool Engine::PicturesPending() const {
+    return !impl_->making.empty();
 }
 
 void Engine::SetFastPaths(bool on) {

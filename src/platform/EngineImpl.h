@@ -47,6 +47,12 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
 };
+// A large picture a worker is making. A frame that does not wait for pictures still waits
+// for this one when it is only being read from the data folder, or has no preview to show.
+struct MakingPicture {
+    std::future<SDL_Surface*> picture;
+    bool waitFor = true;
+};
 // A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
 // number of quarter pixels past the whole pixel its box starts at.
 struct TurnKey {
@@ -186,7 +192,9 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
-    std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
+    std::unordered_map<TextureKey, MakingPicture, TextureKeyHash> making;
+    // False while listing a frame that shows previews of the large pictures not made yet.
+    bool waitForPictures = true;
     // SDL shares one description of each pixel format among surfaces and frees it with the
     // last one: the engine holds the two that rasterising makes, so that workers only count
     // references to them and never make or free them against each other.
@@ -263,10 +271,17 @@ struct Engine::Impl {
     // Pictures and texts as textures, large ones made on workers (EnginePictures.cpp).
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored);
     std::string ReadSvg(const Sprite& sprite, const std::string& path);
+    void MakeLarge(const TextureKey& key, std::string svg);
     static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
-                                       bool mirrored);
+                                       bool mirrored, bool behindTheFrame);
     static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
-    bool FinishPictures();
+    static SDL_Surface* Preview(const Sprite& sprite, std::string_view svg, int width, int height,
+                                bool mirrored);
+    // Takes up pictures the workers are making, waiting for them: those a frame waits for,
+    // those too that are ready, or all of them. True when it took any.
+    enum class Take { Waited, Ready, All };
+    bool FinishPictures(Take take);
+    void ForgetMaking();
     SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path);
     static SDL_Surface* Decode(const std::string& bytes);
     static SDL_Surface* ToArgb(SDL_Surface* img);
