@@ -68,8 +68,23 @@ struct TurnKeyHash {
                (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) * size_t(0x9E3779B97F4A7C15ull));
     }
 };
+// A picture's pixels kept for the engine's own blitter, each row cut into runs: its clear
+// pixels are left out, long stretches of solid ones are copied whole. Its texture, for SDL to
+// draw it with; a turned picture has one made only when SDL must draw it.
+struct KeptPixels {
+    struct Run {
+        uint16_t x, length;
+        bool solid;
+    };
+    int width = 0, height = 0;
+    bool solid = false;  // no pixel lets through what lies under it
+    std::vector<Uint32> pixels;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+    mutable SDL_Texture* texture = nullptr;
+};
 struct TurnedPicture {
-    SDL_Texture* texture = nullptr;
+    KeptPixels picture;
     uint64_t lastUsed = 0;
 };
 struct CachedSurface {
@@ -97,6 +112,7 @@ struct PanelKeyHash {
 struct DrawRecord {
     enum Kind { Copy, Fill, Triangles, Clip } kind = Copy;
     SDL_Texture* texture = nullptr;
+    const KeptPixels* kept = nullptr;  // a copy's picture, where the engine keeps its pixels
     SDL_Rect src{}, dst{};
     SDL_Color color{};
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -109,9 +125,10 @@ inline bool operator==(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 inline bool operator==(const DrawRecord& a, const DrawRecord& b) {
-    return a.kind == b.kind && a.texture == b.texture && a.src == b.src && a.dst == b.dst &&
-           a.color == b.color && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
-           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    return a.kind == b.kind && a.texture == b.texture && a.kept == b.kept && a.src == b.src &&
+           a.dst == b.dst && a.color == b.color && a.firstVertex == b.firstVertex &&
+           a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount;
 }
 
 template <class T>
@@ -136,18 +153,6 @@ struct DrawList {
         return clear == o.clear && records == o.records && SameBytes(vertices, o.vertices) &&
                SameBytes(indices, o.indices);
     }
-};
-// A picture's pixels kept beside its texture for the engine's own blitter, each row cut into
-// runs: its clear pixels are left out, long stretches of solid ones are copied whole.
-struct KeptPixels {
-    struct Run {
-        uint16_t x, length;
-        bool solid;
-    };
-    int width = 0, height = 0;
-    std::vector<Uint32> pixels;
-    std::vector<Run> runs;
-    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
 };
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -293,6 +298,8 @@ struct Engine::Impl {
     // Textures with their pixels kept for the engine's own blitter (EngineBlitter.cpp).
     SDL_Texture* TextureFrom(SDL_Surface& argb);
     void KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width, int height);
+    static void CutIntoRuns(KeptPixels& picture);
+    SDL_Texture* TextureOf(const KeptPixels& picture);
     void DestroyTexture(SDL_Texture* tex);
     SDL_Surface* OwnTarget();
     static void OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
@@ -300,12 +307,14 @@ struct Engine::Impl {
 
     // The frame's list of draws and drawing it (EngineDrawList.cpp).
     static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored);
-    void Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color);
+    void Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color,
+              const KeptPixels* kept = nullptr);
     void FillRect(const SDL_Rect& rect, SDL_Color color);
     void Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
                    int indexCount);
     void Clip(const SDL_Rect& rect);
     void Execute(const DrawList& list, bool asBlits);
+    static bool Covers(const DrawRecord& r, const SDL_Rect& frame);
     void BlitQuads(SDL_Texture* tex, const SDL_Vertex* v, int count);
     void DrawQuad(SDL_Texture* tex, const Vec2 corners[4], SDL_Color color, bool flipX,
                   float uRight = 1);
