@@ -337,6 +337,8 @@ bool FocusState::takeChange() {
 bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
+    // Once the first frame is shown and its own pictures made, still frames included.
+    if (m.presented && !m.prepared && m.making.empty()) m.PrepareSimilarPictures();
     if (!m.FrameMayHaveChanged(world)) {
         // The list would be the one on the screen: drawn again only where the window lost it.
         if (!m.redraw) return false;

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -208,6 +210,12 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, MakingPicture, TextureKeyHash> making;
     // False while listing a frame that shows previews of the large pictures not made yet.
     bool waitForPictures = true;
+    // Once a window shows its finished pictures, one worker rasterises into the data folder
+    // the pictures of the same world size as them (the other scenery) at their pixel size,
+    // so that the next start finds them whichever it draws.
+    std::future<void> preparing;
+    std::atomic<bool> stopPreparing{false};
+    bool prepared = false;
     // SDL shares one description of each pixel format among surfaces and frees it with the
     // last one: the engine holds the two that rasterising makes, so that workers only count
     // references to them and never make or free them against each other.
@@ -294,6 +302,7 @@ struct Engine::Impl {
     enum class Take { Waited, Ready, All };
     bool FinishPictures(Take take);
     void ForgetMaking();
+    void PrepareSimilarPictures();
     SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path,
                        KeptPixels* cut = nullptr);
     static SDL_Surface* Decode(const std::string& bytes);

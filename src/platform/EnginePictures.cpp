@@ -214,8 +214,53 @@ bool Engine::Impl::FinishPictures(Take take) {
     return took;
 }
 
+void Engine::Impl::PrepareSimilarPictures() {
+    prepared = true;
+    if constexpr (kPictureWorkers != std::launch::async) return;
+    struct Order {
+        std::string svg;
+        int width, height;
+    };
+    std::vector<Order> orders;
+    std::unordered_set<std::string> asked;
+    const std::vector<const Sprite*> listed = PicturePreview::Listed();
+    for (const auto& [key, made] : textures) {
+        if (!made.texture || key.sprite->picture ||
+            !PictureCache::WorthKeeping(key.width, key.height))
+            continue;
+        for (const Sprite* other : listed) {
+            if (other == key.sprite || other->size != key.sprite->size) continue;
+            const std::string path = Assets::Path("sprites/" + other->file + ".svg");
+            std::string svg = ReadSvg(*other, path);
+            const std::string order =
+                other->file + "@" + std::to_string(key.width) + "x" + std::to_string(key.height);
+            if (svg.empty() || pictureCache.Has(svg, key.width, key.height) ||
+                !asked.insert(order).second)
+                continue;
+            orders.push_back({std::move(svg), key.width, key.height});
+        }
+    }
+    if (orders.empty()) return;
+    preparing = std::async(std::launch::async, [cache = pictureCache, orders = std::move(orders),
+                                                &stop = stopPreparing] {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        for (const Order& o : orders) {
+            if (stop) break;
+            if (SDL_Surface* argb = RasteriseSvg(o.svg, o.width, o.height)) {
+                cache.Keep(o.svg, o.width, o.height, *argb);
+                SDL_FreeSurface(argb);
+            }
+        }
+        SDL_TLSCleanup();
+    });
+}
+
 // Lets the workers finish and frees what they made: nothing is left running at the end.
 void Engine::Impl::ForgetMaking() {
+    stopPreparing = true;
+    if (preparing.valid()) preparing.wait();
     for (auto& [key, made] : making)
         if (SDL_Surface* argb = made.picture.get().argb) SDL_FreeSurface(argb);
     making.clear();
