@@ -337,8 +337,6 @@ bool FocusState::takeChange() {
 bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
-    // Once the first frame is shown and its own pictures made, still frames included.
-    if (m.presented && !m.prepared && m.making.empty()) m.PrepareSimilarPictures();
     if (!m.FrameMayHaveChanged(world)) {
         // The list would be the one on the screen: drawn again only where the window lost it.
         if (!m.redraw) return false;
@@ -354,6 +352,7 @@ bool Engine::Render(World& world, bool waitForPictures) {
     if (m.FinishPictures(waitForPictures ? Impl::Take::All : Impl::Take::Waited))
         m.ListFrame(world);
     m.waitForPictures = true;
+    if (m.presented && !m.prepared && m.making.empty()) m.PrepareSimilarPictures();
     m.NoteListed(world);
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);

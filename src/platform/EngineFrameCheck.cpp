@@ -1,7 +1,7 @@
 // A frame is listed again only when something it is drawn from may have changed: a pose,
 // a component coming alive or going, the screen, something that moves by itself (particles,
-// a fading trail, a picture still being made, a zoom settling) or the look of something
-// drawn. A still title or pause panel then costs a check per step, not a listing.
+// a fading trail, a picture still being made or yet to prepare, a zoom settling) or the look
+// of something drawn. A still title or pause panel then costs a check per step, not a listing.
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -44,7 +44,8 @@ FrameInputs Engine::Impl::Inputs(World& world) const {
 }
 
 bool Engine::Impl::SomethingMoves(World& world) const {
-    if (!making.empty() || zoom != 1.f) return true;
+    // Pictures being made, or other scenery yet to prepare once the first frame is shown.
+    if (!making.empty() || (presented && !prepared) || zoom != 1.f) return true;
     bool moves = false;
     world.ForEachActive<ParticleSystem>(
         [&moves](const ParticleSystem& p) { moves = moves || p.aliveCount() > 0; });
