@@ -27,7 +27,7 @@ class EngineContext {
         uint32_t seed = 1;
         int screenWidth = 1280;
         int screenHeight = 720;
-        std::string assets;  // a folder of the game's assets to read instead; empty: keep
+        std::string assets{};  // a folder of the game's assets to read instead; empty: keep
     };
 
     explicit EngineContext(const Setup& setup);
