@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,35 @@ TEST(Components, ALookupFollowsComponentsAddedAndDestroyedAfterIt) {
     EXPECT_EQ(child.GetComponent<Counter>(), &held);
     world.Destroy(o);  // the child goes with it
     EXPECT_EQ(child.GetComponent<Counter>(), nullptr);
+}
+
+// A name kept for finding again answers as a fresh search would: objects made after it,
+// switched off and on, destroyed, and in whichever world it is asked of.
+TEST(Components, AKeptNameFindsWhatAFreshSearchFinds) {
+    ObjectName panel("Panel");
+    auto first = std::make_unique<World>();
+    World& w = *first;
+    EXPECT_EQ(w.FindObject(panel), nullptr);
+    GameObject& a = w.CreateObject("Panel");
+    GameObject& b = w.CreateObject("Panel");
+    EXPECT_EQ(w.FindObject(panel), &a);
+    a.SetActive(false);
+    EXPECT_EQ(w.FindObject(panel), &b);
+    b.SetActive(false);
+    EXPECT_EQ(w.FindObject(panel), nullptr);
+    a.SetActive(true);
+    EXPECT_EQ(w.FindObject(panel), &a);
+    w.Destroy(a);
+    EXPECT_EQ(w.FindObject(panel), nullptr);  // gone at once, and b is still off
+    b.SetActive(true);
+    w.Step();
+    EXPECT_EQ(w.FindObject(panel), &b);
+    first.reset();
+    World second;
+    EXPECT_EQ(second.FindObject(panel), nullptr);
+    GameObject& c = second.CreateObject("Panel");
+    EXPECT_EQ(second.FindObject(panel), &c);
+    EXPECT_EQ(second.FindObject(panel), second.FindObject("Panel"));
 }
 
 TEST(Pool, ReturnedObjectsAreReusedAndForeignOnesIgnored) {

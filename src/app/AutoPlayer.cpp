@@ -28,12 +28,13 @@ void AutoPlayer::BeforeStep() {
 
 // The button a player would press on what the screen shows now (the topmost panel first),
 // or null while nothing asks for a press. A running video is watched to the end.
+GameObject* AutoPlayer::Shown(const char* name) const {
+    ObjectName& key = mNames.try_emplace(name, name).first->second;
+    return World::Current().FindObject(key);
+}
+
 GameObject* AutoPlayer::ButtonToPress() const {
-    World& world = World::Current();
-    auto shown = [&](const char* name) -> GameObject* {
-        GameObject* o = world.FindObject(name);
-        return o && o->activeInHierarchy() ? o : nullptr;
-    };
+    auto shown = [this](const char* name) { return Shown(name); };
     if (shown("HouseAdOverlay")) return nullptr;
     if (GameObject* b = shown("BtnQuestOk")) return b;
     if (GameObject* b = shown("BtnRateLater")) return b;
@@ -91,7 +92,7 @@ bool AutoPlayer::TapPointOn(GameObject& button, Vec2& at) {
 }
 
 bool AutoPlayer::PressPanelButton() {
-    if (!World::Current().FindObject("RivivePanel")) mAskedRevive = false;
+    if (!Shown("RivivePanel")) mAskedRevive = false;
     HearPurchases();
     GameObject* button = ShopButtonToPress();
     if (!button) button = ButtonToPress();
@@ -246,16 +247,15 @@ std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
     return line;
 }
 
-std::string AutoPlayer::ScreenName() {
-    World& world = World::Current();
+std::string AutoPlayer::ScreenName() const {
     // Topmost first: what covers the others is what the player looks at.
     static const char* kPanels[] = {"HouseAdOverlay", "PanelQuest",    "RateUs",
                                     "PanelTutorial",  "RivivePanel",   "PanelGetShield",
                                     "PanelReward",    "PanelSetting",  "PanelPause",
                                     "PanelResult",    "PanelMainMenu", "PanelInGame"};
     for (const char* name : kPanels)
-        if (GameObject* o = world.FindObject(name); o && o->activeInHierarchy()) return name;
-    return world.sceneName();
+        if (Shown(name)) return name;
+    return World::Current().sceneName();
 }
 
 // Everything a player would notice change: the screen, the run's numbers, the field.

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/BotFinger.h"
 #include "config/Run.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/World.h"
 
 class CharacterBase;
 class GameObject;
@@ -61,7 +63,7 @@ class AutoPlayer {
     // "autoplay: stuck on <screen> at <time>".
     std::string StuckLine() const;
     // What the screen shows on top: the uppermost panel shown, or the scene's name.
-    static std::string ScreenName();
+    std::string ScreenName() const;
 
     // Where a finger taps to press this button: a point on it (somewhere in its middle,
     // as a hurried thumb would) that the button itself takes, with nothing in front of
@@ -71,6 +73,9 @@ class AutoPlayer {
     static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
 
   private:
+    // The panel or button of that name when it is shown. The names are the bot's own
+    // literals, each looked up once by its address: the bot looks every step.
+    GameObject* Shown(const char* name) const;
     GameObject* ButtonToPress() const;
     // Shopping after a game over, by the shop's own buttons (AutoPlayerShop.cpp).
     struct ShopTarget {
@@ -90,6 +95,7 @@ class AutoPlayer {
     CharacterBase* PickTarget(Vec3& head) const;
     void TrackTarget();
 
+    mutable std::unordered_map<const char*, ObjectName> mNames;
     BotFinger mFinger;
     int mFrames = 0;              // how long the button waited on has been seen
     Ref<GameObject> mWaitingFor;  // the button seen last, waited on before the tap

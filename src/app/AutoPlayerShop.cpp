@@ -16,7 +16,8 @@
 #include "shop/ShopControl.h"
 
 namespace {
-GameObject* Shown(const std::string& name) {
+// For names made up as it shops; its fixed ones go through AutoPlayer::Shown.
+GameObject* ShownByName(const std::string& name) {
     GameObject* o = World::Current().FindObject(name);
     return o && o->activeInHierarchy() ? o : nullptr;
 }
@@ -97,11 +98,11 @@ GameObject* AutoPlayer::ShopButtonToPress() {
     } else if (!want.key.empty()) {
         mEquip = want;
     }
-    const std::string tab = want.tab == "BtnTabArrow"   ? "PanelArrow"
-                            : want.tab == "BtnTabSkin"  ? "PanelSkin"
-                            : want.tab == "BtnTabArmor" ? "PanelArmor"
-                                                        : "PanelBow";
-    GameObject* button = Shown(tab) ? Shown(want.button) : Shown(want.tab);
+    const char* tab = want.tab == "BtnTabArrow"   ? "PanelArrow"
+                      : want.tab == "BtnTabSkin"  ? "PanelSkin"
+                      : want.tab == "BtnTabArmor" ? "PanelArmor"
+                                                  : "PanelBow";
+    GameObject* button = Shown(tab) ? ShownByName(want.button) : ShownByName(want.tab);
     // What a finger cannot reach (scrolled out of view) is given up after a while.
     Vec2 at;
     if (!button || !TapPointOn(*button, at)) {

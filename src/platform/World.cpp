@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -25,9 +26,14 @@ const World::SceneBuilder* FindScene(std::string_view name) {
         if (n == name) return &b;
     return nullptr;
 }
+
+uint64_t NextWorldSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 }  // namespace
 
-World::World() {
+World::World() : serial_(NextWorldSerial()) {
     gCurrent = this;
     for (int bit = 0; bit < kFirstKind; ++bit)
         lists_.push_back(std::make_unique<ComponentList>(bit));
@@ -216,17 +222,32 @@ bool World::IsPersistent(const GameObject& object) const {
            persistent_.end();
 }
 
-GameObject* World::FindObject(std::string_view name) const {
-    if (namesIndexed_ != objectsChanged_) {
-        namesIndexed_ = objectsChanged_;
-        for (auto& [n, found] : byName_) found.clear();
-        for (auto& o : objects_) byName_[o->name].push_back(o.get());
-    }
-    const auto it = byName_.find(name);
-    if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
+void World::IndexNames() const {
+    if (namesIndexed_ == objectsChanged_) return;
+    namesIndexed_ = objectsChanged_;
+    for (auto& [n, found] : byName_) found.clear();
+    for (auto& o : objects_) byName_[o->name].push_back(o.get());
+}
+
+GameObject* World::FirstActiveNamed(const std::vector<GameObject*>& named, std::string_view name) {
+    for (GameObject* o : named)
         if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+GameObject* World::FindObject(std::string_view name) const {
+    IndexNames();
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : FirstActiveNamed(it->second, name);
+}
+
+GameObject* World::FindObject(ObjectName& name) const {
+    IndexNames();
+    if (name.world_ != serial_) {
+        name.world_ = serial_;
+        name.named_ = &byName_[name.name_];  // an entry of its own while no object has the name
+    }
+    return FirstActiveNamed(*name.named_, name.name_);
 }
 
 void World::RegisterScene(std::string name, SceneBuilder builder) {

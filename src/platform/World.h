@@ -21,6 +21,20 @@
 
 class ObjectPool;
 
+// A name to find objects by again and again (a bot looks for its panels and buttons every
+// step): the world reads the name once and then keeps its place in the index of names.
+class ObjectName {
+  public:
+    explicit ObjectName(std::string name) : name_(std::move(name)) {}
+    const std::string& str() const { return name_; }
+
+  private:
+    friend class World;
+    std::string name_;
+    uint64_t world_ = 0;  // the world whose index `named_` lies in
+    const std::vector<GameObject*>* named_ = nullptr;
+};
+
 // A subsystem that joins the frame (interface events, physics, tweens, animation).
 class WorldSystem {
   public:
@@ -84,6 +98,7 @@ class World {
     // The first active object of that name, in creation order. Names are read as objects
     // come and go: one renamed later is found by its new name once another comes or goes.
     GameObject* FindObject(std::string_view name) const;
+    GameObject* FindObject(ObjectName& name) const;
     size_t objectCount() const { return objects_.size(); }
     // Counts components coming alive and going (made, destroyed, switched on or off, their
     // object shown or hidden): the same count, the same live components.
@@ -147,6 +162,10 @@ class World {
     void Enlist(Component& component, uint64_t bits);
     void SettleLists();
 
+    void IndexNames() const;
+    static GameObject* FirstActiveNamed(const std::vector<GameObject*>& named,
+                                        std::string_view name);
+
     void Register(Component& component);
     void RunCreateHooks(Component& component);
     void AddDelayedCall(Component& target, int operation, float delay);
@@ -158,6 +177,7 @@ class World {
     void UnloadScene();
     void BuildScene(std::string_view name);
 
+    const uint64_t serial_;  // no two worlds of a process share it
     std::vector<std::unique_ptr<GameObject>> objects_;
     uint64_t objectsChanged_ = 1;  // counts objects made and freed
     uint64_t liveChanges_ = 0;
@@ -165,7 +185,8 @@ class World {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-    // Objects by name in creation order, as of objectsChanged_ == namesIndexed_.
+    // Objects by name in creation order, as of objectsChanged_ == namesIndexed_. Names once
+    // entered stay, so that an ObjectName may keep its entry.
     mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
         byName_;
     mutable uint64_t namesIndexed_ = 0;
