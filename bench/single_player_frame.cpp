@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
+#include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/GameObject.h"
@@ -54,6 +56,25 @@ double P99(std::vector<double> samples) {
     return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
+// The game records analytics to a file in its data folder; the bench's go to a scratch folder,
+// removed at exit.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench-analytics-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+std::string AnalyticsFile() {
+    static const ScratchFolder folder;
+    return folder.path.empty() ? "/dev/null" : folder.path + "/analytics.jsonl";
+}
+
 struct Field {
     int archers = 3;
     bool runner = true, caster = true;
@@ -66,6 +87,7 @@ class Play {
     Play(int width, int height, Field field) : field_(field) {
         context_.emplace(EngineContext::Setup{.store = &store_,
                                               .ads = &ads_,
+                                              .analytics = &analytics_,
                                               .seed = 5,
                                               .screenWidth = width,
                                               .screenHeight = height});
@@ -162,6 +184,7 @@ class Play {
 
     MemoryStore store_;
     ScriptedAds ads_{false};
+    JsonLinesAnalytics analytics_{AnalyticsFile()};
     std::optional<EngineContext> context_;
     Engine engine_;
     std::unique_ptr<World> world_;

@@ -8,6 +8,7 @@
 #include "app/AchievementPrefab.h"
 #include "config/Counters.h"
 #include "platform/AssetJson.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -18,17 +19,8 @@ namespace {
 
 struct AchievementTest : testing::Test {
     MemoryStore store;
-    KeyValueStore* previous = nullptr;
+    EngineContext engine{{.store = &store}};
     std::unique_ptr<World> world = std::make_unique<World>();
-
-    void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-    }
-    void TearDown() override {
-        world.reset();
-        Prefs::Install(previous);
-    }
 
     // As a scene sets it up: the lists are in place before the creation hook runs.
     AchievementManager& Make(int killTarget = 100,
@@ -158,8 +150,7 @@ TEST_F(AchievementTest, ClearDataErasesEveryKeyAndTheCountsInMemory) {
 
 TEST(AchievementList, ShipsEveryKindWithPictureBonusAndCountedConditions) {
     MemoryStore store;
-    KeyValueStore* previous = &Prefs::Get();
-    Prefs::Install(&store);
+    EngineContext engine({.store = &store});
     {
         World world;
         AchievementManager& m = AddAchievementManager(world);
@@ -180,7 +171,6 @@ TEST(AchievementList, ShipsEveryKindWithPictureBonusAndCountedConditions) {
         EXPECT_EQ(kinds.size(), size_t(AchievementType::Limit));
         EXPECT_EQ(m.listAchievements.size(), size_t(AchievementType::Limit));
     }
-    Prefs::Install(previous);
 }
 
 TEST_F(AchievementTest, BrokenEntriesOfTheListAreReportedAndLeftOut) {

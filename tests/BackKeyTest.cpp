@@ -85,7 +85,6 @@ TEST_F(BackKeyTest, OnTheTitleBackAsksBeforeQuitting) {
     Back();
     TapAndSettle("BtnQuestOk");
     EXPECT_TRUE(Input::quitRequested());
-    Input::Reset();
 }
 
 TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
@@ -110,7 +109,8 @@ TEST_F(BackKeyTest, InTheDuelBackPausesResumesAndFromTheResultGoesToTheTitle) {
     EXPECT_TRUE(IsShown("BtnTwoPlayer"));
 }
 
-// A back press while the screen changes (a scene arriving, panels sliding in or out) is not
+// A back press while the screen changes (a scene arriving, panels sliding in or out, the
+// result giving way to a rematch) is not
 // taken for the screen that arrives: the player pressed it looking at the one that went.
 // Once the new screen has settled, the key works on it as usual.
 TEST_F(BackKeyTest, BackDuringATransitionDoesNothingAndWorksOnceItEnds) {
@@ -136,6 +136,20 @@ TEST_F(BackKeyTest, BackDuringATransitionDoesNothingAndWorksOnceItEnds) {
              return t.world->sceneName() == "MainMenu" && !t.IsShown("PanelQuest");
          },
          questionShown},
+        {"the duel's result: REPLAY",
+         [](BackKeyTest& t) {
+             t.Load("TwoPlayer");
+             t.Seconds(1);
+             TwoPlayerManager* duel = TwoPlayerManager::Instance();
+             while (duel->scorePlayer1 < 10) duel->AddScore(1);
+             t.Seconds(6);  // past the interstitial
+             t.Tap("BtnResultReplay");
+         },
+         [](BackKeyTest& t) {
+             return TwoPlayerManager::Instance()->gameState == GAME_STATE::PLAYING &&
+                    !t.IsShown("BtnDuelResume") && !t.IsShown("BtnResultBack");
+         },
+         [](BackKeyTest& t) { return t.IsShown("BtnDuelResume"); }},
         {"a run's pause: MENU",
          [](BackKeyTest& t) {
              t.OnTheLevelMenu();

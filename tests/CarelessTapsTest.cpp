@@ -31,11 +31,6 @@ struct CarelessTaps : SceneFixture, testing::WithParamInterface<Shape> {
         Screen::width = GetParam().w;
         Screen::height = GetParam().h;
     }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Screen::width = 1280;
-        Screen::height = 720;
-    }
 
     void TapAt(Vec2 at) {
         Input::PointerDown(at);

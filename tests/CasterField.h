@@ -12,6 +12,7 @@
 #include "app/Scenes.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "platform/Ads.h"
 #include "platform/EngineContext.h"
 #include "platform/GameObject.h"
@@ -21,7 +22,6 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "progress/Profile.h"
 #include "session/GameManager.h"
 

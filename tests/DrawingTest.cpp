@@ -14,6 +14,7 @@
 
 #include "SceneFixture.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -72,6 +73,25 @@ void ExpectBlitsLikeTriangles(Engine& engine, World& world, const std::string& s
     EXPECT_LT(MeanDifference(blits, triangles), 3.0) << screen;
 }
 
+// The world's current frame through SDL's blitter and through the engine's own: the same to
+// the bit, alpha included.
+void ExpectOwnBlitterLikeSdls(Engine& engine, World& world, const std::string& screen) {
+    std::vector<uint32_t> sdl, own;
+    engine.SetOwnBlitter(false);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(sdl));
+    engine.SetOwnBlitter(true);
+    engine.Render(world);
+    ASSERT_TRUE(engine.ReadFrame(own));
+    ASSERT_EQ(sdl.size(), own.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < sdl.size(); ++i)
+        if (sdl[i] != own[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << screen << ": the first at " << first % size_t(Screen::width) << ","
+                          << first / size_t(Screen::width) << " is " << std::hex << own[first]
+                          << " where SDL drew " << sdl[first];
+}
+
 struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     Engine engine;
 
@@ -82,8 +102,6 @@ struct BlitDrawing : SceneFixture, testing::WithParamInterface<Shape> {
     void TearDown() override {
         SceneFixture::TearDown();
         engine.Shutdown();
-        Screen::width = 1280;
-        Screen::height = 720;
     }
 
     // The current frame through triangles and through blits, compared. The screen-wide
@@ -115,6 +133,21 @@ TEST_P(BlitDrawing, EveryKindOfScreenLooksAsItDidThroughTriangles) {
     ExpectSamePicture("in game");
     TapAndWait("BtnPause");
     ExpectSamePicture("pause");
+}
+
+// The scenery wider than the screen, the field, the interface over it and the pause panel's
+// dim, each as SDL's blitter draws them.
+TEST_P(BlitDrawing, TheEnginesOwnBlitterDrawsEveryScreenAsSdlsDoes) {
+    Load("MainMenu");
+    Seconds(1.5f);
+    ExpectOwnBlitterLikeSdls(engine, *world, "title");
+    TapAndWait("BtnSinglePlayer");
+    if (IsShown("BtnSkip")) TapAndWait("BtnSkip");
+    TapAndWait("BtnPlay");
+    Seconds(3);
+    ExpectOwnBlitterLikeSdls(engine, *world, "in game");
+    TapAndWait("BtnPause");
+    ExpectOwnBlitterLikeSdls(engine, *world, "pause");
 }
 
 // The spear kind in hand is marked on its button: the highlight must change the button's
@@ -158,6 +191,7 @@ TEST_P(BlitDrawing, TheChosenSpearButtonIsVisiblyMarked) {
 // its scale, grown, turned, a world text; panels with corners and borders faded by their
 // group, cut by their fill, a dim, a picture kept to its shape, one pulsing, a text.
 TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -221,15 +255,15 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
         caption.fontSize = 60;
 
         ExpectBlitsLikeTriangles(engine, world, "every kind");
+        ExpectOwnBlitterLikeSdls(engine, world, "every kind");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Turned pictures are turned into pictures of their own and blitted: at any angle, mirrored
 // by their flag or by their scale, and as the limbs of a ragdoll are, they must look as they
 // do through triangles.
 TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
     {
@@ -260,9 +294,8 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
             x += 1.35f;
         }
         ExpectBlitsLikeTriangles(engine, world, "turned");
+        ExpectOwnBlitterLikeSdls(engine, world, "turned");
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
@@ -285,6 +318,7 @@ struct Layer {
 // Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
 std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
                                   Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     engine.KeepPicturesIn(dir, budget);
     std::vector<uint32_t> pixels;
@@ -303,8 +337,6 @@ std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<
         EXPECT_TRUE(engine.Render(world));
         EXPECT_TRUE(engine.ReadFrame(pixels));
     }
-    Screen::width = 1280;
-    Screen::height = 720;
     return pixels;
 }
 

@@ -16,26 +16,25 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/Ads.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
+#include "platform/Graphics.h"
 #include "platform/ImageFile.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Store.h"
+#include "platform/World.h"
 
 namespace {
 
 struct GameRunTest : testing::Test {
     std::string dir;
-    KeyValueStore* previous = nullptr;
     void SetUp() override {
         std::string templ = testing::TempDir() + "gamerun-XXXXXX";
         dir = mkdtemp(templ.data());
-        previous = &Prefs::Get();
     }
-    void TearDown() override {
-        Prefs::Install(previous);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     // A headless run of this many game seconds on this test's own save.
     Options Headless(float seconds) const {
         Options o;
@@ -46,8 +45,7 @@ struct GameRunTest : testing::Test {
         return o;
     }
     // The save as the game left it, once the game is done with it.
-    std::unique_ptr<SqliteStore> SaveAfterRun() {
-        Prefs::Install(previous);
+    std::unique_ptr<SqliteStore> SaveAfterRun() const {
         return SqliteStore::Open(dir + "/save.db");
     }
 };
@@ -62,6 +60,33 @@ TEST_F(GameRunTest, SetOnAFreshSaveKeepsTheGivenValuesOverTheFirstLaunchDefaults
     EXPECT_EQ(save->GetInt("Login"), 1);  // the first launch still set itself up
     EXPECT_EQ(save->GetInt("Char1"), 1);
     EXPECT_EQ(save->GetInt("Sound"), 1);
+}
+
+// Two games in one process, as a test suite or a relaunch runs them: each starts from nothing
+// the other registered, loaded or seeded, and each leaves the services and screen it found.
+TEST_F(GameRunTest, TwoRunsInOneProcessPlayAlikeAndLeaveWhatWasInstalled) {
+    MemoryStore mine;
+    ScriptedAds myAds{true};
+    EngineContext outer({.store = &mine, .ads = &myAds});
+    Screen::width = 800;
+    std::string lines[2];
+    for (int run = 0; run < 2; ++run) {
+        Options o = Headless(30);
+        o.autoplay = true;
+        o.dataDir = dir + "/run" + std::to_string(run);
+        std::filesystem::create_directory(o.dataDir);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(RunGame(o), 0);
+        lines[run] = testing::internal::GetCapturedStdout();
+        lines[run].resize(std::min(lines[run].size(), lines[run].find(", wall seconds")));
+        EXPECT_EQ(&Prefs::Get(), &mine) << "run " << run;
+        EXPECT_EQ(&Ads::Get(), &myAds) << "run " << run;
+        EXPECT_EQ(Screen::width, 800) << "run " << run;
+        EXPECT_FALSE(World::HasScene("SinglePlayer")) << "run " << run;
+    }
+    EXPECT_NE(lines[0].find("kills"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_TRUE(mine.AllEntries().empty());
 }
 
 // The title's layout part by name, with its place summed over its parents (canvas units).
@@ -115,7 +140,6 @@ TEST_F(GameRunTest, TheSaveFileAloneHoldsEverythingOnceTheGameHasClosed) {
     o.spread = 30;
     o.seed = 7;
     ASSERT_EQ(RunGame(o), 0);
-    Prefs::Install(previous);
     namespace fs = std::filesystem;
     const std::string alone = dir + "/alone";
     fs::create_directory(alone);
@@ -293,7 +317,6 @@ TEST_P(GameRunByAds, TheBotPlaysOnThroughItsDeathsAndTheSaveAgreesWithIt) {
     ASSERT_EQ(RunGame(o), 0);
     const std::string summary = testing::internal::GetCapturedStdout();
     SCOPED_TRACE(summary);
-    Prefs::Install(previous);
     auto save = SqliteStore::Open(dir + "/save.db");
 
     // Every number of the line against what happened.
@@ -372,7 +395,6 @@ TEST_F(GameRunTest, TheDuelBotPlaysTheComputerForTheDuelsAskedFor) {
                        ", player2 won " + std::to_string(2 - won1)),
               std::string::npos)
         << out;
-    Prefs::Install(previous);
     auto save = SqliteStore::Open(dir + "/save.db");
     EXPECT_EQ(save->GetInt("DuelVsComputer"), 1);
     EXPECT_EQ(save->GetInt("DuelDifficulty"), 2);

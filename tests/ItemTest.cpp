@@ -11,6 +11,8 @@
 #include "app/WorldPrefabs.h"
 #include "characters/Character.h"
 #include "config/GameConfig.h"
+#include "config/Mode.h"
+#include "hits/ArrowControl.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -18,21 +20,22 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "session/GameManager.h"
 #include "twoplayer/TwoPlayerManager.h"
+#include "world/HealthBar.h"
 #include "world/Item.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 
 namespace {
 
-// Someone who throws: counts the rewards handed to it.
+// Someone who throws: counts the rewards and the lives handed to it.
 struct Thrower : CharacterBase {
-    int items = 0, kinds = 0;
+    int items = 0, kinds = 0, heals = 0;
     void AddItem(ItemType) override { ++items; }
     void SetArrowType(TYPE_ARROW) override { ++kinds; }
+    void AddHealth() override { ++heals; }
 };
 
 struct ItemWorld : EnemyField {
@@ -142,6 +145,39 @@ TEST_F(ItemTest, AnAppleBackInThePoolIsNoLongerItsOldArchers) {
     a.ResetListArrowItem();
     EXPECT_TRUE(again->activeSelf());
     EXPECT_TRUE(pool->IsSpawned(*again));
+}
+
+// The kind of match is what the scene states, not which services are plugged in: here the
+// run is plugged in either way, and what a player sees follows the stated match.
+TEST_F(ItemTest, TheRulesFollowTheStatedMatchWhateverIsPluggedIn) {
+    auto& shooter = world.CreateObject("Shooter").AddComponent<Thrower>();
+    for (GameMode mode : {GameMode::OnePlayer, GameMode::TwoPlayer}) {
+        const bool duel = mode == GameMode::TwoPlayer;
+        SCOPED_TRACE(duel ? "duel" : "single player");
+        Mode::State(world, mode);
+        shooter.heals = 0;
+        player->lifeCur = 1;
+
+        // An apple feeds the run's thrower in single player, the spear's owner in the duel.
+        Character& a = Archer({2, 0, 0});
+        a.AddItem(ItemType::Apple);
+        const Vec3 at = a.carried.Items().back()->transform().position();
+        Shoot(at + Vec3(-2, 0, 0), at, CHAR_TYPE::PLAYER, TYPE_ARROW::Default, &shooter);
+        world.StepSeconds(0.3f);
+        EXPECT_EQ(player->lifeCur, duel ? 1 : 4);
+        EXPECT_EQ(shooter.heals, duel ? 1 : 0);
+
+        // A wound empties a body's bar in single player; the duel counts lives elsewhere.
+        const Vec3 torso =
+            a.ragdoll.part(RagdollPart::Body)->transform().position() - Vec3(0, 0.15f, 0);
+        Shoot(torso + Vec3(-1.2f, 0, 0), torso);
+        world.StepSeconds(0.4f);
+        ASSERT_EQ(a.lifeCur, 1);
+        EXPECT_FLOAT_EQ(a.health->GetPercent(), duel ? 1.f : 0.5f);
+
+        a.ResetListArrowItem();
+        pool->Despawn(a.gameObject());
+    }
 }
 
 TEST_F(ItemTest, AHelmetTakesItsHitsThenFallsAndEveryProjectileBouncesOff) {

@@ -13,6 +13,7 @@
 #include "config/Counters.h"
 #include "config/GameConfig.h"
 #include "platform/Audio.h"
+#include "platform/EngineContext.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -43,18 +44,10 @@ ConditionLevel Goal(PropertyType type, int target,
 
 struct LevelTest : testing::Test {
     MemoryStore store;
-    KeyValueStore* previous = nullptr;
+    EngineContext engine{{.store = &store, .seed = 20240611}};
 
-    void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-        Random::Seed(20240611);
-        LevelManager::onUnlockAchievement.clear();
-    }
-    void TearDown() override {
-        LevelManager::onUnlockAchievement.clear();
-        Prefs::Install(previous);
-    }
+    void SetUp() override { LevelManager::onUnlockAchievement.clear(); }
+    void TearDown() override { LevelManager::onUnlockAchievement.clear(); }
 
     // As the scene sets it up: the counters are in place before the creation hook runs.
     static LevelManager& MakeLevelManager(World& world, const char* name = "LevelManager") {

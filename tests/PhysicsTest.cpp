@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineContext.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 
@@ -414,7 +415,7 @@ TEST(Contacts, LayersFilterByTheMatrix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Physics2D::ResetLayerCollisions();
+        EngineContext run(EngineContext::Setup{});  // each case on the default table
         Physics2D::IgnoreLayerCollision(c.ignoreA, c.ignoreB);
         EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(c.ignoreB, c.ignoreA));
         World world;
@@ -434,7 +435,6 @@ TEST(Contacts, LayersFilterByTheMatrix) {
         }
         EXPECT_EQ(wallSaw.CountOf(thing), c.reported ? 1 : 0);
     }
-    Physics2D::ResetLayerCollisions();
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
 }
 

@@ -5,24 +5,25 @@
 #include "app/Scenes.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
-#include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "hits/CharacterCollider.h"
+#include "hits/SpearControl.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "player/SpearControl.h"
 
 namespace {
 
 struct ProjectileTest : testing::Test {
+    EngineContext engine{EngineContext::Setup{}};
     World world;
     ObjectPool* pool = nullptr;
     FieldRun* run = nullptr;  // the art tables; no session is needed
 
     void SetUp() override {
         RegisterWorldPrefabs();
-        Physics2D::ResetLayerCollisions();
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         run = &world.CreateObject("Run").AddComponent<FieldRun>();
         FillProjectileTables(*run);

@@ -42,16 +42,11 @@ struct Result {
 class ReplayRun : public testing::Test {
   protected:
     std::string dir;
-    KeyValueStore* previous = nullptr;
     void SetUp() override {
         std::string templ = testing::TempDir() + "replay-XXXXXX";
         dir = mkdtemp(templ.data());
-        previous = &Prefs::Get();
     }
-    void TearDown() override {
-        Prefs::Install(previous);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     static Result Run(const Options& o) {
         testing::internal::CaptureStdout();

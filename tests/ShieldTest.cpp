@@ -4,9 +4,9 @@
 
 #include "SceneFixture.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "world/Item.h"
 

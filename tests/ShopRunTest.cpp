@@ -20,7 +20,6 @@ namespace {
 TEST(ShopRun, TheBotsPurchasesAgreeWithTheSaveAndItsCoins) {
     std::string templ = testing::TempDir() + "shoprun-XXXXXX";
     const std::string dir = mkdtemp(templ.data());
-    KeyValueStore* previous = &Prefs::Get();
     Options o;
     o.headless = true;
     o.dataDir = dir;
@@ -30,7 +29,6 @@ TEST(ShopRun, TheBotsPurchasesAgreeWithTheSaveAndItsCoins) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(RunGame(o), 0);
     const std::string summary = testing::internal::GetCapturedStdout();
-    Prefs::Install(previous);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         summary, m, std::regex(R"(bought (\d+) \(coins earned (\d+), spent (\d+)\))")))

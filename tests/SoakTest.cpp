@@ -23,16 +23,11 @@ void PrintTo(const Shape& s, std::ostream* os) {
 class Soak : public testing::TestWithParam<std::tuple<Shape, const char*>> {
   protected:
     std::string dir;
-    KeyValueStore* previous = nullptr;
     void SetUp() override {
         std::string templ = testing::TempDir() + "soak-XXXXXX";
         dir = mkdtemp(templ.data());
-        previous = &Prefs::Get();
     }
-    void TearDown() override {
-        Prefs::Install(previous);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 float Field(const std::string& summary, const std::string& name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/GameConfig.h"
+#include "platform/EngineContext.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "ui/SoundManager.h"
@@ -54,18 +55,13 @@ std::string WriteTone(const std::string& name, float seconds) {
 
 struct SoundTest : testing::Test {
     MemoryStore store;
+    EngineContext engine{{.store = &store}};
     World world;
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Audio::Open();
     }
     static void TearDownTestSuite() { Audio::Close(); }
-    KeyValueStore* previous = nullptr;
-    void SetUp() override {
-        previous = &Prefs::Get();
-        Prefs::Install(&store);
-    }
-    void TearDown() override { Prefs::Install(previous); }
 
     SoundManager& Make(const char* name = "SoundManager") {
         GameObject& o = world.CreateObject(name);

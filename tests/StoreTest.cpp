@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
@@ -800,11 +801,8 @@ class CountingStore : public MemoryStore {
 };
 
 TEST_F(StoreTest, PrefsGoesToTheInstalledStore) {
-    // Put back whatever store the rest of the program had installed, however this test ends.
-    struct Restore {
-        KeyValueStore* previous = &Prefs::Get();
-        ~Restore() { Prefs::Install(previous); }
-    } restore;
+    // Puts back whatever store the rest of the program had installed, however this test ends.
+    EngineContext engine(EngineContext::Setup{});
     CountingStore store;
     Prefs::Install(&store);
     EXPECT_EQ(&Prefs::Get(), &store);

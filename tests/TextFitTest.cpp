@@ -12,6 +12,7 @@
 #include "app/ShopUi.h"
 #include "app/UiLayout.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/TextFit.h"
@@ -215,8 +216,7 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
         int w, h;
     };
     for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}}) {
-        Screen::width = s.w;
-        Screen::height = s.h;
+        EngineContext shape({.screenWidth = s.w, .screenHeight = s.h});
         for (const char* file : {"main_menu", "single_player", "two_player", "achievements"}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(s.w) + "x" +
                          std::to_string(s.h));
@@ -245,8 +245,6 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
             for (const std::string& p : check.problems) ADD_FAILURE() << p;
         }
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Where a picture is drawn in its box: the largest box of the sprite's shape, centred, when
@@ -267,8 +265,7 @@ Box PictureBox(const UIImage& image, const Box& box) {
 TEST(TextFit, EveryShopCardKeepsItsPartsInsideItAtEveryScreenShape) {
     constexpr float kBorder = 3;
     for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
-        Screen::width = w;
-        Screen::height = h;
+        EngineContext shape({.screenWidth = w, .screenHeight = h});
         World world;
         GameObject* canvas = BuildUi(world, "single_player");
         ASSERT_NE(canvas, nullptr);
@@ -334,8 +331,6 @@ TEST(TextFit, EveryShopCardKeepsItsPartsInsideItAtEveryScreenShape) {
         }
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 }  // namespace

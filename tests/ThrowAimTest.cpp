@@ -11,8 +11,8 @@
 #include "SceneFixture.h"
 #include "app/Game.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "platform/Physics.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 
 namespace {
@@ -183,8 +183,6 @@ TEST_F(ThrowAim, TheDotsFollowTheArcToTheFarEdgeOfTheField) {
         Step();
         world.reset();
     }
-    Screen::width = 1280;
-    Screen::height = 720;
 }
 
 // Changing one's mind: the finger goes back to where it pressed and lets go there. Nothing is

@@ -11,6 +11,7 @@
 #include "config/GameConfig.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "twoplayer/DuelComputer.h"
 #include "twoplayer/InGameTwoPlayer.h"
 #include "twoplayer/LancorPlayer1.h"
@@ -417,6 +418,17 @@ TEST_F(DuelTest, ASpearThrownStraightUpCanKillItsOwnThrower) {
     EXPECT_EQ(tm().scorePlayer1, 0);
 }
 
+// A spear let go of at `from`, out of any hand, flying level to the right.
+void FlyLevel(SpearTwoPlayer& spear, const Vec3& from) {
+    spear.transform().SetParent(nullptr);
+    spear.transform().SetPosition(from);
+    spear.transform().SetEulerAngles({0, 0, 0});
+    spear.isReleaseBow = true;
+    spear.rig->SetBodyType(BodyType::Dynamic);
+    spear.rig->SetGravityScale(0);
+    spear.rig->SetVelocity({6, 0});
+}
+
 // Shooting the apple heals the thrower of that spear: full life, shown on the match's bar.
 TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
     LoadDuel();
@@ -427,18 +439,36 @@ TEST_F(DuelTest, AnAppleShotHealsItsShooter) {
     Item& apple = *p2().carried.Items()[0];
     SpearTwoPlayer* spear = Held(p1());
     Seconds(0.6f);
-    spear->transform().SetParent(nullptr);
-    spear->transform().SetPosition(apple.transform().position() + Vec3(-0.6f, 0, 0));
-    spear->transform().SetEulerAngles({0, 0, 0});
-    spear->isReleaseBow = true;
-    spear->rig->SetBodyType(BodyType::Dynamic);
-    spear->rig->SetGravityScale(0);
-    spear->rig->SetVelocity({6, 0});
+    FlyLevel(*spear, apple.transform().position() + Vec3(-0.6f, 0, 0));
     Seconds(0.5f);
     EXPECT_FALSE(apple.gameObject().activeSelf());
     EXPECT_EQ(p1().lifeCur, 4);
     EXPECT_EQ(display().sliderPlayer1->value(), 4);
     EXPECT_EQ(p2().lifeCur, 4);
+}
+
+// The word that an apple healed someone fades and goes back to its pool, where the next
+// apple's word finds it.
+TEST_F(DuelTest, TheHealingWordOfOneAppleIsTheNextOnesToo) {
+    LoadDuel();
+    ObjectPool* texts = world->FindPool(GameConfig::TextPoolText);
+    ObjectPool* pool = world->FindPool(GameConfig::TextPool);
+    ASSERT_TRUE(texts && pool);
+    for (int apple = 1; apple <= 3; ++apple) {
+        SCOPED_TRACE(apple);
+        p2().AddItem(ItemType::Apple);
+        const Vec3 at = p2().carried.Items().back()->transform().position();
+        // A spear of player 1's flying level into the apple over player 2.
+        auto* spear = pool->Spawn(GameConfig::TextSpearTwoPlayer)->GetComponent<SpearTwoPlayer>();
+        spear->Init(&p1().gameObject(), CHAR_TYPE::PLAYER, TYPE_ARROW::Default, &p1());
+        FlyLevel(*spear, at + Vec3(-0.6f, 0, 0));
+        Seconds(0.5f);
+        EXPECT_FALSE(spear->gameObject().activeSelf());  // spent on the apple
+        EXPECT_EQ(texts->SpawnedCount(GameConfig::TextRecovery), 1);
+        Seconds(3);  // faded
+        EXPECT_EQ(texts->SpawnedCount(GameConfig::TextRecovery), 0);
+        EXPECT_EQ(texts->InstanceCount(GameConfig::TextRecovery), 1);
+    }
 }
 
 // A star every 20 seconds, paused or not; a paused match holds the star where it is.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -44,18 +45,10 @@ struct PointerProbe : Component {
 };
 
 struct UITest : testing::Test {
+    EngineContext engine{EngineContext::Setup{}};  // 1280x720, no press held
     World world;
     GameObject& root = world.CreateObject("Canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
-
-    void SetUp() override {
-        Input::Reset();
-        SetScreen(1280, 720);
-    }
-    void TearDown() override {
-        Input::Reset();
-        SetScreen(1280, 720);
-    }
 
     // A part of the interface: a rect of `size` canvas units centred at `at`.
     GameObject& Part(const std::string& name, Vec2 at, Vec2 size, GameObject* parent = nullptr) {
@@ -117,7 +110,7 @@ void PrintTo(const Aspect& a, std::ostream* os) {
 
 class CanvasAspect : public testing::TestWithParam<Aspect> {
   protected:
-    void TearDown() override { SetScreen(1280, 720); }
+    EngineContext engine{EngineContext::Setup{}};
 };
 
 TEST_P(CanvasAspect, CanvasIs720HighAndAnchorsHoldTheCorners) {
@@ -595,6 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Drawing ----
 
 TEST(UIDraw, CanvasDrawsImagesFadedCutAndClippedWithoutACamera) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 320, 180, "ui"}));
     {
@@ -639,10 +633,10 @@ TEST(UIDraw, CanvasDrawsImagesFadedCutAndClippedWithoutACamera) {
             EXPECT_NEAR(c.g, 0, 0.02f);
         }
     }
-    SetScreen(1280, 720);
 }
 
 TEST(UIDraw, TextIsDrawnInItsMarkupColourInsideItsRect) {
+    EngineContext context(EngineContext::Setup{});
     Engine engine;
     ASSERT_TRUE(engine.Init({true, 320, 180, "ui"}));
     {
@@ -677,7 +671,6 @@ TEST(UIDraw, TextIsDrawnInItsMarkupColourInsideItsRect) {
         EXPECT_EQ(count(-550, -50, otherHue), 0);
         EXPECT_EQ(count(0, 600, lit), 0);
     }
-    SetScreen(1280, 720);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
+#include "hits/ArrowControl.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,7 +23,6 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "progress/AchievementManager.h"
 #include "progress/Profile.h"

@@ -7,12 +7,12 @@
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "hits/SpearControl.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "player/SpearControl.h"
 #include "session/GameManager.h"
 #include "world/LandControl.h"
 

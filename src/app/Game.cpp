@@ -22,6 +22,7 @@
 #include "platform/Assets.h"
 #include "platform/BuildId.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Host.h"
 #include "platform/HouseAds.h"
@@ -246,20 +247,6 @@ bool ShowSaveFailure() {
 // stack is gone, and this lives as long as the page. Members go in reverse order, so every
 // service is uninstalled before it closes.
 struct RunningGame {
-    struct UninstallPrefs {
-        // Nothing may reach the save or the analytics file after they close, on any way out.
-        ~UninstallPrefs() {
-            Analytics::Install(nullptr);
-            Prefs::Install(nullptr);
-        }
-    };
-    struct UninstallHttp {
-        ~UninstallHttp() { Http::Install(nullptr); }
-    };
-    struct UninstallAds {
-        ~UninstallAds() { Ads::Install(nullptr); }
-    };
-
     explicit RunningGame(const Options& options) : o(options), stats(options.stats) {}
     ~RunningGame();
     // 0 when the game can run, else the exit status.
@@ -292,14 +279,15 @@ struct RunningGame {
     std::string Mismatch() const;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
-    UninstallPrefs uninstallPrefs;
     std::unique_ptr<SystemHttp> http;
-    UninstallHttp uninstallHttp;
     // The session's web answers: kept with their steps, or handed over from the replay.
     std::unique_ptr<RecordedHttp> recordedHttp;
     std::unique_ptr<ReplayedHttp> replayedHttp;
     std::unique_ptr<HouseAds> houseAds;
-    UninstallAds uninstallAds;
+    // The run's own engine state. It goes before the services above close, putting back the
+    // ones installed before the run, so nothing reaches a closed save on any way out, and a
+    // second run in the process starts from nothing the first registered or loaded.
+    EngineContext context{EngineContext::Setup{}};
     Engine engine;
     std::unique_ptr<World> world;
     std::unique_ptr<AutoPlayer> bot;

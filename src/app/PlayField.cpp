@@ -3,13 +3,15 @@
 #include "app/SoundPrefab.h"
 #include "app/WorldPrefabs.h"
 #include "config/GameConfig.h"
+#include "config/Mode.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
 
-void AddPlayField(World& world) {
+void AddPlayField(World& world, GameMode mode) {
+    Mode::State(world, mode);
     Physics2D::ResetLayerCollisions();
     Physics2D::IgnoreLayerCollision(GameConfig::LayerBody, GameConfig::LayerBody);
     Physics2D::IgnoreLayerCollision(GameConfig::LayerArrow, GameConfig::LayerArrow);

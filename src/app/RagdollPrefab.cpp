@@ -4,8 +4,8 @@
 
 #include "app/PrefabParts.h"
 #include "characters/CharacterBase.h"
-#include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
+#include "hits/CharacterCollider.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"

@@ -107,7 +107,7 @@ Lancor& BuildThrower(World& world) {
 }
 
 void BuildSinglePlayer(World& world) {
-    AddPlayField(world);
+    AddPlayField(world, GameMode::OnePlayer);
     const AchievementManager& achievements = AddAchievementManager(world);
     world.CreateObject("AchievementFeed").AddComponent<AchievementFeed>();
 

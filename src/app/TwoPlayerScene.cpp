@@ -236,7 +236,7 @@ void NameTheComputer(UIManagerTwoPlayer& ui, int difficulty) {
 }
 
 void BuildTwoPlayer(World& world) {
-    AddPlayField(world);
+    AddPlayField(world, GameMode::TwoPlayer);
     // Fingers are read before the throwers take their step.
     auto& area = world.CreateObject("DuelTouchArea").AddComponent<DuelTouchArea>();
     UIManagerTwoPlayer* ui = BuildDuelUi(world);

@@ -2,6 +2,7 @@
 
 #include "app/PrefabParts.h"
 #include "config/GameConfig.h"
+#include "hits/SpearControl.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
@@ -11,7 +12,6 @@
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
-#include "player/SpearControl.h"
 #include "session/GameManager.h"
 #include "twoplayer/SpearTwoPlayer.h"
 #include "world/BackGround.h"

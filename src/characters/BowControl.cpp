@@ -5,13 +5,13 @@
 
 #include "characters/Character.h"
 #include "config/Run.h"
+#include "hits/ArrowControl.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "hits/ArrowControl.h"
 #include "platform/Assert.h"
-#include "player/ArrowControl.h"
 #include "world/Item.h"
 
 void Carried::Forget() {

@@ -1,6 +1,7 @@
 #include "characters/CharacterBase.h"
 
 #include "config/GameConfig.h"
+#include "config/Mode.h"
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "platform/Assert.h"
@@ -9,7 +10,6 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "world/HealthBar.h"
 #include "world/HitFeedback.h"
 #include "world/LandControl.h"
@@ -145,8 +145,6 @@ void CharacterBase::Freeze(bool isSubState) {
     ApplySkin(arraySpriteChar);
 }
 
-void CharacterBase::PlayAnimation(const std::string&) {}
-
 void CharacterBase::Fire(bool isSubState) {
     mAttackEffect = true;
     if (isSubState) {
@@ -179,15 +177,18 @@ void CharacterBase::StandOnNewTile(const Vec3& at) {
 }
 
 void CharacterBase::ShowHealth(float percent) {
-    if (Run::Current()) {
+    // In single player a body's bar shows what is left; in the duel the throwers' lives are
+    // counted on the duel's display.
+    if (!Mode::IsDuel(world())) {
         if (health) health->SetCurrentPercent(percent);
     } else if (mCharType == CHAR_TYPE::PLAYER) {
         ShowDuelHealth(lifeCur);
     }
 }
 
-void CharacterBase::TakeHit(TYPE_COLLISION part, const Vec3& velocity, const ArrowControl& arrow) {
-    HitRules::Strike(*this, {part, velocity, arrow.mType, arrow.mSubType});
+void CharacterBase::Hold(ArrowControl& projectile, TYPE_COLLISION part) {
+    typeCollision = part;
+    carried.TakeProjectile(projectile);
 }
 
 void CharacterBase::Struck(TYPE_COLLISION part) {
@@ -199,7 +200,7 @@ void CharacterBase::Struck(TYPE_COLLISION part) {
 void CharacterBase::ShowWound(bool fatal) {
     if (fatal)
         ShowHealth(0);
-    else if (life != 0 || !Run::Current())
+    else if (life != 0 || Mode::IsDuel(world()))
         ShowHealth(life != 0 ? float(lifeCur) / life : 0);
 }
 

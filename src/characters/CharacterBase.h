@@ -1,6 +1,7 @@
 // The base of every ragdoll character (the player's thrower, archers, runners, casters and
-// the duel throwers): the ragdoll (sixteen parts on eleven rigid bodies and nine hinges) and
-// the hit model that turns a projectile on a part into damage and effects.
+// the duel throwers): the ragdoll (sixteen parts on eleven rigid bodies and nine hinges), and
+// what the hit rules and the projectiles do to it (the Combatant it is to them): its life,
+// its effects, its parts pushed and its projectiles held.
 //
 // While alive the bodies are static (posed by code and animation); on death they turn
 // dynamic and the ragdoll collapses, or flies apart when the hinges are switched off.
@@ -12,7 +13,7 @@
 #include "characters/Carried.h"
 #include "characters/Ragdoll.h"
 #include "config/Enums.h"
-#include "hits/HitRules.h"
+#include "hits/Combatant.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -23,7 +24,7 @@ class GameObject;
 class HealthBar;
 class Rigidbody2D;
 
-class CharacterBase : public Component, private HitTarget {
+class CharacterBase : public Combatant {
   public:
     Ragdoll ragdoll;  // the parts, their bodies and hinges, filled by the prefab
     HealthBar* health = nullptr;
@@ -35,14 +36,12 @@ class CharacterBase : public Component, private HitTarget {
     TYPE_COLLISION typeCollision = TYPE_COLLISION::NULL_;
     CHAR_STATE state = CHAR_STATE::IDLE;
     GameObject *effectFire = nullptr, *effectExplosion = nullptr, *effectPosion = nullptr;
-    bool isImortal = false;
     Carried carried{*this, this};  // stuck projectiles, worn items, the tile stood on
     int mNumBeHit = 0;
     float mTimeEffect = 0;
     float mTimeSubEffect = 0;
     bool mAttackEffect = false;
     bool mIsBoss = false;
-    CHAR_TYPE mCharType = CHAR_TYPE::ENEMY;
     CHAR_STATE subState = CHAR_STATE::IDLE;
 
     CharacterBase();
@@ -54,13 +53,7 @@ class CharacterBase : public Component, private HitTarget {
     // Keeps the pose the parts are in now as the one to stand in again.
     virtual void GetOrgValue();
     void Freeze(bool isSubState) override;
-    virtual void PlayAnimation(const std::string& nameAnim);
-    virtual void SetCanShoot() {}
-    virtual void ShootSpear() {}
-    virtual void AddHealth() {}
-    virtual void AddItem(ItemType /*item*/) {}
     virtual void SetBoss(bool /*isBoss*/) {}
-    virtual void SetArrowType(TYPE_ARROW /*type*/) {}
 
     void DisableAllHinge();
     // A burning or poisoned character whose timer has run out shows the effect and dies;
@@ -71,14 +64,10 @@ class CharacterBase : public Component, private HitTarget {
     // boss), and the character is dead for good.
     void PayForKill(PropertyType kind);
     void DeadAnimation();
-    CHAR_TYPE GetCharType() const { return mCharType; }
-
-    // One projectile on a part that wounds (HitRules::Wounds); velocity is the projectile's
-    // at contact.
-    void TakeHit(TYPE_COLLISION part, const Vec3& velocity, const ArrowControl& arrow);
+    void Hold(ArrowControl& projectile, TYPE_COLLISION part) override;
 
     void Posion(bool isSubState);
-    void Explostion(bool isDie);
+    void Explostion(bool isDie) override;
     void AddForceToFall();
 
   protected:

@@ -4,16 +4,16 @@
 
 #include "characters/Bezier.h"
 #include "characters/CharacterBase.h"
-#include "characters/CharacterCollider.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "hits/ArrowControl.h"
+#include "hits/CharacterCollider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "world/SlowMotion.h"
 
@@ -86,7 +86,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
     if (other.layer == GameConfig::LayerBody) {
         mCharCollider = other.GetComponent<CharacterCollider>();
         if (mCharCollider && mCharCollider->character && !mIsSubCollider) {
-            CharacterBase* character = mCharCollider->character;
+            Combatant* character = mCharCollider->character;
             if (type == TYPE_ARROW::Freeze) SubCollider(character);
             character->Explostion(true);  // whoever it is, it goes to pieces
             if (particleExplosion) {
@@ -117,7 +117,7 @@ void MagicBall::OnTriggerEnter(GameObject& other) {
     }
 }
 
-void MagicBall::SubCollider(CharacterBase* character) {
+void MagicBall::SubCollider(Combatant* character) {
     mIsSubCollider = true;
     PutOut();  // and with it the burst area
     if (!character) return;
@@ -129,7 +129,7 @@ void MagicBall::SubCollider(CharacterBase* character) {
             character->Explostion(true);
             break;
         case TYPE_ARROW::Posion:
-            character->Posion(false);
+            character->Poison(false);
             break;
         default:
             break;

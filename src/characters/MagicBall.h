@@ -11,7 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
-class CharacterBase;
+class Combatant;
 class CharacterCollider;
 class GameObject;
 
@@ -37,7 +37,7 @@ class MagicBall : public Component {
     void Init(const Vec3& position);
     void SetType(TYPE_ARROW t) { type = t; }
     // Hands the ball's kind to a character and puts the ball out.
-    void SubCollider(CharacterBase* character);
+    void SubCollider(Combatant* character);
 
     // The middle point of a path: k tenths of the way across (2..6), and the higher end's
     // height times m (1..3).

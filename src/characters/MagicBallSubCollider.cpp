@@ -1,8 +1,8 @@
 #include "characters/MagicBallSubCollider.h"
 
-#include "characters/CharacterCollider.h"
 #include "characters/MagicBall.h"
 #include "config/GameConfig.h"
+#include "hits/CharacterCollider.h"
 #include "platform/GameObject.h"
 
 void MagicBallSubCollider::OnTriggerEnter(GameObject& other) {

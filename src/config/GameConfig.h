@@ -16,7 +16,6 @@ struct GameConfig {
     static constexpr float timeInitStar = 20.0f;
     static constexpr float arrowStartX = 0.58f;
     static constexpr float timeAIShoot = 4.0f;
-    static constexpr float timeInitEnemy = 5.0f;
     static constexpr float limitLeftX = -2.0f;
     static constexpr float limitRightX = 8.0f;
     static constexpr float timeHold = 0.5f;

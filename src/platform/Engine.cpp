@@ -66,9 +66,10 @@ void Engine::Impl::UpdateScreenSize() {
 // Every texture belongs to the renderer that made it, and the last frame's draws name them.
 void Engine::Impl::DropTextures() {
     for (auto& [k, t] : textures)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : panels) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+        if (t.texture) DestroyTexture(t.texture);
+    for (auto& [k, t] : panels) DestroyTexture(t.texture);
+    for (auto& [k, t] : texts)
+        if (t.texture) DestroyTexture(t.texture);
     textures.clear();
     panels.clear();
     texts.clear();
@@ -354,6 +355,11 @@ bool Engine::Render(World& world) {
 
 void Engine::SetFastPaths(bool on) {
     impl_->fastPaths = on;
+}
+
+void Engine::SetOwnBlitter(bool on) {
+    impl_->ownBlitter = on;
+    impl_->redraw = true;
 }
 
 void Engine::ReplayAsBlits() {

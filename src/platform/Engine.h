@@ -69,6 +69,9 @@ class Engine {
     // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
     // through triangles as a turned picture does: the reference the blits are checked against.
     void SetFastPaths(bool on);
+    // With the software renderer, pictures copied at their own size go through the engine's
+    // own blitter (the default), which draws the same pixels as SDL's; off, through SDL's.
+    void SetOwnBlitter(bool on);
     // Draws the last rendered frame again as plain blits of the same pictures at the same
     // places, each at its own size (benchmarks: what the pixels alone cost).
     void ReplayAsBlits();

@@ -12,6 +12,14 @@
 
 namespace {
 EngineContext* gInnermost = nullptr;
+
+// Installs the service given, if one is, and returns the one installed before.
+template <class T>
+T* InstallGiven(T* (*install)(T*), T* given) {
+    T* before = install(given);
+    if (!given) install(before);
+    return before;
+}
 }  // namespace
 
 EngineContext& EngineContext::Current() {
@@ -27,22 +35,11 @@ EngineContext::EngineContext(const Setup& setup)
       previousHeight_(Screen::height) {
     GAME_ASSERT(OnMainThread());
     gInnermost = this;
-    if (setup.store) {
-        previousStore_ = &Prefs::Get();
-        Prefs::Install(setup.store);
-    }
-    if (setup.ads) {
-        previousAds_ = Ads::Install(setup.ads);
-        ownsAds_ = true;
-    }
-    if (setup.analytics) {
-        previousAnalytics_ = Analytics::Install(setup.analytics);
-        ownsAnalytics_ = true;
-    }
-    if (setup.http) {
-        previousHttp_ = Http::Install(setup.http);
-        ownsHttp_ = true;
-    }
+    // Each service is put back on drop, whether given here or installed later in the run.
+    previousStore_ = InstallGiven(Prefs::Install, setup.store);
+    previousAds_ = InstallGiven(Ads::Install, setup.ads);
+    previousAnalytics_ = InstallGiven(Analytics::Install, setup.analytics);
+    previousHttp_ = InstallGiven(Http::Install, setup.http);
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
     Physics2D::ResetLayerCollisions();
@@ -59,8 +56,8 @@ EngineContext::~EngineContext() {
     Physics2D::ResetLayerCollisions();
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;
-    if (ownsHttp_) Http::Install(previousHttp_);
-    if (ownsAnalytics_) Analytics::Install(previousAnalytics_);
-    if (ownsAds_) Ads::Install(previousAds_);
-    if (previousStore_) Prefs::Install(previousStore_);
+    Http::Install(previousHttp_);
+    Analytics::Install(previousAnalytics_);
+    Ads::Install(previousAds_);
+    Prefs::Install(previousStore_);
 }

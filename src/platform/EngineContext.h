@@ -46,9 +46,6 @@ class EngineContext {
     KeyValueStore* previousStore_ = nullptr;
     AdsProvider* previousAds_ = nullptr;
     AnalyticsService* previousAnalytics_ = nullptr;
-    bool ownsAds_ = false;
-    bool ownsAnalytics_ = false;
-    bool ownsHttp_ = false;
     HttpClient* previousHttp_ = nullptr;
     int previousWidth_ = 0;
     int previousHeight_ = 0;

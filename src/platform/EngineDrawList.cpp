@@ -57,26 +57,51 @@ void Engine::Impl::Clip(const SDL_Rect& rect) {
 
 // Draws the list. As blits, every picture is copied at its own size and a textured quad
 // of triangles as its picture upright at the quad's size over its middle: what the same
-// pixels cost without our drawing.
+// pixels cost without our drawing. Pictures copied at their own size go through the engine's
+// own blitter where it may draw into the frame; the rest through SDL, which is given every
+// draw before the frame is touched directly.
 void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
+    SDL_Surface* target = OwnTarget();
+    const SDL_Rect whole{0, 0, target ? target->w : 0, target ? target->h : 0};
+    SDL_Rect clip = whole;
+    bool queued = false;  // draws SDL may not have made yet
     SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderClear(renderer);
+    queued = true;
     for (const DrawRecord& r : list.records) {
         switch (r.kind) {
             case DrawRecord::Copy: {
+                const SDL_Rect dst = asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
+                const auto kept = target && dst.w == r.src.w && dst.h == r.src.h
+                                      ? keptPixels.find(r.texture)
+                                      : keptPixels.end();
+                if (kept != keptPixels.end() && r.src.x >= 0 && r.src.y >= 0 &&
+                    r.src.x + r.src.w <= kept->second.width &&
+                    r.src.y + r.src.h <= kept->second.height) {
+                    if (queued) SDL_RenderFlush(renderer);
+                    queued = false;
+                    OwnBlit(kept->second, r.src, dst, r.color, clip, *target);
+                    break;
+                }
                 SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
                 SDL_SetTextureAlphaMod(r.texture, r.color.a);
-                const SDL_Rect dst = asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
                 SDL_RenderCopy(renderer, r.texture, &r.src, &dst);
+                queued = true;
                 break;
             }
             case DrawRecord::Fill:
                 SDL_SetRenderDrawColor(renderer, r.color.r, r.color.g, r.color.b, r.color.a);
                 SDL_RenderFillRect(renderer, &r.dst);
+                queued = true;
                 break;
             case DrawRecord::Clip:
-                if (!asBlits) SDL_RenderSetClipRect(renderer, r.dst.w > 0 ? &r.dst : nullptr);
+                if (asBlits) break;
+                SDL_RenderSetClipRect(renderer, r.dst.w > 0 ? &r.dst : nullptr);
+                if (r.dst.w <= 0)
+                    clip = whole;
+                else if (!SDL_IntersectRect(&r.dst, &whole, &clip))
+                    clip = {};
                 break;
             case DrawRecord::Triangles:
                 if (asBlits && r.texture)
@@ -85,6 +110,7 @@ void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
                     SDL_RenderGeometry(renderer, r.texture, &list.vertices[size_t(r.firstVertex)],
                                        r.vertexCount, &list.indices[size_t(r.firstIndex)],
                                        r.indexCount);
+                queued = true;
                 break;
         }
     }

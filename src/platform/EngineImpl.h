@@ -130,6 +130,18 @@ struct DrawList {
                SameBytes(indices, o.indices);
     }
 };
+// A picture's pixels kept beside its texture for the engine's own blitter, each row cut into
+// runs: its clear pixels are left out, long stretches of solid ones are copied whole.
+struct KeptPixels {
+    struct Run {
+        uint16_t x, length;
+        bool solid;
+    };
+    int width = 0, height = 0;
+    std::vector<Uint32> pixels;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+};
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -181,6 +193,10 @@ struct Engine::Impl {
     // False: every picture, panel and dim goes through triangles, as a turned one does.
     bool fastPaths = true;
     bool softwareRenderer = false;
+    // With the software renderer, pictures copied at their own size go through the engine's
+    // own blitter; false: through SDL's.
+    bool ownBlitter = true;
+    std::unordered_map<const SDL_Texture*, KeptPixels> keptPixels;
     // The camera's pixels per unit this frame and the ones pictures are made at: those it has
     // held for a while. While it zooms (a slow finish leans in) pictures are scaled from
     // what was made, by `zoom`, not made again at every size.
@@ -205,7 +221,7 @@ struct Engine::Impl {
     void ForgetUnused(Map& map, uint64_t frames) {
         for (auto it = map.begin(); it != map.end();) {
             if (frame - it->second.lastUsed > frames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) DestroyTexture(it->second.texture);
                 it = map.erase(it);
             } else {
                 ++it;
@@ -234,6 +250,14 @@ struct Engine::Impl {
     static void Mirror(SDL_Surface& s);
     TTF_Font* Font(int px);
     const TextTexture* Text(std::string_view text, int px);
+
+    // Textures with their pixels kept for the engine's own blitter (EngineBlitter.cpp).
+    SDL_Texture* TextureFrom(SDL_Surface& argb);
+    void KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width, int height);
+    void DestroyTexture(SDL_Texture* tex);
+    SDL_Surface* OwnTarget();
+    static void OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
+                        const SDL_Rect& clip, SDL_Surface& target);
 
     // The frame's list of draws and drawing it (EngineDrawList.cpp).
     static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored);

@@ -190,6 +190,12 @@ SDL_Texture* Engine::Impl::PanelTexture(const PanelKey& key, const Mat4& world, 
         SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size()));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (softwareRenderer) {
+        std::vector<Uint32> pixels(size_t(box.w) * size_t(box.h));
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 box.w * 4) == 0)
+            KeepPixels(tex, pixels.data(), box.w * 4, box.w, box.h);
+    }
     SDL_SetRenderTarget(renderer, screen);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     panels[key] = {tex, frame};

@@ -138,9 +138,8 @@ SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
     }
     SDL_Texture* tex = nullptr;
     if (argb) {
-        tex = SDL_CreateTextureFromSurface(renderer, argb);
+        tex = TextureFrom(*argb);
         SDL_FreeSurface(argb);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else if (missingFiles.insert(sprite.file).second) {
         Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
     }
@@ -199,8 +198,7 @@ const TextTexture* Engine::Impl::Text(std::string_view text, int px) {
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, textKey.c_str() + prefix,
                                                     SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
-    TextTexture t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h, frame};
+    TextTexture t{TextureFrom(*s), s->w, s->h, frame};
     SDL_FreeSurface(s);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     return &(texts[textKey] = t);
 }

@@ -104,6 +104,7 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
                          : 0;
         }
     }
+    KeepPixels(tex, pixels, pitch, turn.boxW, turn.boxH);
     SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &(turned[key] = {tex, frame});
@@ -144,7 +145,7 @@ void Engine::Impl::ForgetUnusedTurns() {
 }
 
 void Engine::Impl::ForgetTurns() {
-    for (auto& [key, t] : turned) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : turned) DestroyTexture(t.texture);
     for (auto& [key, s] : turnSources)
         if (s.surface) SDL_FreeSurface(s.surface);
     turned.clear();

@@ -64,8 +64,8 @@ namespace {
 KeyValueStore* gInstalled = nullptr;
 }
 
-void Prefs::Install(KeyValueStore* store) {
-    gInstalled = store;
+KeyValueStore* Prefs::Install(KeyValueStore* store) {
+    return std::exchange(gInstalled, store);
 }
 
 KeyValueStore& Prefs::Get() {

@@ -87,7 +87,9 @@ class SqliteStore : public KeyValueStore {
 // The game reads and writes its keys through this one store, installed at start-up.
 class Prefs {
   public:
-    static void Install(KeyValueStore* store);
+    // Installs a store (null: none, so the next read falls back to memory) and returns the one
+    // installed before.
+    static KeyValueStore* Install(KeyValueStore* store);
     static KeyValueStore& Get();
     static int GetInt(std::string_view key) { return Get().GetInt(key); }
     static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }

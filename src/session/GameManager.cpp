@@ -105,7 +105,7 @@ void GameManager::EndBossPhase() {
 void GameManager::MainMenuState() {
     if (mIsRunOn) EndDaily();
     gameState = GAME_STATE::IDLE;
-    mNumberEnemy = 1;
+    mNumberEnemy = Difficulty::Start().enemies;
     score = 0;
     mIsRivive = false;
     mIsRunOn = false;
@@ -128,8 +128,8 @@ void GameManager::MainMenuState() {
     lstEnemy.clear();
     // After the enemies: a boss taken off the field reads as dead and would win the level.
     EndBossPhase();
-    mMaxTimeSpawnEnemy = GameConfig::timeInitEnemy;
-    mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, GameConfig::timeInitEnemy);
+    mMaxTimeSpawnEnemy = Difficulty::Start().spawnSeconds;
+    mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);
     PutThrowerBack();
     if (Screens* screens = Screens::Current()) screens->MainMenu();
 }
@@ -169,8 +169,8 @@ void GameManager::Play() {
     mIsRunOn = true;
     Interstitials::NoteRunStarted();
     if (Screens* screens = Screens::Current()) screens->InGame();
-    mTimeShoot = 2.0f;
-    mPerentTarget = 10.0f;
+    mTimeShoot = Difficulty::Start().shotSeconds;
+    mPerentTarget = Difficulty::Start().aimPercent;
     StopMusic();
     PlayMusic(SoundType::bg, true);
     SetListEnemyRandom();

@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Singleton.h"
+#include "session/Difficulty.h"
 
 class Lancor;
 class Tutorial;
@@ -122,12 +123,12 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void PutThrowerBack();
     void EndBossPhase();
 
-    int mNumberEnemy = 1;
+    int mNumberEnemy = Difficulty::Start().enemies;
     float mTime = 0;
     float mTimeSpawnEnemy = 0;
-    float mMaxTimeSpawnEnemy = 5;
-    float mTimeShoot = 2;
-    float mPerentTarget = 10;
+    float mMaxTimeSpawnEnemy = Difficulty::Start().spawnSeconds;
+    float mTimeShoot = Difficulty::Start().shotSeconds;
+    float mPerentTarget = Difficulty::Start().aimPercent;
     bool mIsRivive = false;
     bool mIsRunOn = false;
     bool mIsHeldByNotice = false;     // paused until the "BOSS" announcement arrives

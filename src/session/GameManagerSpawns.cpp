@@ -100,19 +100,14 @@ void GameManager::InitEnemy(bool isBoss) {
     mTimeSpawnEnemy = Random::Range(minTimeSpawnEnemy, mMaxTimeSpawnEnemy);
 }
 
-// From a score of 6 two enemies stand at once, and they come faster and aim better as it grows.
+// As the score grows more enemies stand at once, and they come faster and aim better.
 void GameManager::StepDifficulty() {
-    if (score < 6) return;
-    mNumberEnemy = 2;
-    if (score <= 20) {
-        mMaxTimeSpawnEnemy = 4.0f, mTimeShoot = 2.0f, mPerentTarget = 10;
-    } else if (score <= 30) {
-        mMaxTimeSpawnEnemy = 3.5f, mTimeShoot = 1.5f, mPerentTarget = 20;
-    } else if (score <= 40) {
-        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 30;
-    } else {
-        mMaxTimeSpawnEnemy = 2.5f, mTimeShoot = 1.0f, mPerentTarget = 40;
-    }
+    const Pace* step = Difficulty::At(score);
+    if (!step) return;
+    mNumberEnemy = step->enemies;
+    mMaxTimeSpawnEnemy = step->spawnSeconds;
+    mTimeShoot = step->shotSeconds;
+    mPerentTarget = step->aimPercent;
 }
 
 void GameManager::InitBoss() {

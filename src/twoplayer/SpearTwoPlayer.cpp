@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "characters/CharacterBase.h"
+#include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -22,7 +22,7 @@ const Sprite* Picture(const std::vector<const Sprite*> TwoPlayerManager::*table,
 }  // namespace
 
 void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                          CharacterBase* ownerCharacter) {
+                          Combatant* ownerCharacter) {
     bow = bowObject;  // its own thrower, spared while the spear leaves the hand
     mFlight = 0;
     if (trail) {

@@ -3,7 +3,7 @@
 // spear) or, once fallen below the field, a player-2 spear thrown off to the left.
 #pragma once
 
-#include "player/ArrowControl.h"
+#include "hits/ArrowControl.h"
 
 class SpearTwoPlayer : public ArrowControl {
   public:
@@ -11,7 +11,7 @@ class SpearTwoPlayer : public ArrowControl {
 
     void OnUpdate() override;
     void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-              CharacterBase* ownerCharacter) override;
+              Combatant* ownerCharacter) override;
     void SetCollider(Transform& part, bool isCollisionTrap) override;
     void SetType(TYPE_ARROW type) override;
     void SetPlayerNum(int n) { mPlayerNum = n; }

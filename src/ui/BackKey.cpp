@@ -25,17 +25,33 @@ bool ScreenChanging(World& world) {
 }  // namespace
 
 void BackKey::OnStart() {
-    mSceneShownAt = world().time.time;
+    mScreenShownAt = world().time.time;
+    // The panels are on the canvas, most of them hidden for now.
+    for (const std::string& name : buttons) {
+        GameObject* button = gameObject().FindChild(name);
+        mButtons.emplace_back(button ? button : world().FindObject(name));
+    }
+    mTopmost = TopmostShown();
 }
 
 void BackKey::OnUpdate() {
+    if (GameObject* topmost = TopmostShown(); topmost != mTopmost.get()) {
+        mTopmost = topmost;
+        mScreenShownAt = world().time.time;
+    }
     if (Input::GetKeyDown(Key::Back)) Press();
+}
+
+GameObject* BackKey::TopmostShown() const {
+    for (const Ref<GameObject>& button : mButtons)
+        if (GameObject* o = button.get(); o && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 bool BackKey::Press() {
     // The press was meant for the screen that is going; the one arriving is not seen yet.
     static const double settle = Settings::GetNumber("backKeySettleSeconds", 0.3, 0, 5);
-    if (world().time.time - mSceneShownAt < settle || ScreenChanging(world())) return false;
+    if (world().time.time - mScreenShownAt < settle || ScreenChanging(world())) return false;
     for (const std::string& name : buttons) {
         GameObject* o = world().FindObject(name);
         UIButton* button = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;

@@ -2,8 +2,9 @@
 // buttons that is on the screen (close the message, resume, go back one menu, pause the run),
 // or, with none shown, does what the scene says (on the title: ask before quitting). When that
 // button is covered (a video plays, the reward box or a fading panel is over it) it does
-// nothing, and while the screen changes (a scene just arrived, panels sliding in or out) it
-// does nothing either.
+// nothing, and while the screen changes (a scene just arrived, panels sliding in or out, or
+// another of its buttons just came to the top, as when REPLAY swaps the result for the match)
+// it does nothing either.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
+
+class GameObject;
 
 class BackKey : public Component {
   public:
@@ -23,5 +27,10 @@ class BackKey : public Component {
     bool Press();
 
   private:
-    double mSceneShownAt = 0;
+    // The first of the buttons that is shown now: when it changes, so did the screen.
+    GameObject* TopmostShown() const;
+
+    std::vector<Ref<GameObject>> mButtons;  // as named in buttons, found once
+    Ref<GameObject> mTopmost;
+    double mScreenShownAt = 0;
 };

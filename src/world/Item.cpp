@@ -2,15 +2,16 @@
 
 #include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "config/Mode.h"
 #include "config/Run.h"
 #include "config/Sound.h"
+#include "hits/ArrowControl.h"
 #include "hits/HitRules.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "player/Lancor.h"
 #include "world/TextDamage.h"
 
@@ -58,11 +59,11 @@ void Item::OnTriggerEnter(GameObject& other) {
     if (type == ItemType::Apple) {
         // Whoever shot it, the apple feeds the player's thrower. In the duel there is no
         // single thrower: the one who owns the projectile gets the life back.
-        Run* run = Run::Current();
-        if (run && run->spear)
+        if (Mode::IsDuel(world())) {
+            if (arrow->owner) arrow->owner->AddHealth();
+        } else if (Run* run = Run::Current(); run && run->spear) {
             run->spear->AddHealth();
-        else if (!run && arrow->owner)
-            arrow->owner->AddHealth();
+        }
         arrow->Reset();
         ObjectPool* texts = world().FindPool(GameConfig::TextPoolText);
         if (texts && Prefabs::Find(GameConfig::TextRecovery))

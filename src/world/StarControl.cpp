@@ -4,11 +4,11 @@
 #include "config/Enums.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
+#include "hits/ArrowControl.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 
 void StarControl::Init() {
     const int a = Random::Range(0, 2);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "config/Duel.h"
-#include "config/GameConfig.h"
-#include "config/Run.h"
+#include "config/Field.h"
 #include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
@@ -63,7 +61,8 @@ void TextDamage::OnUpdate() {
     if (mColorText.a <= 0.5f) {
         mIsFadeOut = false;
         gameObject().SetActive(false);
-        const char* poolName = Duel::Current() ? GameConfig::TextPool : GameConfig::TextPoolText;
-        if (ObjectPool* pool = world().FindPool(poolName)) pool->Despawn(gameObject());
+        // Back to the pool it came from: kill texts come from the text pool, a crate's
+        // count from the main one, in either kind of match.
+        if (ObjectPool* pool = gameObject().pool) pool->Despawn(gameObject());
     }
 }

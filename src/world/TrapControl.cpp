@@ -5,12 +5,12 @@
 #include "config/Duel.h"
 #include "config/GameConfig.h"
 #include "config/Sound.h"
+#include "hits/ArrowControl.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ArrowControl.h"
 #include "world/TextDamage.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "characters/CharacterCollider.h"
+#include "hits/CharacterCollider.h"
 
-#include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
+#include "hits/Combatant.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
-#include "player/ArrowControl.h"
 
 CharacterCollider::CharacterCollider() {
     DefineOperation("SetCharacterCanShot", [this] { SetCharacterCanShot(); });
@@ -27,10 +27,9 @@ void CharacterCollider::OnTriggerEnter(GameObject& other) {
     // Nor can it hit its own thrower, whose body it leaves from.
     if (arrow->bow && arrow->bow->transform().IsChildOf(&character->transform())) return;
     arrow->isCollision = true;
-    character->typeCollision = type;
     other.transform().SetParent(&transform());
     arrow->SetCollider(transform(), false);
-    character->carried.TakeProjectile(*arrow);
+    character->Hold(*arrow, type);
 
     if (!HitRules::Wounds(type)) return;  // the projectile only sticks
     if (character->isImortal) {

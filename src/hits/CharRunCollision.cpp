@@ -1,19 +1,18 @@
-#include "characters/CharRunCollision.h"
+#include "hits/CharRunCollision.h"
 
-#include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
+#include "hits/Combatant.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
-#include "player/ArrowControl.h"
 
 void CharRunCollision::OnTriggerEnter(GameObject& other) {
     if (!character || !other.CompareTag(GameConfig::TEXT_TAG_ARROW)) return;
-    character->typeCollision = type;
-    other.transform().SetParent(&transform());
     ArrowControl* arrow = other.GetComponent<ArrowControl>();
     if (!arrow) return;
+    other.transform().SetParent(&transform());
     arrow->SetCollider(transform(), false);
-    character->carried.TakeProjectile(*arrow);
+    character->Hold(*arrow, type);
 
     if (!HitRules::Wounds(type)) return;  // the projectile only sticks
     Rigidbody2D* rig = other.GetComponent<Rigidbody2D>();

@@ -5,12 +5,12 @@
 #include "config/Enums.h"
 #include "platform/Component.h"
 
-class CharacterBase;
+class Combatant;
 
 class CharacterCollider : public Component {
   public:
     TYPE_COLLISION type = TYPE_COLLISION::NULL_;
-    CharacterBase* character = nullptr;
+    Combatant* character = nullptr;
 
     CharacterCollider();
     void OnTriggerEnter(GameObject& other) override;

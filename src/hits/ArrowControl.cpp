@@ -1,10 +1,10 @@
-#include "player/ArrowControl.h"
+#include "hits/ArrowControl.h"
 
 #include <cmath>
 
-#include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
+#include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -28,7 +28,7 @@ void ArrowControl::OnCreate() {
 }
 
 void ArrowControl::PrepareInHand(GameObject* bowObject, CHAR_TYPE charType,
-                                 CharacterBase* ownerCharacter) {
+                                 Combatant* ownerCharacter) {
     mIsRotation = true;
     mSubType = TYPE_ARROW::Default;
     bow = bowObject;
@@ -38,7 +38,7 @@ void ArrowControl::PrepareInHand(GameObject* bowObject, CHAR_TYPE charType,
 }
 
 void ArrowControl::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                        CharacterBase* ownerCharacter) {
+                        Combatant* ownerCharacter) {
     if (trail) {
         trail->SetEnabled(true);
         trail->Clear();

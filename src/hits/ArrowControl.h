@@ -8,7 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 
-class CharacterBase;
+class Combatant;
 class GameObject;
 class Rigidbody2D;
 class TrailRenderer;
@@ -28,14 +28,14 @@ class ArrowControl : public Component {
     GameObject* effectFreeze = nullptr;
     bool isCollision = false;
     bool isReleaseBow = false;
-    Ref<CharacterBase> owner;
+    Ref<Combatant> owner;    // who threw it
     Ref<Component> stuckIn;  // the character or crate it is stuck in, in this life
 
     void OnCreate() override;
     void OnUpdate() override;
 
     virtual void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
-                      CharacterBase* ownerCharacter);
+                      Combatant* ownerCharacter);
     virtual void SetCollider(Transform& part, bool isCollisionTrap);
     virtual void Reset();
     virtual void SetType(TYPE_ARROW type);
@@ -51,7 +51,7 @@ class ArrowControl : public Component {
     TYPE_ARROW mSubType = TYPE_ARROW::Default;
 
   protected:
-    void PrepareInHand(GameObject* bowObject, CHAR_TYPE charType, CharacterBase* ownerCharacter);
+    void PrepareInHand(GameObject* bowObject, CHAR_TYPE charType, Combatant* ownerCharacter);
     void ClearFlagsAndEffects();
     bool IsOutOfScreen() const;
     void TurnAlongVelocity(bool keepMirror);

@@ -6,11 +6,11 @@
 #include "config/Enums.h"
 #include "platform/Component.h"
 
-class CharacterBase;
+class Combatant;
 
 class CharRunCollision : public Component {
   public:
-    CharacterBase* character = nullptr;
+    Combatant* character = nullptr;
     TYPE_COLLISION type = TYPE_COLLISION::NULL_;
 
     void OnTriggerEnter(GameObject& other) override;
