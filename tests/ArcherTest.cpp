@@ -10,6 +10,7 @@
 #include "app/WorldPrefabs.h"
 #include "characters/BowControl.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "platform/GameObject.h"
@@ -39,8 +40,8 @@ struct ArcherTest : EnemyField {
         GameObject& g = world.CreateObject("GameManager");
         g.SetActive(false);
         gm = &g.AddComponent<GameManager>();
-        FillProjectileTables(*gm);
-        FillArcherSkins(*gm);
+        FillProjectileTables(Art::Of(world));
+        FillArcherSkins(Art::Of(world));
         g.SetActive(true);
         world.Step();  // the session's first frame puts it in the menu
         gm->gameState = GAME_STATE::PLAYING;
@@ -106,9 +107,9 @@ TEST_F(ArcherTest, ASpawnedArcherStandsOnItsTileWithTwoLifeAndItsBow) {
     EXPECT_FLOAT_EQ(a.health->GetPercent(), 1);
     // The archer's own look, and a bow in its left arm.
     EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-              gm->arrSpriteArcher[0].arrSprite[0]);
+              Art::Of(world).arrSpriteArcher[0].arrSprite[0]);
     EXPECT_EQ(a.ragdoll.part(RagdollPart::LeftHand1)->GetComponent<SpriteRenderer>()->sprite,
-              gm->arrSpriteArcher[0].arrSprite[3]);
+              Art::Of(world).arrSpriteArcher[0].arrSprite[3]);
     ASSERT_NE(a.bowControl, nullptr);
     EXPECT_TRUE(
         a.bowControl->transform().IsChildOf(&a.ragdoll.part(RagdollPart::LeftArm)->transform()));
@@ -158,7 +159,7 @@ TEST_F(ArcherTest, ABossTakesItsLifeAndHelmetFromTheStoredLevel) {
             EXPECT_FLOAT_EQ(boss.bowControl->timeAIShot, 3);
             EXPECT_EQ(boss.lifeCur, c.life);
             EXPECT_EQ(boss.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-                      gm->arrSpriteArcher[1].arrSprite[0]);
+                      Art::Of(world).arrSpriteArcher[1].arrSprite[0]);
             boss.ResetListArrowItem();
             pool->Despawn(boss.gameObject());
         }
@@ -265,7 +266,7 @@ TEST_F(ArcherTest, FrozenWithNoLifeLeftItFallsApartWhenTheFreezeEnds) {
     ASSERT_EQ(a.state, CHAR_STATE::FREEZE);
     EXPECT_LE(a.lifeCur, 0);
     EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-              gm->arrSpriteArcherFreeze[0].arrSprite[0]);
+              Art::Of(world).arrSpriteArcherFreeze[0].arrSprite[0]);
     EXPECT_EQ(a.ragdoll.body(RagdollPart::Body)->bodyType(),
               BodyType::Static);  // held in the ice, not yet dead
     world.StepSeconds(2.9f);
@@ -298,7 +299,7 @@ TEST_F(ArcherTest, AThawedArcherShowsTheNormalLookAgain) {
     a.lifeCur = a.life = 3;
     a.Freeze(false);
     EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-              gm->arrSpriteArcherFreeze[1].arrSprite[0]);
+              Art::Of(world).arrSpriteArcherFreeze[1].arrSprite[0]);
     world.StepSeconds(3.2f);
     EXPECT_EQ(a.state, CHAR_STATE::IDLE);
     EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,

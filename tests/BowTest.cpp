@@ -10,6 +10,7 @@
 #include "app/WorldPrefabs.h"
 #include "characters/BowControl.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "platform/GameObject.h"
@@ -101,8 +102,8 @@ struct BowTest : EnemyField {
         GameObject& g = world.CreateObject("GameManager");
         g.SetActive(false);
         gm = &g.AddComponent<GameManager>();
-        FillProjectileTables(*gm);
-        FillArcherSkins(*gm);
+        FillProjectileTables(Art::Of(world));
+        FillArcherSkins(Art::Of(world));
         gm->spear = player;
         g.SetActive(true);
         world.Step();

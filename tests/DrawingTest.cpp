@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
+#include "platform/ImageFile.h"
+#include "platform/PicturePreview.h"
 
 namespace {
 
@@ -315,16 +320,16 @@ struct Layer {
     bool flipX = false;
 };
 
-// Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
-std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
-                                  Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
-    EngineContext context(EngineContext::Setup{});
+// An engine drawing screen-wide layers and keeping their pictures in `dir`.
+struct SceneryDrawing {
+    EngineContext context{EngineContext::Setup{}};
     Engine engine;
-    engine.KeepPicturesIn(dir, budget);
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(engine.Init({true, screen.width, screen.height, "cache"}));
-    {
-        World world;
+    World world;
+
+    SceneryDrawing(const std::string& dir, std::initializer_list<Layer> layers, Shape screen,
+                   uintmax_t budget = PictureCache::kDefaultBudget) {
+        engine.KeepPicturesIn(dir, budget);
+        EXPECT_TRUE(engine.Init({true, screen.width, screen.height, "cache"}));
         world.CreateObject("Camera").AddComponent<Camera>();
         int order = 0;
         for (const Layer& l : layers) {
@@ -334,10 +339,19 @@ std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<
             r.sortingOrder = order++;
             r.transform().SetPosition({0, l.y, 0});
         }
-        EXPECT_TRUE(engine.Render(world));
-        EXPECT_TRUE(engine.ReadFrame(pixels));
     }
-    return pixels;
+    std::vector<uint32_t> Frame(bool waitForPictures = true) {
+        std::vector<uint32_t> pixels;
+        engine.Render(world, waitForPictures);
+        EXPECT_TRUE(engine.ReadFrame(pixels));
+        return pixels;
+    }
+};
+
+// Screen-wide layers drawn by a fresh engine that keeps pictures in `dir`.
+std::vector<uint32_t> DrawScenery(const std::string& dir, std::initializer_list<Layer> layers,
+                                  Shape screen, uintmax_t budget = PictureCache::kDefaultBudget) {
+    return SceneryDrawing(dir, layers, screen, budget).Frame();
 }
 
 // The background fills the screen; the ground strip, in the drawing's own proportions, comes
@@ -407,6 +421,57 @@ TEST(PictureCache, TheFirstFrameWaitsForEveryNewLargePicture) {
     // Nothing stands in for a missing picture (magenta).
     EXPECT_EQ(std::count(made.begin(), made.end(), 0xffff00ffu), 0);
     fs::remove_all(dir);
+}
+
+// A first start's frame that does not wait shows the previews of the layers still being
+// rasterised (never magenta, never nothing); the frames after it take up the finished pictures,
+// the very ones a waiting frame draws. The next start reads them back for its first frame.
+TEST(PictureCache, AFrameThatDoesNotWaitShowsPreviewsUntilItsPicturesAreMade) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("previews-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::initializer_list<Layer> layers = {{"world/bg_canyon"},
+                                                 {"world/tree_canyon", -5},
+                                                 {"world/tree_canyon", -4, true},
+                                                 {"world/land_canyon", -5}};
+    const Shape screen{960, 540};
+    const std::vector<uint32_t> finished = DrawScenery((dir / "waited").string(), layers, screen);
+    {
+        SceneryDrawing first((dir / "kept").string(), layers, screen);
+        const std::vector<uint32_t> preview = first.Frame(false);
+        EXPECT_TRUE(first.engine.PicturesPending());
+        EXPECT_EQ(std::count(preview.begin(), preview.end(), 0xffff00ffu), 0);
+        EXPECT_NE(preview, finished);
+        EXPECT_LT(MeanDifference(preview, finished), 8.0);
+        std::vector<uint32_t> later = preview;
+        for (int i = 0; i < 3000 && first.engine.PicturesPending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            later = first.Frame(false);
+        }
+        EXPECT_FALSE(first.engine.PicturesPending());
+        EXPECT_EQ(later, finished);
+    }
+    SceneryDrawing next((dir / "kept").string(), layers, screen);
+    EXPECT_EQ(next.Frame(false), finished);
+    EXPECT_FALSE(next.engine.PicturesPending());
+    fs::remove_all(dir);
+}
+
+// Every picture that has a preview ships one made from its current drawing, at the
+// preview's size: an SVG changed without `previews` run again would draw a first start's
+// scenery late.
+TEST(PictureCache, EveryScreenWidePictureShipsAPreviewOfItsDrawing) {
+    const std::vector<const Sprite*> listed = PicturePreview::Listed();
+    EXPECT_GE(listed.size(), 6u) << "the three scenery layers of both themes";
+    for (const Sprite* sprite : listed) {
+        std::ifstream in(Assets::Path("sprites/" + sprite->file + ".svg"), std::ios::binary);
+        const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string file = Assets::Path(PicturePreview::File(*sprite, svg));
+        ImageFile preview;
+        ASSERT_TRUE(preview.Read(file)) << file << " is missing: run build/test/previews";
+        EXPECT_NEAR(preview.width, PicturePreview::Width(*sprite), 1) << file;
+        EXPECT_NEAR(preview.height, PicturePreview::Height(*sprite), 1) << file;
+    }
 }
 
 // Kept pictures past the budget go, those used longest ago first: a picture made early but

@@ -10,6 +10,7 @@
 #include "app/EnemyPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Mode.h"
 #include "hits/ArrowControl.h"
@@ -81,8 +82,8 @@ struct ItemTest : ItemWorld {
         GameObject& g = world.CreateObject("GameManager");
         g.SetActive(false);
         gm = &g.AddComponent<GameManager>();
-        FillProjectileTables(*gm);
-        FillArcherSkins(*gm);
+        FillProjectileTables(Art::Of(world));
+        FillArcherSkins(Art::Of(world));
         gm->spear = player;
         g.SetActive(true);
         world.Step();

@@ -7,6 +7,7 @@
 #include "app/RunnerPrefabs.h"
 #include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "platform/AssetJson.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -27,8 +28,8 @@ struct KillTest : EnemyField {
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
         run = &world.CreateObject("Run").AddComponent<FieldRun>();
-        FillProjectileTables(*run);
-        FillArcherSkins(*run);
+        FillProjectileTables(Art::Of(world));
+        FillArcherSkins(Art::Of(world));
         run->gameState = GAME_STATE::PLAYING;
     }
 

@@ -13,6 +13,7 @@
 #include "characters/Bezier.h"
 #include "characters/MagicBall.h"
 #include "characters/MagicControl.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "platform/Ads.h"
@@ -120,7 +121,7 @@ TEST_F(MagicBallTest, AFreezingBallOnThePlayerFreezesThenKillsIt) {
     // Dead in its frozen look, in pieces.
     const int skin = Prefs::GetInt(GameConfig::TextSkinUse);
     EXPECT_EQ(player.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-              gm->arrSkinFreeze.at(size_t(skin)).arrSprite[0]);
+              Art::Of(*world).arrSkinFreeze.at(size_t(skin)).arrSprite[0]);
     EXPECT_TRUE(HingesOff(player));
 }
 

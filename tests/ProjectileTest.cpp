@@ -5,6 +5,7 @@
 #include "app/Scenes.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/CharacterCollider.h"
 #include "hits/SpearControl.h"
@@ -26,7 +27,7 @@ struct ProjectileTest : testing::Test {
         RegisterWorldPrefabs();
         pool = &world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
         run = &world.CreateObject("Run").AddComponent<FieldRun>();
-        FillProjectileTables(*run);
+        FillProjectileTables(Art::Of(world));
         Field::screenSzie() = {8.9f, 5, 0};
     }
 
@@ -59,11 +60,11 @@ TEST_F(ProjectileTest, ASpearKeepsThePlainPictureWhateverItsKind) {
     GameObject* o = pool->Spawn(GameConfig::TextSpear);
     auto* spear = o->GetComponent<SpearControl>();
     spear->Init(nullptr, CHAR_TYPE::PLAYER, TYPE_ARROW::Freeze, nullptr);
-    EXPECT_EQ(spear->spriteRender->sprite, run->arrSpriteSpear[0]);
+    EXPECT_EQ(spear->spriteRender->sprite, Art::Of(world).arrSpriteSpear[0]);
     EXPECT_EQ(spear->GetType(), TYPE_ARROW::Freeze);
     EXPECT_TRUE(spear->effectFreeze->activeSelf());
     spear->SetSubType(TYPE_ARROW::Fire);  // the special kind picked in the drag
-    EXPECT_EQ(spear->spriteRender->sprite, run->arrSpriteSpear[3]);
+    EXPECT_EQ(spear->spriteRender->sprite, Art::Of(world).arrSpriteSpear[3]);
 }
 
 TEST_F(ProjectileTest, FlightTurnsAlongTheVelocityAndTheScreenEdgeSendsItHome) {

@@ -12,6 +12,7 @@
 #include "app/RunnerPrefabs.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharRun.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "platform/Animation.h"
@@ -58,7 +59,7 @@ struct RunnerTest : EnemyField {
         GameObject& g = world.CreateObject("GameManager");
         g.SetActive(false);
         gm = &g.AddComponent<GameManager>();
-        FillProjectileTables(*gm);
+        FillProjectileTables(Art::Of(world));
         gm->spear = player;
         g.SetActive(true);
         world.Step();  // the session's first frame puts it in the menu

@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "app/AutoPlayer.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "platform/Graphics.h"
@@ -87,7 +88,7 @@ TEST_F(Shop, ASkinBoughtWithExactlyItsPriceLeavesNothingAndAPressPutsItOn) {
     Tap("Skin_Char2Buy");
     Seconds(2);
     EXPECT_EQ(Prefs::GetInt(GameConfig::TextSkinUse), int(SkinType::Char2));
-    EXPECT_EQ(HeadPicture(), gm().arrSkin[1].arrSprite[0]);
+    EXPECT_EQ(HeadPicture(), Art::Of(*world).arrSkin[1].arrSprite[0]);
     EXPECT_EQ(Caption("Skin_Char2"), "ACTIVATED");
     EXPECT_EQ(Caption("Skin_Char1"), "READY");
     EXPECT_EQ(gm().coin, 0);
@@ -324,8 +325,8 @@ TEST_F(Shop, ReopeningATabWhileItsItemsDropStartsTheDropOverFromTheTop) {
 }
 
 TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
-    ASSERT_EQ(gm().arrSkin[0].arrSprite.size(), 17u);
-    ASSERT_GT(gm().arrSkin[1].arrSprite.size(), 17u);
+    ASSERT_EQ(Art::Of(*world).arrSkin[0].arrSprite.size(), 17u);
+    ASSERT_GT(Art::Of(*world).arrSkin[1].arrSprite.size(), 17u);
     SpriteRenderer* shawl = gm().spear->shawls;
     ASSERT_NE(shawl, nullptr);
     EXPECT_FALSE(shawl->gameObject().activeSelf());
@@ -333,7 +334,7 @@ TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
     OpenWith(0);
     TapAndSettle("Skin_Char2Buy");
     EXPECT_TRUE(shawl->gameObject().activeSelf());
-    EXPECT_EQ(shawl->sprite, gm().arrSkin[1].arrSprite[17]);
+    EXPECT_EQ(shawl->sprite, Art::Of(*world).arrSkin[1].arrSprite[17]);
     TapAndSettle("Skin_Char1Buy");
     EXPECT_FALSE(shawl->gameObject().activeSelf());
 }

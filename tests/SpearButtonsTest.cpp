@@ -8,6 +8,7 @@
 
 #include "SceneFixture.h"
 #include "app/AutoPlayer.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "player/Lancor.h"
 #include "shop/ArrowSelect.h"
@@ -152,7 +153,7 @@ TEST_F(SpearButtons, ThePlainChoiceIsTheBowsOwnKind) {
     EXPECT_EQ(Prefs::GetInt("Freeze"), 0);
     EXPECT_EQ(InHand(), TYPE_ARROW::Fire);
     // The plain button shows the spear the bow throws.
-    EXPECT_EQ(Button(0).imgIcon->sprite, gm().arrIconArrow[size_t(TYPE_ARROW::Fire)]);
+    EXPECT_EQ(Button(0).imgIcon->sprite, Art::Of(*world).arrIconArrow[size_t(TYPE_ARROW::Fire)]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/SoundPrefab.h"
 #include "app/WorldPrefabs.h"
 #include "characters/CharacterBase.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/SpearControl.h"
 #include "platform/GameObject.h"
@@ -77,7 +78,7 @@ void BuildPhysicsDemo(World& world) {
 
     GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
     gm.gameState = GAME_STATE::PLAYING;
-    FillProjectileTables(gm);
+    FillProjectileTables(Art::Of(world));
     world.CreateObject(GameConfig::TextPool).AddComponent<ObjectPool>();
     world.CreateObject(GameConfig::TextPoolText).AddComponent<ObjectPool>();
 

@@ -7,6 +7,7 @@
 #include "app/RagdollPrefab.h"
 #include "characters/BowControl.h"
 #include "characters/Character.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -191,15 +192,15 @@ float EnemyEdgeMargin() {
     return Data("archer").value("screenEdgeMargin", 0.9f);
 }
 
-void FillArcherSkins(RunView& gm) {
+void FillArcherSkins(Art& art) {
     const std::string skins[2] = {Data("archer").value("skin", "archer"),
                                   Data("archer").value("bossSkin", "archer_boss")};
-    gm.arrSpriteArcher.clear();
-    gm.arrSpriteArcherFreeze.clear();
+    art.arrSpriteArcher.clear();
+    art.arrSpriteArcherFreeze.clear();
     for (const std::string& skin : skins) {
-        gm.arrSpriteArcher.push_back({ArcherSprites(skin, false), ItemType(0)});
-        gm.arrSpriteArcherFreeze.push_back({ArcherSprites(skin, true), ItemType(0)});
+        art.arrSpriteArcher.push_back({ArcherSprites(skin, false), ItemType(0)});
+        art.arrSpriteArcherFreeze.push_back({ArcherSprites(skin, true), ItemType(0)});
     }
-    for (size_t i = gm.arrSkinFreeze.size(); i < 2; ++i)
-        gm.arrSkinFreeze.push_back({SkinSprites(skins[i], true), ItemType(0)});
+    for (size_t i = art.arrSkinFreeze.size(); i < 2; ++i)
+        art.arrSkinFreeze.push_back({SkinSprites(skins[i], true), ItemType(0)});
 }

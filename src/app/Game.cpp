@@ -69,13 +69,17 @@ void RunStats::Mark(const char* what) {
     last_ = now;
 }
 
-void RunStats::Pass(int steps, bool drew) {
+void RunStats::Pass(int steps, bool drew, bool complete) {
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
         Mark("first frame drawn");
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
+    }
+    if (drew && complete && !completeFrameShown_) {
+        completeFrameShown_ = true;
+        Mark("pictures complete");
     }
     steps_ += steps;
     drawn_ += drew;
@@ -192,11 +196,17 @@ bool GameLoop::Frame() {
     // Only a step can change the picture; a frame that looks as the last one is not drawn
     // again, nor presented.
     bool drew = false;
-    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue) drew = engine_.Render(world_);
+    if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue)
+        drew = engine_.Render(world_, false);
     firstPass_ = false;
-    stats_.Pass(steps, drew);
+    stats_.Pass(steps, drew, !engine_.PicturesPending());
     if (shotDue) {
         screenshotPending_ = false;
+        // A screenshot is of the finished frame, never of a preview.
+        if (engine_.PicturesPending() && engine_.Render(world_)) {
+            drew = true;
+            stats_.Pass(0, true, true);
+        }
         if (engine_.SaveScreenshot(o_.screenshotFile))
             Log::Info("Saved screenshot " + o_.screenshotFile);
         else

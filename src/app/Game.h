@@ -53,14 +53,16 @@ class RunStats {
   public:
     explicit RunStats(bool on);
     void Mark(const char* what);
-    void Pass(int steps, bool drew);
+    // A pass's steps and whether it drew; `complete`: what it drew showed every picture in
+    // full, none of them still a preview.
+    void Pass(int steps, bool drew, bool complete);
 
   private:
     static double CpuSeconds();
     static constexpr double kPeriod = 5;
     bool on_;
     double last_;
-    bool firstFrameShown_ = false;
+    bool firstFrameShown_ = false, completeFrameShown_ = false;
     double periodStart_ = 0, periodCpu_ = 0;
     int steps_ = 0, drawn_ = 0;
 };

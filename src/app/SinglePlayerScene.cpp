@@ -13,6 +13,7 @@
 #include "app/SinglePlayerUi.h"
 #include "app/ThrowerPrefab.h"
 #include "app/WorldPrefabs.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "platform/Animation.h"
 #include "platform/AssetJson.h"
@@ -55,7 +56,7 @@ GameObject& CoinBurst(World& world, const char* name) {
 }
 
 // The player's skins: pictures by hit-part index (normal) and by body index (frozen).
-void FillPlayerSkins(RunView& gm) {
+void FillPlayerSkins(Art& art) {
     static const char* kSkins[] = {"char1", "char2", "char3", "char4", "char5", "char6"};
     for (const char* skin : kSkins) {
         const auto normal = SkinSprites(skin, false);  // by body index
@@ -77,10 +78,10 @@ void FillPlayerSkins(RunView& gm) {
                                                      shawl.size, shawl.pivot));
         }
         if (const ShopItemData* item =
-                ShopCatalogue::Find(ShopCatalogue::Get().skins, int(gm.arrSkin.size())))
+                ShopCatalogue::Find(ShopCatalogue::Get().skins, int(art.arrSkin.size())))
             s.helmetType = item->helmetType;
-        gm.arrSkin.push_back(s);
-        gm.arrSkinFreeze.push_back(frozen);
+        art.arrSkin.push_back(s);
+        art.arrSkinFreeze.push_back(frozen);
     }
 }
 
@@ -133,9 +134,10 @@ void BuildSinglePlayer(World& world) {
     };
     gm.throwerEdgeMargin = tuning.value("screenEdgeMargin", 0.9f);
     gm.enemyEdgeMargin = EnemyEdgeMargin();
-    FillProjectileTables(gm);
-    FillPlayerSkins(gm);
-    FillArcherSkins(gm);
+    Art& art = Art::Of(world);
+    FillProjectileTables(art);
+    FillPlayerSkins(art);
+    FillArcherSkins(art);
     AddCasterStations(world, gm);
     const AssetJson marker = Section(tuning, "marker");
     for (int i = 0; i < 2; ++i) {

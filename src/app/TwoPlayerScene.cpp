@@ -9,6 +9,7 @@
 #include "app/ThrowerPrefab.h"
 #include "app/UiLayout.h"
 #include "app/WorldPrefabs.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "platform/Ads.h"
 #include "platform/AssetJson.h"
@@ -106,7 +107,7 @@ void AddTraps(World& world, TwoPlayerManager& tm) {
     const json& duel = DuelData();
     const Vec2 size = JsonVec2(duel.value("trapSize", json()), {0.8f, 0.8f});
     const Sprite* look = Sprites::Make(duel.value("trapSprite", "items/trap"), size, {0.5f, 0.5f});
-    tm.arrSpriteTrap.assign(3, look);
+    Art::Of(world).arrSpriteTrap.assign(3, look);
     int i = 0;
     for (const json& at : duel.value("traps", json::array())) {
         GameObject& o = world.CreateObject("Trap" + std::to_string(i++));
@@ -126,20 +127,12 @@ void AddTraps(World& world, TwoPlayerManager& tm) {
     }
 }
 
-void FillDuelTables(TwoPlayerManager& tm) {
-    const json pictures = AssetJson::Load("prefabs/projectiles.json");
-    auto table = [&](const char* key) {
-        std::vector<const Sprite*> t;
-        for (const auto& name : pictures.value(key, json::array()))
-            t.push_back(Sprites::Get(name.get<std::string>()));
-        return t;
-    };
-    tm.arrSpriteSpear = table("spearPictures");
-    tm.arrSpriteArrow = table("spearPictures");
-    tm.arrSpriteSpearCol = table("spearPictures");
+// The duel's looks: the spears' pictures as in single player, and the throwers' skins.
+void FillDuelArt(Art& art) {
+    FillProjectileTables(art);
     for (const char* skin : kSkins) {
-        tm.arrSkin.push_back({SkinSprites(skin, false), ItemType(0)});
-        tm.arrSkinFreeze.push_back({SkinSprites(skin, true), ItemType(0)});
+        art.arrSkin.push_back({SkinSprites(skin, false), ItemType(0)});
+        art.arrSkinFreeze.push_back({SkinSprites(skin, true), ItemType(0)});
     }
 }
 
@@ -251,7 +244,7 @@ void BuildTwoPlayer(World& world) {
     auto& tm = world.CreateObject("TwoPlayerManager").AddComponent<TwoPlayerManager>();
     tm.player1 = &p1;
     tm.player2 = &p2;
-    FillDuelTables(tm);
+    FillDuelArt(Art::Of(world));
     tm.linePlayer1 = &DragLine(world, "DragLinePlayer1");
     tm.linePlayer2 = &DragLine(world, "DragLinePlayer2");
     for (int i = 0; i < 2; ++i) {

@@ -1,6 +1,7 @@
 #include "app/WorldPrefabs.h"
 
 #include "app/PrefabParts.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/SpearControl.h"
 #include "platform/AssetJson.h"
@@ -105,12 +106,12 @@ void RegisterWorldPrefabs() {
     Prefabs::Register(GameConfig::TextRecovery, BuildTextRecover);
 }
 
-void FillProjectileTables(RunView& gm) {
-    gm.arrSpriteSpear = Pictures("spearPictures");
-    gm.arrSpriteSpearCol = Pictures("spearPictures");
-    gm.arrSpriteArrow = Pictures("arrowPictures");
+void FillProjectileTables(Art& art) {
+    art.arrSpriteSpear = Pictures("spearPictures");
+    art.arrSpriteSpearCol = Pictures("spearPictures");
+    art.arrSpriteArrow = Pictures("arrowPictures");
     // Icons by spear kind, the empty kind (Null) last.
-    gm.arrIconArrow = Pictures("iconPictures");
+    art.arrIconArrow = Pictures("iconPictures");
 }
 
 std::vector<const Sprite*> ThemeSprites(const char* layer) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-struct RunView;
+struct Art;
 class World;
 struct Sprite;
 
 void RegisterWorldPrefabs();
-// The session's projectile picture tables, by kind + 1.
-void FillProjectileTables(RunView& gm);
+// The projectile picture tables, by kind + 1, and the spear buttons' icons.
+void FillProjectileTables(Art& art);
 // The three scenery pictures of each theme.
 std::vector<const Sprite*> ThemeSprites(const char* layer);
 // Sky, trees and ground of a random theme, and the camera fitted to them (built before

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/BowControl.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
@@ -115,12 +116,11 @@ void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bo
 
 void Character::SetSkin(bool isBoss) {
     mIndexSkin = isBoss ? 1 : 0;
-    Run* run = Run::Current();
-    if (!run) return;
-    if (size_t(mIndexSkin) < run->arrSpriteArcher.size())
-        ApplyArcherSprites(run->arrSpriteArcher[mIndexSkin].arrSprite, true);
-    if (size_t(mIndexSkin) < run->arrSkinFreeze.size())
-        arraySpriteChar = run->arrSkinFreeze[mIndexSkin].arrSprite;
+    const Art& art = Art::Of(world());
+    if (size_t(mIndexSkin) < art.arrSpriteArcher.size())
+        ApplyArcherSprites(art.arrSpriteArcher[mIndexSkin].arrSprite, true);
+    if (size_t(mIndexSkin) < art.arrSkinFreeze.size())
+        arraySpriteChar = art.arrSkinFreeze[mIndexSkin].arrSprite;
 }
 
 void Character::Freeze(bool isSubState) {
@@ -131,10 +131,10 @@ void Character::Freeze(bool isSubState) {
     }
     state = CHAR_STATE::FREEZE;
     mTimeEffect = GameConfig::timeFreeze;
-    Run* run = Run::Current();
-    if (!run) return;  // a field of its own, without the run's looks
-    if (!GAME_ASSERT(size_t(mIndexSkin) < run->arrSpriteArcherFreeze.size())) return;
-    ApplyArcherSprites(run->arrSpriteArcherFreeze[mIndexSkin].arrSprite, false);
+    const Art& art = Art::Of(world());
+    if (art.arrSpriteArcherFreeze.empty()) return;  // a field of its own, without the looks
+    if (!GAME_ASSERT(size_t(mIndexSkin) < art.arrSpriteArcherFreeze.size())) return;
+    ApplyArcherSprites(art.arrSpriteArcherFreeze[mIndexSkin].arrSprite, false);
 }
 
 // ---- Every frame ----

@@ -2,11 +2,8 @@
 // duel's controller implements it and plugs itself in when the scene builds it.
 #pragma once
 
-#include <vector>
-
 #include "config/Field.h"
 #include "config/Port.h"
-#include "platform/Graphics.h"
 
 class Duel : public Pluggable<Duel>, public Field {
   public:
@@ -14,6 +11,4 @@ class Duel : public Pluggable<Duel>, public Field {
 
     // Stars cross the arena only while the match is being played.
     virtual bool Playing() const = 0;
-    // Crate pictures by kind; empty until the duel has them.
-    std::vector<const Sprite*> arrSpriteTrap;
 };

@@ -1,7 +1,7 @@
-// What gameplay sees of the run it is part of: a small view of the run's state, its shared
-// scene objects and its art tables, and the events gameplay reports to it. The session
-// implements it and plugs itself in when the scene builds it; with none plugged in (a test
-// field, the demo) characters and projectiles play on their own.
+// What gameplay sees of the run it is part of: a small view of the run's state and its shared
+// scene objects, and the events gameplay reports to it. The session implements it and plugs
+// itself in when the scene builds it; with none plugged in (a test field, the demo)
+// characters and projectiles play on their own. Their pictures are the world's (config/Art.h).
 #pragma once
 
 #include <string>
@@ -18,12 +18,6 @@ class GameObject;
 class LineRenderer;
 class ThrowerBase;
 
-// A look: pictures by part index and the helmet that comes with it.
-struct Skin {
-    std::vector<const Sprite*> arrSprite;
-    ItemType helmetType = ItemType(0);
-};
-
 struct RunView : Field {
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
@@ -34,14 +28,6 @@ struct RunView : Field {
     GameObject* particleGoldBoss = nullptr;       // coin burst placed at a dead boss
     std::vector<GameObject*> arrayPositionMagic;  // free caster spawn points
     std::vector<GameObject*> arrPosMagicUse;      // taken caster spawn points
-
-    std::vector<Skin> arrSkin, arrSkinFreeze;
-    // Projectile pictures by kind + 1 (index 1 is the plain kind, 2 freeze, 3 fire,
-    // 4 explosion, 5 poison; index 0 is the spear as it leaves the hand).
-    std::vector<const Sprite*> arrSpriteArrow, arrIconArrow, arrSpriteBow, arrSpriteSpear,
-        arrSpriteSpearCol;
-    std::vector<Skin> arrSpriteArcher, arrSpriteArcherFreeze;
-    std::vector<const Sprite*> arrSpriteTrap;  // crate pictures, for the duel's traps
 
     // A caster's station is free again.
     void RestoreMagicPos(GameObject* position);

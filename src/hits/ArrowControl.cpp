@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "config/Art.h"
+#include "config/Field.h"
 #include "config/GameConfig.h"
-#include "config/Run.h"
 #include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -66,10 +67,8 @@ void ArrowControl::SetType(TYPE_ARROW type) {
     }
 }
 
-const Sprite* ArrowControl::SpearSprite(size_t index) {
-    Run* run = Run::Current();
-    if (!run || index >= run->arrSpriteSpear.size()) return nullptr;
-    return run->arrSpriteSpear[index];
+const Sprite* ArrowControl::SpearSprite(size_t index) const {
+    return Art::Pick(Art::Of(world()).arrSpriteSpear, index);
 }
 
 void ArrowControl::SetSubType(TYPE_ARROW type) {
@@ -91,7 +90,7 @@ void ArrowControl::SetSubType(TYPE_ARROW type) {
             return;
     }
     if (spriteRender)
-        if (const Sprite* s = KindSprite(size_t(type) + 1)) spriteRender->sprite = s;
+        if (const Sprite* s = SpearSprite(size_t(type) + 1)) spriteRender->sprite = s;
     Show(effect, true);
 }
 

@@ -55,11 +55,9 @@ class ArrowControl : public Component {
     void ClearFlagsAndEffects();
     bool IsOutOfScreen() const;
     void TurnAlongVelocity(bool keepMirror);
-    // A spear picture by kind + 1 from the session's table, or null when there is none.
-    static const Sprite* SpearSprite(size_t index);
-    // The picture SetSubType gives a kind (index kind + 1): the session's spear table here,
-    // the duel's own table on the duel's spear.
-    virtual const Sprite* KindSprite(size_t index) const { return SpearSprite(index); }
+    // A spear picture by kind + 1 from the world's table, or null when there is none; also
+    // the picture SetSubType gives a kind.
+    const Sprite* SpearSprite(size_t index) const;
     virtual float StopMoveDelay() const;
     virtual void OnStopMove() {}
 

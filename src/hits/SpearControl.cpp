@@ -1,7 +1,7 @@
 #include "hits/SpearControl.h"
 
+#include "config/Art.h"
 #include "config/GameConfig.h"
-#include "config/Run.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -27,10 +27,10 @@ void SpearControl::SetCollider(Transform& part, bool isCollisionTrap) {
 }
 
 void SpearControl::OnStopMove() {
-    Run* run = Run::Current();
-    if (!run || !spriteRender) return;
-    size_t kind = size_t(mSubType != TYPE_ARROW::Default ? mSubType : mType) + 1;
-    if (kind < run->arrSpriteSpearCol.size()) spriteRender->sprite = run->arrSpriteSpearCol[kind];
+    if (!spriteRender) return;
+    const size_t kind = size_t(mSubType != TYPE_ARROW::Default ? mSubType : mType) + 1;
+    if (const Sprite* s = Art::Pick(Art::Of(world()).arrSpriteSpearCol, kind))
+        spriteRender->sprite = s;
 }
 
 void SpearControl::Reset() {

@@ -191,6 +191,7 @@ void Engine::KeepPicturesIn(const std::string& dir, uintmax_t budgetBytes) {
 void Engine::Shutdown() {
     Impl& m = *impl_;
     if (!m.renderer && !m.window && !m.surface) return;
+    m.ForgetMaking();
     m.DropTextures();
     for (auto& [px, f] : m.fonts)
         if (f) TTF_CloseFont(f);
@@ -332,13 +333,17 @@ bool FocusState::takeChange() {
     return changed;
 }
 
-bool Engine::Render(World& world) {
+bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
     ++m.frame;
+    m.waitForPictures = waitForPictures;
+    m.FinishPictures(Impl::Take::Ready);
     m.ListFrame(world);
     // The frame waited for its new large pictures: list it again with them in.
-    if (m.FinishPictures()) m.ListFrame(world);
+    if (m.FinishPictures(waitForPictures ? Impl::Take::All : Impl::Take::Waited))
+        m.ListFrame(world);
+    m.waitForPictures = true;
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);
@@ -351,6 +356,10 @@ bool Engine::Render(World& world) {
     std::swap(m.drawn, m.shown);
     m.redraw = false;
     return true;
+}
+
+bool Engine::PicturesPending() const {
+    return !impl_->making.empty();
 }
 
 void Engine::SetFastPaths(bool on) {

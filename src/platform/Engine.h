@@ -11,6 +11,7 @@
 
 class World;
 struct Color;
+struct Sprite;
 
 struct EngineConfig {
     bool headless = false;
@@ -64,8 +65,12 @@ class Engine {
     bool inBackground() const;
     bool takeFocusChange();
     // Draws the world unless it would look exactly as the frame on the screen already does;
-    // true when it drew (only then is there anything new to present).
-    bool Render(World& world);
+    // true when it drew (only then is there anything new to present). A frame that does not
+    // wait for pictures shows a preview of each screen-wide picture still being rasterised
+    // (a first start's scenery), and the frames after it take up each one once it is made.
+    bool Render(World& world, bool waitForPictures = true);
+    // True while a frame drawn showed previews, or pictures are still being made for it.
+    bool PicturesPending() const;
     // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
     // through triangles as a turned picture does: the reference the blits are checked against.
     void SetFastPaths(bool on);
@@ -81,6 +86,8 @@ class Engine {
     bool SaveScreenshot(const std::string& path);
     // The colour of one pixel of the last rendered frame (tests and tools); false outside it.
     bool ReadPixel(int x, int y, Color& out);
+    // Rasterises a sprite's preview (see PicturePreview) into the file at `path`.
+    static bool SavePreview(const Sprite& sprite, const std::string& path);
     // Seconds on a steady clock.
     static double Now();
     // Returns at the next window or touch event, or after `seconds` at the latest.

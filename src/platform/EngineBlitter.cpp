@@ -89,21 +89,45 @@ void Engine::Impl::KeepPixels(const SDL_Texture* tex, const void* pixels, int pi
     KeptPixels& kept = keptPixels[tex];
     kept.width = width;
     kept.height = height;
+    kept.texture = const_cast<SDL_Texture*>(tex);
     kept.pixels.resize(size_t(width) * size_t(height));
-    kept.runs.clear();
-    kept.rowRuns.assign(1, 0);
-    for (int y = 0; y < height; ++y) {
-        Uint32* row = kept.pixels.data() + size_t(y) * size_t(width);
-        std::memcpy(row, static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch),
+    for (int y = 0; y < height; ++y)
+        std::memcpy(kept.pixels.data() + size_t(y) * size_t(width),
+                    static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch),
                     size_t(width) * 4);
+    CutIntoRuns(kept);
+}
+
+void Engine::Impl::CutIntoRuns(KeptPixels& picture) {
+    const int width = picture.width;
+    picture.runs.clear();
+    picture.rowRuns.assign(1, 0);
+    for (int y = 0; y < picture.height; ++y) {
+        const Uint32* row = picture.pixels.data() + size_t(y) * size_t(width);
         for (int x = 0; x < width;) {
             while (x < width && Alpha(row[x]) == 0) ++x;
             const int start = x;
             while (x < width && Alpha(row[x]) != 0) ++x;
-            AddRuns(row, start, x, kept.runs);
+            AddRuns(row, start, x, picture.runs);
         }
-        kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+        picture.rowRuns.push_back(uint32_t(picture.runs.size()));
     }
+    picture.solid = std::all_of(picture.runs.begin(), picture.runs.end(),
+                                [width](const KeptPixels::Run& r) {
+                                    return r.solid && r.x == 0 && r.length == width;
+                                }) &&
+                    picture.runs.size() == size_t(picture.height);
+}
+
+// A picture's texture, made for a turned picture that SDL is to draw.
+SDL_Texture* Engine::Impl::TextureOf(const KeptPixels& picture) {
+    if (picture.texture) return picture.texture;
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, picture.pixels.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return picture.texture = tex;
 }
 
 void Engine::Impl::DestroyTexture(SDL_Texture* tex) {

@@ -21,8 +21,11 @@ bool Engine::Impl::UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored) {
 
 // Copies a picture into a box of the screen, tinted. A picture within a pixel of the box's
 // size is copied at its own size: a blit, never a scaling.
-void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color) {
-    if (!tex) {
+void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color,
+                        const KeptPixels* kept) {
+    if (tex && !kept)
+        if (auto it = keptPixels.find(tex); it != keptPixels.end()) kept = &it->second;
+    if (!tex && !kept) {
         FillRect(dst, {255, 0, 255, 255});
         return;
     }
@@ -30,11 +33,11 @@ void Engine::Impl::Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL
         dst.w = src.w;
         dst.h = src.h;
     }
-    drawn.records.push_back({DrawRecord::Copy, tex, src, dst, color});
+    drawn.records.push_back({DrawRecord::Copy, tex, kept, src, dst, color});
 }
 
 void Engine::Impl::FillRect(const SDL_Rect& rect, SDL_Color color) {
-    drawn.records.push_back({DrawRecord::Fill, nullptr, {}, rect, color});
+    drawn.records.push_back({DrawRecord::Fill, nullptr, nullptr, {}, rect, color});
 }
 
 void Engine::Impl::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
@@ -52,7 +55,18 @@ void Engine::Impl::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, c
 void Engine::Impl::Clip(const SDL_Rect& rect) {
     if (rect == listClip) return;
     listClip = rect;
-    drawn.records.push_back({DrawRecord::Clip, nullptr, {}, rect});
+    drawn.records.push_back({DrawRecord::Clip, nullptr, nullptr, {}, rect});
+}
+
+// Whether a copy puts a solid picture, untinted and at its own size, over all of the frame:
+// the frame needs no clearing under it.
+bool Engine::Impl::Covers(const DrawRecord& r, const SDL_Rect& frame) {
+    const KeptPixels* kept = r.kept;
+    SDL_Rect covered;
+    return r.kind == DrawRecord::Copy && kept && kept->solid && r.src.x == 0 && r.src.y == 0 &&
+           r.src.w == r.dst.w && r.src.h == r.dst.h && r.src.w <= kept->width &&
+           r.src.h <= kept->height && r.color == SDL_Color{255, 255, 255, 255} &&
+           SDL_IntersectRect(&r.dst, &frame, &covered) && covered == frame;
 }
 
 // Draws the list. As blits, every picture is copied at its own size and a textured quad
@@ -65,28 +79,29 @@ void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
     const SDL_Rect whole{0, 0, target ? target->w : 0, target ? target->h : 0};
     SDL_Rect clip = whole;
     bool queued = false;  // draws SDL may not have made yet
-    SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderClear(renderer);
-    queued = true;
+    if (!target || list.records.empty() || !Covers(list.records.front(), whole)) {
+        SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, 255);
+        SDL_RenderClear(renderer);
+        queued = true;
+    }
     for (const DrawRecord& r : list.records) {
         switch (r.kind) {
             case DrawRecord::Copy: {
                 const SDL_Rect dst = asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
-                const auto kept = target && dst.w == r.src.w && dst.h == r.src.h
-                                      ? keptPixels.find(r.texture)
-                                      : keptPixels.end();
-                if (kept != keptPixels.end() && r.src.x >= 0 && r.src.y >= 0 &&
-                    r.src.x + r.src.w <= kept->second.width &&
-                    r.src.y + r.src.h <= kept->second.height) {
+                const KeptPixels* kept = r.kept;
+                if (target && kept && dst.w == r.src.w && dst.h == r.src.h && r.src.x >= 0 &&
+                    r.src.y >= 0 && r.src.x + r.src.w <= kept->width &&
+                    r.src.y + r.src.h <= kept->height) {
                     if (queued) SDL_RenderFlush(renderer);
                     queued = false;
-                    OwnBlit(kept->second, r.src, dst, r.color, clip, *target);
+                    OwnBlit(*kept, r.src, dst, r.color, clip, *target);
                     break;
                 }
-                SDL_SetTextureColorMod(r.texture, r.color.r, r.color.g, r.color.b);
-                SDL_SetTextureAlphaMod(r.texture, r.color.a);
-                SDL_RenderCopy(renderer, r.texture, &r.src, &dst);
+                SDL_Texture* tex = r.texture ? r.texture : TextureOf(*kept);
+                SDL_SetTextureColorMod(tex, r.color.r, r.color.g, r.color.b);
+                SDL_SetTextureAlphaMod(tex, r.color.a);
+                SDL_RenderCopy(renderer, tex, &r.src, &dst);
                 queued = true;
                 break;
             }

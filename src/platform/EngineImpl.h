@@ -46,6 +46,12 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
 };
+// A large picture a worker is making. A frame that does not wait for pictures still waits
+// for this one when it is only being read from the data folder, or has no preview to show.
+struct MakingPicture {
+    std::future<SDL_Surface*> picture;
+    bool waitFor = true;
+};
 // A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
 // number of quarter pixels past the whole pixel its box starts at.
 struct TurnKey {
@@ -61,8 +67,23 @@ struct TurnKeyHash {
                (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) * size_t(0x9E3779B97F4A7C15ull));
     }
 };
+// A picture's pixels kept for the engine's own blitter, each row cut into runs: its clear
+// pixels are left out, long stretches of solid ones are copied whole. Its texture, for SDL to
+// draw it with; a turned picture has one made only when SDL must draw it.
+struct KeptPixels {
+    struct Run {
+        uint16_t x, length;
+        bool solid;
+    };
+    int width = 0, height = 0;
+    bool solid = false;  // no pixel lets through what lies under it
+    std::vector<Uint32> pixels;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+    mutable SDL_Texture* texture = nullptr;
+};
 struct TurnedPicture {
-    SDL_Texture* texture = nullptr;
+    KeptPixels picture;
     uint64_t lastUsed = 0;
 };
 struct CachedSurface {
@@ -90,6 +111,7 @@ struct PanelKeyHash {
 struct DrawRecord {
     enum Kind { Copy, Fill, Triangles, Clip } kind = Copy;
     SDL_Texture* texture = nullptr;
+    const KeptPixels* kept = nullptr;  // a copy's picture, where the engine keeps its pixels
     SDL_Rect src{}, dst{};
     SDL_Color color{};
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -102,9 +124,10 @@ inline bool operator==(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 inline bool operator==(const DrawRecord& a, const DrawRecord& b) {
-    return a.kind == b.kind && a.texture == b.texture && a.src == b.src && a.dst == b.dst &&
-           a.color == b.color && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
-           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    return a.kind == b.kind && a.texture == b.texture && a.kept == b.kept && a.src == b.src &&
+           a.dst == b.dst && a.color == b.color && a.firstVertex == b.firstVertex &&
+           a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount;
 }
 
 template <class T>
@@ -129,18 +152,6 @@ struct DrawList {
         return clear == o.clear && records == o.records && SameBytes(vertices, o.vertices) &&
                SameBytes(indices, o.indices);
     }
-};
-// A picture's pixels kept beside its texture for the engine's own blitter, each row cut into
-// runs: its clear pixels are left out, long stretches of solid ones are copied whole.
-struct KeptPixels {
-    struct Run {
-        uint16_t x, length;
-        bool solid;
-    };
-    int width = 0, height = 0;
-    std::vector<Uint32> pixels;
-    std::vector<Run> runs;
-    std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
 };
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -174,7 +185,9 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
-    std::unordered_map<TextureKey, std::future<SDL_Surface*>, TextureKeyHash> making;
+    std::unordered_map<TextureKey, MakingPicture, TextureKeyHash> making;
+    // False while listing a frame that shows previews of the large pictures not made yet.
+    bool waitForPictures = true;
     // SDL shares one description of each pixel format among surfaces and frees it with the
     // last one: the engine holds the two that rasterising makes, so that workers only count
     // references to them and never make or free them against each other.
@@ -239,10 +252,17 @@ struct Engine::Impl {
     // Pictures and texts as textures, large ones made on workers (EnginePictures.cpp).
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored);
     std::string ReadSvg(const Sprite& sprite, const std::string& path);
+    void MakeLarge(const TextureKey& key, std::string svg);
     static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
-                                       bool mirrored);
+                                       bool mirrored, bool behindTheFrame);
     static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
-    bool FinishPictures();
+    static SDL_Surface* Preview(const Sprite& sprite, std::string_view svg, int width, int height,
+                                bool mirrored);
+    // Takes up pictures the workers are making, waiting for them: those a frame waits for,
+    // those too that are ready, or all of them. True when it took any.
+    enum class Take { Waited, Ready, All };
+    bool FinishPictures(Take take);
+    void ForgetMaking();
     SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path);
     static SDL_Surface* Decode(const std::string& bytes);
     static SDL_Surface* ToArgb(SDL_Surface* img);
@@ -254,6 +274,8 @@ struct Engine::Impl {
     // Textures with their pixels kept for the engine's own blitter (EngineBlitter.cpp).
     SDL_Texture* TextureFrom(SDL_Surface& argb);
     void KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width, int height);
+    static void CutIntoRuns(KeptPixels& picture);
+    SDL_Texture* TextureOf(const KeptPixels& picture);
     void DestroyTexture(SDL_Texture* tex);
     SDL_Surface* OwnTarget();
     static void OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
@@ -261,12 +283,14 @@ struct Engine::Impl {
 
     // The frame's list of draws and drawing it (EngineDrawList.cpp).
     static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored);
-    void Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color);
+    void Blit(SDL_Texture* tex, const SDL_Rect& src, SDL_Rect dst, SDL_Color color,
+              const KeptPixels* kept = nullptr);
     void FillRect(const SDL_Rect& rect, SDL_Color color);
     void Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* index,
                    int indexCount);
     void Clip(const SDL_Rect& rect);
     void Execute(const DrawList& list, bool asBlits);
+    static bool Covers(const DrawRecord& r, const SDL_Rect& frame);
     void BlitQuads(SDL_Texture* tex, const SDL_Vertex* v, int count);
     void DrawQuad(SDL_Texture* tex, const Vec2 corners[4], SDL_Color color, bool flipX,
                   float uRight = 1);

@@ -9,6 +9,13 @@
 #include "platform/Assets.h"
 #include "platform/EngineImpl.h"
 #include "platform/Log.h"
+#include "platform/PicturePreview.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Large pictures are rasterised on workers, side by side; a browser page, built without
@@ -61,13 +68,46 @@ SDL_Texture* Engine::Impl::SpriteTexture(const Sprite& sprite, int width, int he
     const std::string path = Assets::Path("sprites/" + sprite.file + ".svg");
     std::string svg = ReadSvg(sprite, path);
     if (!svg.empty() && PictureCache::WorthKeeping(width, height)) {
-        making.emplace(key, std::async(kPictureWorkers, RasteriseLarge, pictureCache,
-                                       std::move(svg), width, height, mirrored));
-        return nullptr;
+        MakeLarge(key, std::move(svg));
+        it = textures.find(key);
+        return it != textures.end() ? it->second.texture : nullptr;
     }
     SDL_Surface* argb = svg.empty() ? nullptr : RasteriseSvg(svg, width, height);
     if (argb && mirrored) Mirror(*argb);
     return Adopt(key, argb, path);
+}
+
+// Sets a worker on a large picture. A frame that does not wait for it shows the picture's
+// preview meanwhile, unless the picture is kept in the data folder: reading it back is quicker.
+void Engine::Impl::MakeLarge(const TextureKey& key, std::string svg) {
+    const bool kept = pictureCache.Has(svg, key.width, key.height);
+    SDL_Surface* preview = nullptr;
+    if (!waitForPictures && !kept)
+        preview = Preview(*key.sprite, svg, key.width, key.height, key.mirrored);
+    if (preview) Adopt(key, preview, {});
+    const bool behindTheFrame = preview != nullptr;
+    making.emplace(
+        key, MakingPicture{std::async(kPictureWorkers, RasteriseLarge, pictureCache, std::move(svg),
+                                      key.width, key.height, key.mirrored, behindTheFrame),
+                           !behindTheFrame});
+}
+
+// The picture's preview stretched to width x height; null when it has none made from these
+// SVG bytes.
+SDL_Surface* Engine::Impl::Preview(const Sprite& sprite, std::string_view svg, int width,
+                                   int height, bool mirrored) {
+    const std::string file = Assets::Path(PicturePreview::File(sprite, svg));
+    SDL_Surface* small = ToArgb(IMG_Load(file.c_str()));
+    if (!small) return nullptr;
+    SDL_Surface* big =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (big && SDL_SoftStretchLinear(small, nullptr, big, nullptr) != 0) {
+        SDL_FreeSurface(big);
+        big = nullptr;
+    }
+    SDL_FreeSurface(small);
+    if (big && mirrored) Mirror(*big);
+    return big;
 }
 
 // The bytes of a sprite's SVG; empty when there is none or it is cut short.
@@ -85,11 +125,17 @@ std::string Engine::Impl::ReadSvg(const Sprite& sprite, const std::string& path)
 }
 
 // Runs on a worker: touches nothing of the engine, only the SVG's bytes and the folder's
-// own file for them.
+// own file for them. Behind a frame already shown (its preview drawn), it gives way to the
+// game's own thread, so that on a phone's few cores the frames that follow keep their time.
 SDL_Surface* Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, int width,
-                                          int height, bool mirrored) {
+                                          int height, bool mirrored, bool behindTheFrame) {
     SDL_Surface* argb = cache.Find(svg, width, height);
     if (!argb) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        if (behindTheFrame) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#else
+        (void)behindTheFrame;
+#endif
         argb = RasteriseSvg(svg, width, height);
         if (argb) cache.Keep(svg, width, height, *argb);
     }
@@ -117,14 +163,47 @@ SDL_Surface* Engine::Impl::RasteriseSvg(const std::string& svg, int width, int h
     return ToArgb(img);
 }
 
-// Waits for the pictures the workers are making and turns them into textures.
-bool Engine::Impl::FinishPictures() {
-    if (making.empty()) return false;
+bool Engine::SavePreview(const Sprite& sprite, const std::string& path) {
+    std::ifstream in(Assets::Path("sprites/" + sprite.file + ".svg"), std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* preview = svg.empty() ? nullptr
+                                       : Impl::RasteriseSvg(svg, PicturePreview::Width(sprite),
+                                                            PicturePreview::Height(sprite));
+    const bool saved = preview && IMG_SavePNG(preview, path.c_str()) == 0;
+    if (preview) SDL_FreeSurface(preview);
+    return saved;
+}
+
+bool Engine::Impl::FinishPictures(Take take) {
+    bool took = false;
+    // Without workers (a browser page) a frame that does not wait makes one picture itself.
+    bool oneMade = false;
+    for (auto it = making.begin(); it != making.end();) {
+        std::future<SDL_Surface*>& made = it->second.picture;
+        if (take != Take::All && !it->second.waitFor) {
+            const std::future_status status =
+                take == Take::Ready ? made.wait_for(std::chrono::seconds(0))
+                                    : std::future_status::timeout;
+            const bool madeHere = status == std::future_status::deferred && !oneMade;
+            if (status != std::future_status::ready && !madeHere) {
+                ++it;
+                continue;
+            }
+            oneMade = oneMade || madeHere;
+        }
+        Adopt(it->first, made.get(), Assets::Path("sprites/" + it->first.sprite->file + ".svg"));
+        it = making.erase(it);
+        took = true;
+    }
+    if (took && making.empty()) pictureCache.Prune();
+    return took;
+}
+
+// Lets the workers finish and frees what they made: nothing is left running at the end.
+void Engine::Impl::ForgetMaking() {
     for (auto& [key, made] : making)
-        Adopt(key, made.get(), Assets::Path("sprites/" + key.sprite->file + ".svg"));
+        if (SDL_Surface* argb = made.picture.get()) SDL_FreeSurface(argb);
     making.clear();
-    pictureCache.Prune();
-    return true;
 }
 
 // Keeps a rasterised picture as a texture; without one, the PNG of the same name at its
@@ -135,6 +214,12 @@ SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
     if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
         argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
         if (argb && key.mirrored) Mirror(*argb);
+    }
+    // A picture made takes the place of its preview; the new texture may come at the same
+    // address, so the frame is drawn again whatever its list.
+    if (auto shown = textures.find(key); shown != textures.end() && shown->second.texture) {
+        SDL_DestroyTexture(shown->second.texture);
+        redraw = true;
     }
     SDL_Texture* tex = nullptr;
     if (argb) {

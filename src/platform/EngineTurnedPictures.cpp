@@ -35,6 +35,22 @@ struct Turn {
     }
 };
 
+// Narrows [from, to) to the columns of a row where u, starting at start and growing by step
+// a column, lies within [low, high]: outside them no pixel is taken. Widened by half a texel
+// for the rounding the row's running sums gather.
+void Narrow(float start, float step, float low, float high, int& from, int& to) {
+    constexpr float kSlack = 0.5f;
+    if (std::abs(step) < 1e-6f) {
+        if (start < low - kSlack || start > high + kSlack) to = from;
+        return;
+    }
+    float a = (low - kSlack - start) / step, b = (high + kSlack - start) / step;
+    if (a > b) std::swap(a, b);
+    const float limit = float(to) + 2;
+    from = std::max(from, int(std::floor(std::clamp(a, -2.f, limit))) - 1);
+    to = std::min(to, int(std::ceil(std::clamp(b, -2.f, limit))) + 2);
+}
+
 // The whole pixel a box starts at and how far past it its picture lies, in quarter pixels.
 void BoxStart(float start, int& pixel, int& quarters) {
     pixel = int(std::floor(start));
@@ -65,7 +81,7 @@ bool Engine::Impl::DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]) {
     BoxStart(middle.y - turn.boxH * 0.5f, box.y, key.quarterY);
     const TurnedPicture* turned = Turned(key);
     if (!turned) return false;
-    Blit(turned->texture, {0, 0, box.w, box.h}, box, ToSdl(s.color));
+    Blit(nullptr, {0, 0, box.w, box.h}, box, ToSdl(s.color), &turned->picture);
     return true;
 }
 
@@ -78,36 +94,50 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     if (!upright) return nullptr;
     const Turn turn(key.width, key.height, key.step);
     const float c = turn.c, s = turn.s, w = float(key.width), h = float(key.height);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, turn.boxW, turn.boxH);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
-        return nullptr;
-    }
+    TurnedPicture& made = turned[key];
+    made.lastUsed = frame;
+    KeptPixels& picture = made.picture;
+    picture.width = turn.boxW;
+    picture.height = turn.boxH;
+    picture.pixels.resize(size_t(turn.boxW) * size_t(turn.boxH));
+    // A small picture made anew as it moves: each row is one run, from its first pixel that is
+    // not clear to its last.
+    picture.runs.clear();
+    picture.rowRuns.assign(1, 0);
     // Each pixel of the box takes the picture's pixel under its middle, turned back: the
     // picture's x runs along (c, s) on the screen and its y along (-s, c), stretched as the
     // renderer's triangles stretch it, its last column and row left out.
     const float texelsX = float(upright->w - 1) / w, texelsY = float(upright->h - 1) / h;
     const float middleX = turn.boxW * 0.5f + key.quarterX * 0.25f;
     const float middleY = turn.boxH * 0.5f + key.quarterY * 0.25f;
-    const auto* source = static_cast<const Uint8*>(upright->pixels);
+    const auto* source = static_cast<const Uint32*>(upright->pixels);
+    const int sourceW = upright->w, sourceH = upright->h, stride = upright->pitch / 4;
+    const float highU = texelsX > 0 ? float(sourceW) / texelsX : 1e9f;
+    const float highV = texelsY > 0 ? float(sourceH) / texelsY : 1e9f;
     for (int y = 0; y < turn.boxH; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        Uint32* row = picture.pixels.data() + size_t(y) * size_t(turn.boxW);
         const float dy = y + 0.5f - middleY, dx0 = 0.5f - middleX;
         float u = dx0 * c + dy * s + w * 0.5f, v = -dx0 * s + dy * c + h * 0.5f;
-        for (int x = 0; x < turn.boxW; ++x, u += c, v -= s) {
-            const int iu = int(std::floor(u * texelsX)), iv = int(std::floor(v * texelsY));
-            row[x] = u >= 0 && v >= 0 && iu < upright->w && iv < upright->h
-                         ? reinterpret_cast<const Uint32*>(source + iv * upright->pitch)[iu]
-                         : 0;
+        int from = 0, to = turn.boxW;
+        Narrow(u, c, 0, highU, from, to);
+        Narrow(v, -s, 0, highV, from, to);
+        // The sums run from the row's start all the same, so every pixel samples where it did.
+        for (int x = 0; x < from; ++x, u += c, v -= s) {
         }
+        for (int x = from; x < to; ++x, u += c, v -= s) {
+            // Past zero, cutting off the fraction is taking the floor. No branch: a pixel
+            // outside reads the first one and keeps none of it.
+            const int iu = int(u * texelsX), iv = int(v * texelsY);
+            const bool inside = (u >= 0) & (v >= 0) & (iu < sourceW) & (iv < sourceH);
+            row[x] = source[inside ? iv * stride + iu : 0] & (inside ? ~0u : 0u);
+        }
+        int first = std::max(from, 0), end = std::max(first, to);
+        while (first < end && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        if (end > first) picture.runs.push_back({uint16_t(first), uint16_t(end - first), false});
+        picture.rowRuns.push_back(uint32_t(picture.runs.size()));
     }
-    KeepPixels(tex, pixels, pitch, turn.boxW, turn.boxH);
-    SDL_UnlockTexture(tex);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &(turned[key] = {tex, frame});
+    return &made;
 }
 
 // The upright picture a turned one is made from, kept as pixels; null where the picture is
@@ -133,7 +163,14 @@ const SDL_Surface* Engine::Impl::TurnSource(const Sprite& sprite, int width, int
 }
 
 void Engine::Impl::ForgetUnusedTurns() {
-    ForgetUnused(turned, 8);
+    for (auto it = turned.begin(); it != turned.end();) {
+        if (frame - it->second.lastUsed > 8) {
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = turned.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = turnSources.begin(); it != turnSources.end();) {
         if (frame - it->second.lastUsed > 1800) {
             if (it->second.surface) SDL_FreeSurface(it->second.surface);
@@ -145,7 +182,8 @@ void Engine::Impl::ForgetUnusedTurns() {
 }
 
 void Engine::Impl::ForgetTurns() {
-    for (auto& [key, t] : turned) DestroyTexture(t.texture);
+    for (auto& [key, t] : turned)
+        if (t.picture.texture) SDL_DestroyTexture(t.picture.texture);
     for (auto& [key, s] : turnSources)
         if (s.surface) SDL_FreeSurface(s.surface);
     turned.clear();

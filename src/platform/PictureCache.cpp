@@ -15,18 +15,23 @@
 namespace {
 constexpr char kMagic[4] = {'S', 'R', 'P', '1'};
 constexpr size_t kHeader = 12;  // magic, width, height
+}  // namespace
 
-uint64_t Fnv1a(std::string_view bytes) {
+uint64_t PictureCache::Fingerprint(std::string_view svg) {
     uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : svg) h = (h ^ c) * 1099511628211ull;
     return h;
 }
-}  // namespace
+
+bool PictureCache::Has(std::string_view svg, int width, int height) const {
+    std::error_code ec;
+    return !dir_.empty() && std::filesystem::is_regular_file(FileFor(svg, width, height), ec);
+}
 
 std::string PictureCache::FileFor(std::string_view svg, int width, int height) const {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", (unsigned long long)Fnv1a(svg), width,
-                  height);
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", (unsigned long long)Fingerprint(svg),
+                  width, height);
     return dir_ + "/" + name;
 }
 

@@ -24,7 +24,11 @@ class PictureCache {
     // Keeps an ARGB8888 picture made for that size; a folder that cannot be written only
     // costs the time again.
     void Keep(std::string_view svg, int width, int height, const SDL_Surface& picture) const;
+    // Whether a picture of these SVG bytes at this size is kept (it may still prove cut short).
+    bool Has(std::string_view svg, int width, int height) const;
     std::string FileFor(std::string_view svg, int width, int height) const;
+    // The hash a kept picture (and a preview) is named by.
+    static uint64_t Fingerprint(std::string_view svg);
     // Removes the pictures used longest ago until the rest fit in the budget: every new
     // window size would otherwise add its own screen-wide pictures for good.
     void Prune() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Run.h"
 #include "config/Sound.h"
@@ -143,10 +144,10 @@ void Lancor::AddShield() {
 }
 
 void Lancor::SetSkin() {
-    Run* run = Run::Current();
+    const Art& art = Art::Of(world());
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
-    if (run && i >= 0 && size_t(i) < run->arrSkin.size()) {
-        const Skin& skin = run->arrSkin[i];
+    if (i >= 0 && size_t(i) < art.arrSkin.size()) {
+        const Skin& skin = art.arrSkin[i];
         const auto& s = skin.arrSprite;
         // A thrower's skin is laid out by part (the fingers are not skinned), then the
         // helmet's picture and the shawl's.
@@ -174,12 +175,12 @@ void Lancor::Freeze(bool isSubState) {
         mTimeSubEffect = GameConfig::timeEffect;
         subState = CHAR_STATE::FREEZE;
     }
-    Run* run = Run::Current();
+    const Art& art = Art::Of(world());
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
-    if (!run) return;  // a field of its own, without the run's looks
-    // A saved look the tables lack keeps the last one, as SetSkin does.
-    if (i < 0 || size_t(i) >= run->arrSkinFreeze.size()) return;
-    const auto& s = run->arrSkinFreeze[i].arrSprite;
+    // A saved look the tables lack (or a field without the looks) keeps the last one, as
+    // SetSkin does.
+    if (i < 0 || size_t(i) >= art.arrSkinFreeze.size()) return;
+    const auto& s = art.arrSkinFreeze[i].arrSprite;
     if (!ApplySkin(s)) return;
     if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
 }

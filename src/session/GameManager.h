@@ -1,6 +1,6 @@
 // The single-player session controller: match state, score and coins, the live enemies and
 // the clock that spawns them, the boss phase, revive and game over. It is the run gameplay
-// reports to, and holds the art tables and shared scene objects gameplay reads.
+// reports to, and holds the shared scene objects gameplay reads.
 #pragma once
 
 #include <functional>

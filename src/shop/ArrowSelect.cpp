@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/Art.h"
 #include "config/Run.h"
 #include "config/Screens.h"
 #include "platform/GameObject.h"
@@ -28,10 +29,8 @@ void ArrowSelect::Select(bool selected) {
 
 void ArrowSelect::Init(TYPE_ARROW kind) {
     type = kind;
-    if (Run* run = Run::Current(); run && imgIcon) {
-        const size_t i = size_t(ShownKind(kind));
-        imgIcon->sprite = i < run->arrIconArrow.size() ? run->arrIconArrow[i] : nullptr;
-    }
+    if (const Art& art = Art::Of(world()); imgIcon && !art.arrIconArrow.empty())
+        imgIcon->sprite = Art::Pick(art.arrIconArrow, size_t(ShownKind(kind)));
     Select(false);
     if (txtCount)
         txtCount->text = kind == TYPE_ARROW::Default || kind == TYPE_ARROW::Null

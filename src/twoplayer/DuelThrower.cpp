@@ -1,5 +1,6 @@
 #include "twoplayer/DuelThrower.h"
 
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Sound.h"
 #include "platform/Assert.h"
@@ -229,10 +230,10 @@ void DuelThrower::Dead() {
 void DuelThrower::Freeze(bool isSubState) {
     PlaySound(SoundType::Freeze);
     CharacterBase::Freeze(isSubState);
-    TwoPlayerManager* tm = TwoPlayerManager::Instance();
-    if (!tm) return;  // a field of its own, without the duel's looks
-    if (!GAME_ASSERT(skinIndex >= 0 && size_t(skinIndex) < tm->arrSkinFreeze.size())) return;
-    ApplySkin(tm->arrSkinFreeze[size_t(skinIndex)].arrSprite);
+    const Art& art = Art::Of(world());
+    if (art.arrSkinFreeze.empty()) return;  // a field of its own, without the duel's looks
+    if (!GAME_ASSERT(skinIndex >= 0 && size_t(skinIndex) < art.arrSkinFreeze.size())) return;
+    ApplySkin(art.arrSkinFreeze[size_t(skinIndex)].arrSprite);
 }
 
 void DuelThrower::AddItem(ItemType type) {
@@ -254,9 +255,9 @@ void DuelThrower::SetArrowType(TYPE_ARROW type) {
 }
 
 void DuelThrower::SetSkin() {
-    TwoPlayerManager* tm = TwoPlayerManager::Instance();
-    if (tm && skinIndex >= 0 && size_t(skinIndex) < tm->arrSkin.size())
-        ApplySkin(tm->arrSkin[size_t(skinIndex)].arrSprite);
+    const Art& art = Art::Of(world());
+    if (skinIndex >= 0 && size_t(skinIndex) < art.arrSkin.size())
+        ApplySkin(art.arrSkin[size_t(skinIndex)].arrSprite);
 }
 
 void DuelThrower::ShowDuelHealth(int value) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/Art.h"
 #include "hits/Combatant.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -14,11 +15,6 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-const Sprite* Picture(const std::vector<const Sprite*> TwoPlayerManager::*table, size_t index) {
-    TwoPlayerManager* tm = TwoPlayerManager::Instance();
-    if (!tm || index >= (tm->*table).size()) return nullptr;
-    return (tm->*table)[index];
-}
 }  // namespace
 
 void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
@@ -35,17 +31,12 @@ void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW 
     if (rig) rig->SetSimulated(true);
     mCharType = charType;
     if (spriteRender)
-        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteSpear, 0))
-            spriteRender->sprite = s;
+        if (const Sprite* s = SpearSprite(0)) spriteRender->sprite = s;
     owner = ownerCharacter;
 }
 
 void SpearTwoPlayer::SetType(TYPE_ARROW type) {
     mType = type;
-}
-
-const Sprite* SpearTwoPlayer::KindSprite(size_t index) const {
-    return Picture(&TwoPlayerManager::arrSpriteArrow, index);
 }
 
 void SpearTwoPlayer::OnUpdate() {
@@ -74,6 +65,6 @@ void SpearTwoPlayer::SetCollider(Transform& /*part*/, bool /*isCollisionTrap*/) 
 void SpearTwoPlayer::OnStopMove() {
     const TYPE_ARROW kind = mSubType != TYPE_ARROW::Default ? mSubType : mType;
     if (spriteRender)
-        if (const Sprite* s = Picture(&TwoPlayerManager::arrSpriteSpearCol, size_t(kind) + 1))
+        if (const Sprite* s = Art::Pick(Art::Of(world()).arrSpriteSpearCol, size_t(kind) + 1))
             spriteRender->sprite = s;
 }

@@ -1,6 +1,6 @@
-// The duel's spear: a projectile that knows which player threw it, takes its pictures from
-// the duel controller, and leaves the field through the bottom, the right edge (a player-1
-// spear) or, once fallen below the field, a player-2 spear thrown off to the left.
+// The duel's spear: a projectile that knows which player threw it and leaves the field through the
+// bottom, the right edge (a player-1 spear) or, once fallen below the field, a player-2 spear
+// thrown off to the left.
 #pragma once
 
 #include "hits/ArrowControl.h"
@@ -23,8 +23,6 @@ class SpearTwoPlayer : public ArrowControl {
 
   protected:
     float StopMoveDelay() const override { return 0.01f; }
-    // Kind pictures come from the duel controller's table.
-    const Sprite* KindSprite(size_t index) const override;
     void OnStopMove() override;
 
   private:

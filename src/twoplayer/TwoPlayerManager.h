@@ -1,7 +1,7 @@
 // The duel's match controller: both throwers, the score, a star every 20 seconds, trap boxes
 // from the sixth point on, and the win at 10, after which the match is over: no more points
 // and no throws until a new match. A pause holds the whole field still. The scene fills in
-// its references and tables.
+// its references.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 
 #include "config/Duel.h"
 #include "config/Enums.h"
-#include "config/Run.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -26,11 +25,6 @@ class TwoPlayerManager : public Component, public Singleton<TwoPlayerManager>, p
   public:
     LancorPlayer1* player1 = nullptr;
     LancorPlayer2* player2 = nullptr;
-    std::vector<const Sprite*> arrSpriteArrow;     // spear looks by kind + 1
-    std::vector<const Sprite*> arrSpriteSpear;     // [0]: the plain spear in hand
-    std::vector<const Sprite*> arrSpriteSpearCol;  // a stuck spear, by kind + 1
-    std::vector<Skin> arrSkin;
-    std::vector<Skin> arrSkinFreeze;
     float timePlay = 0;
     int scorePlayer1 = 0;
     int scorePlayer2 = 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/Duel.h"
+#include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
@@ -14,10 +14,10 @@
 #include "world/TextDamage.h"
 
 namespace {
-// The duel controller's crate pictures, once it has them.
-void PutTrapPicture(const Duel* duel, SpriteRenderer* renderer, int k) {
-    if (duel && renderer && size_t(k) < duel->arrSpriteTrap.size())
-        renderer->sprite = duel->arrSpriteTrap[k];
+// The world's crate pictures, once the scene has them.
+void PutTrapPicture(World& world, SpriteRenderer* renderer, int k) {
+    if (const Sprite* s = Art::Pick(Art::Of(world).arrSpriteTrap, size_t(k)); s && renderer)
+        renderer->sprite = s;
 }
 
 GameObject* SpawnAt(World& world, const char* prefab, const Vec3& position) {
@@ -33,7 +33,7 @@ void TrapControl::Init() {
     gameObject().SetActive(true);
     mNumArrow = Random::Range(2, 8);
     const int k = Random::Range(0, 3);
-    PutTrapPicture(Duel::Current(), spriteRender, k);
+    PutTrapPicture(world(), spriteRender, k);
 }
 
 void TrapControl::OnTriggerEnter(GameObject& other) {
