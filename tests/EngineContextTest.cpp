@@ -3,16 +3,23 @@
 // starts from the same defaults and the same random draws.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/BotFinger.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
+#include "platform/UI.h"
 #include "platform/World.h"
+#include "progress/DailyChallenge.h"
 
 namespace {
 
@@ -82,6 +89,59 @@ TEST(EngineContext, WhatARunRegistersLoadsAndPacesGoesWithIt) {
     EXPECT_EQ(Prefabs::Find("OnlyInThisRun"), nullptr);
     EXPECT_EQ(&Http::Get(), httpBefore);
     EXPECT_EQ(Interstitials::CurrentPacing().minPlaySeconds, 10);  // the session's own again
+}
+
+// What one run leaves in its context is there for the rest of that run, and the next run
+// starts without it.
+TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
+    int opened = 0;
+    int warnings = 0;
+    Log::SetListener(
+        [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    auto warnsFor = [&](const char* sprite) {
+        const int before = warnings;
+        Sprites::Get(sprite);
+        return warnings > before;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        std::function<bool()> gone;
+    };
+    const Case cases[] = {
+        {"a finger held on the screen",
+         [] {
+             Input::PointerDown({40, 40});
+         },
+         [] { return !Input::GetMouseButton(0) && Input::touchCount() == 0; }},
+        {"a page opener",
+         [&] { SetPageOpener([&](const std::string&) { return ++opened, true; }); },
+         [&] {
+             const int before = opened;
+             OpenURL("https://example.com/more-games");
+             return opened == before;
+         }},
+        {"the day the run plays as", [] { DailyChallenge::SetToday(20000); },
+         [] { return DailyChallenge::Today() == DailyChallenge::UtcToday(); }},
+        {"the bot's draws", [] { BotDice().Seed(99); },
+         [] {
+             RandomStream fresh;
+             return BotDice().Range(0, 1 << 30) == fresh.Range(0, 1 << 30);
+         }},
+        {"a sprite made for an unlisted name", [&] { warnsFor("no-such-sprite"); },
+         [&] { return warnsFor("no-such-sprite"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            EngineContext first(EngineContext::Setup{});
+            c.leave();
+            EXPECT_FALSE(c.gone()) << "the first run itself lost it";
+        }
+        EngineContext second(EngineContext::Setup{});
+        EXPECT_TRUE(c.gone());
+    }
+    Log::SetListener(nullptr);
 }
 
 }  // namespace

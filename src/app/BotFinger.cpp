@@ -1,5 +1,6 @@
 #include "app/BotFinger.h"
 
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 
@@ -10,9 +11,15 @@ Vec2 ToScreen(const Vec3& world) {
 }
 }  // namespace
 
+namespace {
+// The bots' own draws, kept by the run.
+struct Dice {
+    RandomStream stream;
+};
+}  // namespace
+
 RandomStream& BotDice() {
-    static RandomStream dice;
-    return dice;
+    return EngineContext::Current().kept.Get<Dice>().stream;
 }
 
 bool BotFinger::LiftTap() {

@@ -318,7 +318,6 @@ struct RunningGame {
     int ghostSpeed = 1;
     int ownWidth = 0, ownHeight = 0;  // the screen's size before the ghost held it to its own
     Ref<UIText> ghostBanner;
-    static inline bool ghostAsked = false;
     void StartGhost();
     void EndGhost();
     // One pass of the ghost; false once it is over.
@@ -330,6 +329,14 @@ struct RunningGame {
 };
 
 namespace {
+// REPLAY LAST RUN pressed in this run, and not yet begun.
+struct GhostAsk {
+    bool asked = false;
+};
+bool& GhostAsked() {
+    return EngineContext::Current().kept.Get<GhostAsk>().asked;
+}
+
 // The wall time is the one figure a replay cannot repeat.
 std::string WithoutWallTime(std::string line) {
     if (size_t at = line.find(", wall seconds"); at != std::string::npos) line.resize(at);
@@ -549,7 +556,7 @@ void RunningGame::EndSession() {
 }
 
 void RunningGame::StartGhost() {
-    ghostAsked = false;
+    GhostAsked() = false;
     const std::string last = ReplayShelf(dataDir).LastRun();
     std::string why;
     if (last.empty() || !Replay::Load(last, replay, why)) {
@@ -698,7 +705,7 @@ bool RunningGame::Frame() {
         return true;
     }
     if (!loop->Frame() || DailyDone()) return false;
-    if (ghostAsked) StartGhost();
+    if (GhostAsked()) StartGhost();
     // A page's scripts read what is shown, ten times a second.
     if (Host::InBrowser() && Engine::Now() >= nextStatus) {
         Host::PublishStatus(PageStatus(*world));
@@ -708,7 +715,7 @@ bool RunningGame::Frame() {
 }
 
 void AskForReplayOfLastRun() {
-    RunningGame::ghostAsked = true;
+    GhostAsked() = true;
 }
 
 GameSession::GameSession(const Options& options) : game_(std::make_unique<RunningGame>(options)) {}

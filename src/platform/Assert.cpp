@@ -27,7 +27,8 @@ void GameAssertBroken(const char* condition, const char* file, int line) {
         std::fprintf(stderr, "%s:%d: broken invariant: %s\n", file, line, condition);
         std::abort();
     }
-    // Once per place: a broken check inside a loop must not flood the log.
+    // Once per place and process, from any thread: a broken check inside a loop must not
+    // flood the log.
     static std::mutex lock;
     static std::set<std::pair<std::string, int>> reported;
     {

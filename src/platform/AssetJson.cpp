@@ -174,6 +174,7 @@ void AssetJson::WarnOnce(const std::string& path, const std::string& expected, c
     const std::string message = (doc_ ? doc_->file : std::string("a built-in default")) + ": " +
                                 path + ": expected " + expected + ", got " + Kind(found) +
                                 "; using " + fallback;
+    // Once per process, from any thread: the files do not change while the game runs.
     static std::mutex lock;
     static std::set<std::string> said;
     {

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 
 namespace {
+// The process's assets folder, from the environment or the build.
 std::string& AssetDir() {
     static std::string dir = [] {
         const char* env = std::getenv("GAME_ASSETS");

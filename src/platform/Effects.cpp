@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -187,7 +188,7 @@ struct PresetTable {
 };
 
 PresetTable& Presets() {
-    static PresetTable table;
+    PresetTable& table = EngineContext::Current().kept.Get<PresetTable>();
     if (!table.loaded) table.Load();
     return table;
 }

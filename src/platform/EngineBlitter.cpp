@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/EngineImpl.h"
 
 namespace {
@@ -48,6 +52,89 @@ Uint32 BlendTinted(Uint32 s, Uint32 d, SDL_Color tint, bool frameAlpha) {
     b += rest * (d & 0xFF) / 255;
     const Uint32 alpha = frameAlpha ? a + rest * Alpha(d) / 255 : 0;
     return alpha << 24 | r << 16 | g << 8 | b;
+}
+
+#ifdef __SSE2__
+// Four pixels at a time, in sixteen bits a channel: two pixels a register.
+__m128i Low(__m128i v) {
+    return _mm_unpacklo_epi8(v, _mm_setzero_si128());
+}
+__m128i High(__m128i v) {
+    return _mm_unpackhi_epi8(v, _mm_setzero_si128());
+}
+// Each pixel's alpha in all four of its channels.
+__m128i SpreadAlpha(__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+// x / 255, rounded down, for x up to 255 * 255.
+__m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                          8);
+}
+const __m128i kAlphaChannels = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+
+// Blend for two pixels: the colours weighed by alpha, the alpha channel by 255, in 256ths.
+__m128i BlendTwo(__m128i s, __m128i d) {
+    const __m128i a = SpreadAlpha(s);
+    const __m128i sourceWeight = _mm_or_si128(a, kAlphaChannels);
+    const __m128i rest = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, sourceWeight), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8));
+}
+
+// BlendTinted for two pixels.
+__m128i BlendTintedTwo(__m128i s, __m128i d, __m128i tint, __m128i keep) {
+    const __m128i tinted = Div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = SpreadAlpha(tinted);
+    const __m128i weighed = Div255(_mm_mullo_epi16(tinted, _mm_or_si128(a, kAlphaChannels)));
+    const __m128i rest = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_and_si128(_mm_add_epi16(weighed, Div255(_mm_mullo_epi16(d, rest))), keep);
+}
+#endif
+
+void BlendRun(const Uint32* in, Uint32* out, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i solid = _mm_cmpeq_epi32(alpha, opaqueAlpha);
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(to, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(to);
+        const __m128i blended =
+            _mm_packus_epi16(BlendTwo(Low(s), Low(d)), BlendTwo(High(s), High(d)));
+        // A solid pixel is copied and a clear one leaves the frame, as SDL's blender does.
+        const __m128i kept =
+            _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, kept)));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Blend(in[i], out[i]);
+}
+
+void BlendTintedRun(const Uint32* in, Uint32* out, int n, SDL_Color tint, bool frameAlpha) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i channels =
+        _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    const __m128i keep =
+        frameAlpha ? _mm_set1_epi16(-1) : _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        const __m128i d = _mm_loadu_si128(to);
+        _mm_storeu_si128(to, _mm_packus_epi16(BlendTintedTwo(Low(s), Low(d), channels, keep),
+                                              BlendTintedTwo(High(s), High(d), channels, keep)));
+    }
+#endif
+    for (; i < n; ++i) out[i] = BlendTinted(in[i], out[i], tint, frameAlpha);
 }
 
 // A stretch of pixels none of which is clear, as runs: long solid stretches apart.
@@ -176,9 +263,9 @@ void Engine::Impl::OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst
             if (plain && run->solid) {
                 std::memcpy(out, in, size_t(n) * 4);
             } else if (plain) {
-                for (int i = 0; i < n; ++i) out[i] = Blend(in[i], out[i]);
+                BlendRun(in, out, n);
             } else {
-                for (int i = 0; i < n; ++i) out[i] = BlendTinted(in[i], out[i], color, frameAlpha);
+                BlendTintedRun(in, out, n, color, frameAlpha);
             }
         }
     }

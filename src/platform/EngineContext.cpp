@@ -5,7 +5,6 @@
 #include "platform/Assert.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
-#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
@@ -43,7 +42,6 @@ EngineContext::EngineContext(const Setup& setup)
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
     Physics2D::ResetLayerCollisions();
-    Input::Reset();
     Random::Seed(setup.seed);
 }
 
@@ -52,7 +50,6 @@ EngineContext::~EngineContext() {
     // Contexts end in the order opposite to the one they began in.
     GAME_ASSERT(gInnermost == this);
     gInnermost = outer_;
-    Input::Reset();
     Physics2D::ResetLayerCollisions();
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;

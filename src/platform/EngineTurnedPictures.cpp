@@ -114,28 +114,46 @@ const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
     const int sourceW = upright->w, sourceH = upright->h, stride = upright->pitch / 4;
     const float highU = texelsX > 0 ? float(sourceW) / texelsX : 1e9f;
     const float highV = texelsY > 0 ? float(sourceH) / texelsY : 1e9f;
-    for (int y = 0; y < turn.boxH; ++y) {
-        Uint32* row = picture.pixels.data() + size_t(y) * size_t(turn.boxW);
-        const float dy = y + 0.5f - middleY, dx0 = 0.5f - middleX;
-        float u = dx0 * c + dy * s + w * 0.5f, v = -dx0 * s + dy * c + h * 0.5f;
-        int from = 0, to = turn.boxW;
-        Narrow(u, c, 0, highU, from, to);
-        Narrow(v, -s, 0, highV, from, to);
-        // The sums run from the row's start all the same, so every pixel samples where it did.
-        for (int x = 0; x < from; ++x, u += c, v -= s) {
+    // Rows in fours, side by side: each row's running sums wait on their own last step, so
+    // four rows at once take about the time of one.
+    constexpr int kRows = 4;
+    for (int top = 0; top < turn.boxH; top += kRows) {
+        const int rows = std::min(kRows, turn.boxH - top);
+        float u[kRows] = {}, v[kRows] = {};
+        int from = turn.boxW, to = 0;
+        for (int k = 0; k < rows; ++k) {
+            const float dy = float(top + k) + 0.5f - middleY, dx0 = 0.5f - middleX;
+            u[k] = dx0 * c + dy * s + w * 0.5f;
+            v[k] = -dx0 * s + dy * c + h * 0.5f;
+            int rowFrom = 0, rowTo = turn.boxW;
+            Narrow(u[k], c, 0, highU, rowFrom, rowTo);
+            Narrow(v[k], -s, 0, highV, rowFrom, rowTo);
+            if (rowFrom < rowTo) from = std::min(from, rowFrom), to = std::max(to, rowTo);
         }
-        for (int x = from; x < to; ++x, u += c, v -= s) {
-            // Past zero, cutting off the fraction is taking the floor. No branch: a pixel
-            // outside reads the first one and keeps none of it.
-            const int iu = int(u * texelsX), iv = int(v * texelsY);
-            const bool inside = (u >= 0) & (v >= 0) & (iu < sourceW) & (iv < sourceH);
-            row[x] = source[inside ? iv * stride + iu : 0] & (inside ? ~0u : 0u);
+        Uint32* row = picture.pixels.data() + size_t(top) * size_t(turn.boxW);
+        // The sums run from each row's start all the same, so every pixel samples where it did.
+        for (int x = 0; x < from; ++x)
+            for (int k = 0; k < kRows; ++k) u[k] += c, v[k] -= s;
+        for (int x = from; x < to; ++x) {
+            for (int k = 0; k < kRows; ++k) {
+                // Past zero, cutting off the fraction is taking the floor. No branch: a pixel
+                // outside reads the first one and keeps none of it.
+                const int iu = int(u[k] * texelsX), iv = int(v[k] * texelsY);
+                const bool inside = (u[k] >= 0) & (v[k] >= 0) & (iu < sourceW) & (iv < sourceH);
+                const Uint32 pixel = source[inside ? iv * stride + iu : 0] & (inside ? ~0u : 0u);
+                if (k < rows) row[size_t(k) * size_t(turn.boxW) + size_t(x)] = pixel;
+                u[k] += c;
+                v[k] -= s;
+            }
         }
-        int first = std::max(from, 0), end = std::max(first, to);
-        while (first < end && (row[first] >> 24) == 0) ++first;
-        while (end > first && (row[end - 1] >> 24) == 0) --end;
-        if (end > first) picture.runs.push_back({uint16_t(first), uint16_t(end - first), false});
-        picture.rowRuns.push_back(uint32_t(picture.runs.size()));
+        for (int k = 0; k < rows; ++k, row += turn.boxW) {
+            int first = std::min(from, to), end = to;
+            while (first < end && (row[first] >> 24) == 0) ++first;
+            while (end > first && (row[end - 1] >> 24) == 0) --end;
+            if (end > first)
+                picture.runs.push_back({uint16_t(first), uint16_t(end - first), false});
+            picture.rowRuns.push_back(uint32_t(picture.runs.size()));
+        }
     }
     return &made;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -51,7 +52,7 @@ struct SpriteTable {
 };
 
 SpriteTable& Table() {
-    static SpriteTable table;
+    SpriteTable& table = EngineContext::Current().kept.Get<SpriteTable>();
     if (!table.loaded) table.Load();
     return table;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/EngineContext.h"
+
 namespace {
 struct State {
     bool down = false, held = false, up = false;
@@ -16,9 +18,9 @@ struct State {
     State() { touches.reserve(10); }
 };
 
+// The run's presses: a new context starts with none held.
 State& S() {
-    static State s;
-    return s;
+    return EngineContext::Current().kept.Get<State>();
 }
 
 Touch* FindTouch(int id) {

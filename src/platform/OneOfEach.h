@@ -21,6 +21,13 @@ class OneOfEach {
         if (!value) value = std::make_shared<T>();
         return *static_cast<T*>(value.get());
     }
+    // The T made so far, or null: asking makes none.
+    template <class T>
+    T* Find() const {
+        GAME_ASSERT(OnMainThread());
+        const size_t index = IndexOf<T>();
+        return index < values_.size() ? static_cast<T*>(values_[index].get()) : nullptr;
+    }
 
   private:
     static size_t NextIndex();

@@ -161,14 +161,10 @@ bool SamePair(const Collider2D* a, const Collider2D* b, const Collider2D* x, con
     return (a == x && b == y) || (a == y && b == x);
 }
 
-struct Registered {
-    World* world;
-    PhysicsWorld* physics;
+// The world's physics, kept by the world.
+struct PhysicsOfWorld {
+    PhysicsWorld* physics = nullptr;
 };
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> worlds;
-    return worlds;
-}
 
 }  // namespace
 
@@ -1079,7 +1075,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     void OnWorldDestroyed(World& w) override {
         w.RemoveSystem(this);
-        std::erase_if(Registry(), [&](const Registered& r) { return r.world == &w; });
+        w.kept.Get<PhysicsOfWorld>().physics = nullptr;
         delete &owner;  // and with it this
     }
 };
@@ -1087,10 +1083,9 @@ struct PhysicsWorld::Impl final : WorldSystem,
 // ---- PhysicsWorld ----
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-    for (const Registered& r : Registry())
-        if (r.world == &world) return *r.physics;
-    auto* physics = new PhysicsWorld(world);
-    Registry().push_back({&world, physics});
+    PhysicsWorld*& physics = world.kept.Get<PhysicsOfWorld>().physics;
+    if (physics) return *physics;
+    physics = new PhysicsWorld(world);
     world.AddSystem(physics->impl_);
     return *physics;
 }

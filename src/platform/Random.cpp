@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include "platform/EngineContext.h"
+
 int RandomStream::Range(int a, int b) {
     if (b <= a) return a;
     uint32_t span = uint32_t(int64_t(b) - int64_t(a));
@@ -16,9 +18,15 @@ float RandomStream::Range(float a, float b) {
     return float(a + (double(b) - a) * u);
 }
 
+namespace {
+// The run's draws; a context seeds its own as it begins.
+struct RunDraws {
+    RandomStream stream{std::random_device{}()};
+};
+}  // namespace
+
 RandomStream& Random::Stream() {
-    static RandomStream stream(std::random_device{}());
-    return stream;
+    return EngineContext::Current().kept.Get<RunDraws>().stream;
 }
 
 void Random::Seed(uint32_t seed) {

@@ -13,7 +13,7 @@ namespace {
 constexpr int kReferencePx = 64;  // measured at this size and scaled: widths grow linearly
 
 // The game's font at the reference size; its own hold on the font library, so the engine's
-// shutdown does not pull it away.
+// shutdown does not pull it away. Opened once for the process: measuring changes nothing in it.
 TTF_Font* ReferenceFont() {
     static TTF_Font* font = [] {
         if (TTF_Init() != 0) {

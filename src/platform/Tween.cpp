@@ -125,17 +125,14 @@ bool Running(const TweenState& s) {
 // The tweens of one world, stepped after physics and delayed calls.
 class TweenSystem final : public WorldSystem {
   public:
-    explicit TweenSystem(World& world) : world_(world) {}
-
     static TweenSystem* Find(const World& world) {
-        for (TweenSystem* s : Registry())
-            if (&s->world_ == &world) return s;
-        return nullptr;
+        const Held* held = world.kept.Find<Held>();
+        return held ? held->system : nullptr;
     }
     static TweenSystem& Of(World& world) {
         if (TweenSystem* s = Find(world)) return *s;
-        auto* s = new TweenSystem(world);
-        Registry().push_back(s);
+        auto* s = new TweenSystem;
+        world.kept.Get<Held>().system = s;
         world.AddSystem(s);
         return *s;
     }
@@ -160,15 +157,15 @@ class TweenSystem final : public WorldSystem {
     void OnWorldDestroyed(World& world) override {
         for (auto& s : tweens_) s->finished = true;
         world.RemoveSystem(this);
-        std::erase(Registry(), this);
+        world.kept.Get<Held>().system = nullptr;
         delete this;
     }
 
   private:
-    static std::vector<TweenSystem*>& Registry() {
-        static std::vector<TweenSystem*> systems;
-        return systems;
-    }
+    // The world's tweens, kept by the world.
+    struct Held {
+        TweenSystem* system = nullptr;
+    };
 
     static void Complete(TweenState& s) {
         s.finished = true;
@@ -176,7 +173,6 @@ class TweenSystem final : public WorldSystem {
         if (action) action();
     }
 
-    World& world_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 

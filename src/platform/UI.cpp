@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Address.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -15,14 +16,10 @@
 #include "platform/UISystem.h"
 
 namespace {
-struct Registered {
-    const World* world;
-    UISystem* ui;
+// The world's interface, kept by the world.
+struct UiOfWorld {
+    UISystem* ui = nullptr;
 };
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> worlds;
-    return worlds;
-}
 // The system whose canvases answer Input::IsPointerOverUI.
 UISystem* gHitTester = nullptr;
 
@@ -318,9 +315,12 @@ GameObject* PressTargetAt(World& world, const Vec2& screenPixel) {
 }
 
 namespace {
+// What opens a page instead of the system, for the run.
+struct OpenerOfRun {
+    std::function<bool(const std::string&)> open;
+};
 std::function<bool(const std::string&)>& PageOpener() {
-    static std::function<bool(const std::string&)> opener;
-    return opener;
+    return EngineContext::Current().kept.Get<OpenerOfRun>().open;
 }
 }  // namespace
 
@@ -349,20 +349,19 @@ bool OpenURL(const std::string& url) {
 UISystem& UISystem::Of(World& world) {
     if (UISystem* ui = Find(world)) return *ui;
     auto* ui = new UISystem(world);
-    Registry().push_back({&world, ui});
+    world.kept.Get<UiOfWorld>().ui = ui;
     world.AddSystem(ui);
     return *ui;
 }
 
 UISystem* UISystem::Find(const World& world) {
-    for (const Registered& r : Registry())
-        if (r.world == &world) return r.ui;
-    return nullptr;
+    const UiOfWorld* of = world.kept.Find<UiOfWorld>();
+    return of ? of->ui : nullptr;
 }
 
 void UISystem::OnWorldDestroyed(World& world) {
     world.RemoveSystem(this);
-    std::erase_if(Registry(), [this](const Registered& r) { return r.ui == this; });
+    world.kept.Get<UiOfWorld>().ui = nullptr;
     if (gHitTester == this) {
         Input::SetUiHitTest(nullptr);
         gHitTester = nullptr;

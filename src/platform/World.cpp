@@ -60,6 +60,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 int World::NewKindId() {
+    // Only numbers kinds of component, the same in every world: nothing of a run is in it.
     static int next = 0;
     return next++;
 }

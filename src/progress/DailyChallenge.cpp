@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "config/Counters.h"
+#include "platform/EngineContext.h"
 #include "platform/Store.h"
 
 namespace {
@@ -70,9 +71,15 @@ int DailyChallenge::UtcToday() {
     return int(std::time(nullptr) / 86400);
 }
 
+namespace {
+// The day a run plays as, kept by the run.
+struct PlayedDay {
+    int day = kNoDay;
+};
+}  // namespace
+
 int& DailyChallenge::TodayOverride() {
-    static int day = kNoDay;
-    return day;
+    return EngineContext::Current().kept.Get<PlayedDay>().day;
 }
 
 void DailyChallenge::SetToday(int day) {
