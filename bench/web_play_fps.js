@@ -9,9 +9,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require(path.join(process.env.WEB_TOOLS, 'node_modules', 'puppeteer-core'));
+const { fingers, sleep } = require('../tests/web/fingers.js');
 
 const seconds = Number(process.env.WEB_FPS_SECONDS || 20);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The page's own cap (settings.json) unless `cap` is given: the page is told it before the
 // game asks for it.
@@ -43,28 +43,11 @@ async function measure(browser, url, cap) {
       await sleep(50);
     }
   }
-  const toCss = async ([x, y]) => {
-    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
-    return { x: x * scale, y: y * scale };
-  };
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const { tapAt, drag } = fingers(page, cdp);
   async function tap(name) {
     const s = await waitFor((s) => s.buttons[name], 'button ' + name);
     await sleep(1500);  // the panel settles
-    const p = await toCss((await status()).buttons[name] || s.buttons[name]);
-    await touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
-    await sleep(120);
-    await touch('touchEnd', []);
-  }
-  async function drag(from, to) {
-    const a = await toCss(from), b = await toCss(to);
-    await touch('touchStart', [{ x: a.x, y: a.y, id: 7 }]);
-    for (let i = 1; i <= 12; i++) {
-      await sleep(16);
-      await touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / 12, y: a.y + ((b.y - a.y) * i) / 12, id: 7 }]);
-    }
-    await sleep(200);
-    await touch('touchEnd', []);
+    await tapAt((await status()).buttons[name] || s.buttons[name]);
   }
 
   await page.goto(url + '?seed=1', { waitUntil: 'load' });

@@ -303,7 +303,7 @@ TEST_F(ArcherTest, AThawedArcherShowsTheNormalLookAgain) {
     world.StepSeconds(3.2f);
     EXPECT_EQ(a.state, CHAR_STATE::IDLE);
     EXPECT_EQ(a.ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite,
-              a.arraySpriteCharDefault[size_t(BodyIndex::Head)]);
+              a.arraySpriteCharDefault[size_t(RagdollPart::Head)]);
 }
 
 TEST_F(ArcherTest, AnArcherPushedPastTheRightEdgeGoesBackToThePoolUnpaid) {

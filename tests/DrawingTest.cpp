@@ -457,6 +457,40 @@ TEST(PictureCache, AFrameThatDoesNotWaitShowsPreviewsUntilItsPicturesAreMade) {
     fs::remove_all(dir);
 }
 
+// The title picks its scenery at random: once a window has shown its finished pictures, the
+// other scenery is rasterised behind the game at the same size, and the next start that draws
+// it reads it back for its first frame, just as a waiting frame makes it.
+TEST(PictureCache, AWindowPreparesTheOtherSceneryForTheNextStart) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("similar-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const Shape screen{960, 540};
+    {
+        EngineContext context(EngineContext::Setup{});
+        Engine engine;
+        engine.KeepPicturesIn((dir / "kept").string());
+        ASSERT_TRUE(engine.Init({false, screen.width, screen.height, "similar"}));
+        World world;
+        world.CreateObject("Camera").AddComponent<Camera>();
+        world.CreateObject("bg").AddComponent<SpriteRenderer>().sprite =
+            Sprites::Get("world/bg_meadow");
+        // Frames until the window has shown the finished meadow twice.
+        int finishedFrames = 0;
+        for (int i = 0; i < 3000 && finishedFrames < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (engine.Render(world, false)) engine.Present();
+            finishedFrames = engine.PicturesPending() ? 0 : finishedFrames + 1;
+        }
+        EXPECT_EQ(finishedFrames, 2);
+    }  // closing waits for the worker preparing the canyon
+    const std::vector<uint32_t> made =
+        DrawScenery((dir / "made").string(), {{"world/bg_canyon"}}, screen);
+    SceneryDrawing next((dir / "kept").string(), {{"world/bg_canyon"}}, screen);
+    EXPECT_EQ(next.Frame(false), made);
+    EXPECT_FALSE(next.engine.PicturesPending()) << "the canyon was not prepared";
+    fs::remove_all(dir);
+}
+
 // Every picture that has a preview ships one made from its current drawing, at the
 // preview's size: an SVG changed without `previews` run again would draw a first start's
 // scenery late.

@@ -325,8 +325,8 @@ TEST_F(Shop, ReopeningATabWhileItsItemsDropStartsTheDropOverFromTheTop) {
 }
 
 TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
-    ASSERT_EQ(Art::Of(*world).arrSkin[0].arrSprite.size(), 17u);
-    ASSERT_GT(Art::Of(*world).arrSkin[1].arrSprite.size(), 17u);
+    ASSERT_EQ(Art::Of(*world).arrSkin[0].shawl, nullptr);
+    ASSERT_NE(Art::Of(*world).arrSkin[1].shawl, nullptr);
     SpriteRenderer* shawl = gm().spear->shawls;
     ASSERT_NE(shawl, nullptr);
     EXPECT_FALSE(shawl->gameObject().activeSelf());
@@ -334,7 +334,7 @@ TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
     OpenWith(0);
     TapAndSettle("Skin_Char2Buy");
     EXPECT_TRUE(shawl->gameObject().activeSelf());
-    EXPECT_EQ(shawl->sprite, Art::Of(*world).arrSkin[1].arrSprite[17]);
+    EXPECT_EQ(shawl->sprite, Art::Of(*world).arrSkin[1].shawl);
     TapAndSettle("Skin_Char1Buy");
     EXPECT_FALSE(shawl->gameObject().activeSelf());
 }

@@ -158,24 +158,6 @@ void BuildArcher(GameObject& o) {
     shield.SetActive(false);
     archer.shield = shield.GetComponent<Item>();
 }
-
-// Sixteen pictures of a skin by hit-part value (head, arms, hands and their second pieces,
-// fingers, torso, legs, feet).
-std::vector<const Sprite*> ArcherSprites(const std::string& skin, bool frozen) {
-    static const char* const kParts[] = {"head",        "leftArm",  "leftHand",   "leftHand1",
-                                         "leftFinger",  "rightArm", "rightHand",  "rightHand1",
-                                         "rightFinger", "body",     "rightLeg",   "rightLegBot",
-                                         "rightFoot",   "leftLeg",  "leftLegBot", "leftFoot"};
-    const std::string folder = SkinFolder(skin, frozen);
-    std::vector<const Sprite*> sprites;
-    for (const char* name : kParts) {
-        const Sprite* s = nullptr;
-        for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
-            if (p.name == name) s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
-        sprites.push_back(s);
-    }
-    return sprites;
-}
 }  // namespace
 
 void RegisterEnemyPrefabs() {
@@ -198,9 +180,10 @@ void FillArcherSkins(Art& art) {
     art.arrSpriteArcher.clear();
     art.arrSpriteArcherFreeze.clear();
     for (const std::string& skin : skins) {
-        art.arrSpriteArcher.push_back({ArcherSprites(skin, false), ItemType(0)});
-        art.arrSpriteArcherFreeze.push_back({ArcherSprites(skin, true), ItemType(0)});
+        // Frozen, the second hands keep their normal look.
+        art.arrSpriteArcher.push_back({SkinSprites(skin, false, true)});
+        art.arrSpriteArcherFreeze.push_back({SkinSprites(skin, true)});
     }
     for (size_t i = art.arrSkinFreeze.size(); i < 2; ++i)
-        art.arrSkinFreeze.push_back({SkinSprites(skins[i], true), ItemType(0)});
+        art.arrSkinFreeze.push_back({SkinSprites(skins[i], true)});
 }

@@ -6,9 +6,9 @@
 struct Art;
 
 void RegisterEnemyPrefabs();
-// The archers' looks: normal and boss (index 0 and 1), each as sixteen pictures by hit part,
-// and their frozen twins. The archers' by-body-part frozen looks fill the first two frozen
-// skin slots only when the player's skins have not filled them.
+// The archers' looks: normal and boss (index 0 and 1), and their frozen twins. The archers'
+// frozen looks also fill the first two frozen skin slots when the player's skins have not
+// filled them.
 void FillArcherSkins(Art& art);
 // How far in from the screen's right edge archers and caster stations stand.
 float EnemyEdgeMargin();

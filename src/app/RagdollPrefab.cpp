@@ -144,17 +144,24 @@ void AddShape(GameObject& part, const AssetJson& tuning) {
 }
 }  // namespace
 
-std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen) {
+std::vector<const Sprite*> SkinSprites(const std::string& skin, bool frozen, bool hands) {
+    using P = RagdollPart;
+    auto painted = [hands](P part) {
+        if (part == P::LeftFinger || part == P::RightFinger) return false;
+        return hands || (part != P::LeftHand1 && part != P::RightHand1);
+    };
     const std::string folder = SkinFolder(skin, frozen);
-    std::vector<const Sprite*> sprites;
-    for (RagdollPart part : PartsByBodyIndex()) {
-        const Sprite* s = nullptr;
-        for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
-            if (p.name == PartName(part))
-                s = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
-        sprites.push_back(s);
-    }
+    std::vector<const Sprite*> sprites(kRagdollParts, nullptr);
+    for (const RagdollPartLayout& p : RagdollLayout::Get().parts)
+        if (std::optional<P> part = PartNamed(p.name); part && painted(*part))
+            sprites[size_t(*part)] = Sprites::Make(folder + "/" + p.sprite, p.size, p.pivot);
     return sprites;
+}
+
+const Sprite* ShawlSprite(const std::string& skin, bool frozen) {
+    if (!SkinHasShawl(skin)) return nullptr;
+    const RagdollPartLayout& shawl = RagdollLayout::Get().shawl;
+    return Sprites::Make(SkinFolder(skin, frozen) + "/" + shawl.sprite, shawl.size, shawl.pivot);
 }
 
 namespace {

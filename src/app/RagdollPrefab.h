@@ -42,5 +42,10 @@ void BuildRagdollParts(GameObject& root, const std::string& skin, int baseOrder)
 // nine hinges (as in assets/prefabs/ragdoll_physics.json), all wired into the character.
 void BuildRagdoll(GameObject& root, const std::string& skin, int baseOrder,
                   CharacterBase& character);
-// The twelve pictures of a skin by body index (the frozen twin when asked).
-std::vector<const struct Sprite*> SkinSprites(const std::string& skin, bool frozen);
+// A skin's look (the frozen twin when asked): a picture for each part a look paints, by part,
+// null for the rest. A look paints the twelve drawn parts, and with `hands` the second hand
+// pieces too; the fingers keep the prefab's.
+std::vector<const struct Sprite*> SkinSprites(const std::string& skin, bool frozen,
+                                              bool hands = false);
+// The skin's shawl (frozen when asked), or null for a skin without one.
+const struct Sprite* ShawlSprite(const std::string& skin, bool frozen);

@@ -55,28 +55,13 @@ GameObject& CoinBurst(World& world, const char* name) {
     return o;
 }
 
-// The player's skins: pictures by hit-part index (normal) and by body index (frozen).
+// The player's skins, second hands included, and their frozen twins; a skin without a shawl
+// has none, and the thrower's shawl is hidden in it.
 void FillPlayerSkins(Art& art) {
     static const char* kSkins[] = {"char1", "char2", "char3", "char4", "char5", "char6"};
     for (const char* skin : kSkins) {
-        const auto normal = SkinSprites(skin, false);  // by body index
-        Skin s;
-        s.arrSprite.assign(17, nullptr);
-        for (size_t b = 0; b < PartsByBodyIndex().size(); ++b)
-            s.arrSprite[size_t(PartsByBodyIndex()[b])] = normal[b];
-        s.arrSprite[size_t(RagdollPart::LeftHand1)] = s.arrSprite[size_t(RagdollPart::RightHand1)] =
-            Sprites::Make(SkinFolder(skin) + "/hand1", {0.1f, 0.1f}, {0.5f, 0.5f});
-        Skin frozen;
-        frozen.arrSprite = SkinSprites(skin, true);
-        // A skin without a shawl keeps 17 pictures, and the thrower's shawl is hidden.
-        if (SkinHasShawl(skin)) {
-            const RagdollPartLayout& shawl = RagdollLayout::Get().shawl;
-            s.arrSprite.push_back(
-                Sprites::Make(SkinFolder(skin) + "/" + shawl.sprite, shawl.size, shawl.pivot));
-            frozen.arrSprite.resize(12);
-            frozen.arrSprite.push_back(Sprites::Make(SkinFolder(skin, true) + "/" + shawl.sprite,
-                                                     shawl.size, shawl.pivot));
-        }
+        Skin s{SkinSprites(skin, false, true), ShawlSprite(skin, false)};
+        const Skin frozen{SkinSprites(skin, true), ShawlSprite(skin, true)};
         if (const ShopItemData* item =
                 ShopCatalogue::Find(ShopCatalogue::Get().skins, int(art.arrSkin.size())))
             s.helmetType = item->helmetType;

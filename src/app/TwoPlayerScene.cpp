@@ -131,8 +131,8 @@ void AddTraps(World& world, TwoPlayerManager& tm) {
 void FillDuelArt(Art& art) {
     FillProjectileTables(art);
     for (const char* skin : kSkins) {
-        art.arrSkin.push_back({SkinSprites(skin, false), ItemType(0)});
-        art.arrSkinFreeze.push_back({SkinSprites(skin, true), ItemType(0)});
+        art.arrSkin.push_back({SkinSprites(skin, false)});
+        art.arrSkinFreeze.push_back({SkinSprites(skin, true)});
     }
 }
 

@@ -93,32 +93,11 @@ void Character::Init(CHAR_TYPE charType) {
 
 // ---- Looks ----
 
-void Character::ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands) {
-    // Archer skins are laid out by part; the fingers are not skinned.
-    static constexpr RagdollPart kSkinned[] = {
-        P::Head,      P::LeftArm,    P::LeftHand,    P::LeftHand1, P::RightArm,
-        P::RightHand, P::RightHand1, P::Body,        P::LeftLeg,   P::LeftLegBot,
-        P::LeftFoot,  P::RightLeg,   P::RightLegBot, P::RightFoot};
-    auto skinned = [secondHands](RagdollPart p) {
-        return secondHands || (p != P::LeftHand1 && p != P::RightHand1);
-    };
-    auto renderer = [this](RagdollPart p) {
-        GameObject* part = ragdoll.part(p);
-        return part ? part->GetComponent<SpriteRenderer>() : nullptr;
-    };
-    // A part the prefab lacks, or one the table has no picture for (a damaged file), keeps
-    // what it shows; every other part still takes the look.
-    for (RagdollPart p : kSkinned) {
-        SpriteRenderer* r = skinned(p) ? renderer(p) : nullptr;
-        if (r && size_t(p) < sprites.size() && sprites[size_t(p)]) r->sprite = sprites[size_t(p)];
-    }
-}
-
 void Character::SetSkin(bool isBoss) {
     mIndexSkin = isBoss ? 1 : 0;
     const Art& art = Art::Of(world());
     if (size_t(mIndexSkin) < art.arrSpriteArcher.size())
-        ApplyArcherSprites(art.arrSpriteArcher[mIndexSkin].arrSprite, true);
+        ApplySkin(art.arrSpriteArcher[mIndexSkin].arrSprite);
     if (size_t(mIndexSkin) < art.arrSkinFreeze.size())
         arraySpriteChar = art.arrSkinFreeze[mIndexSkin].arrSprite;
 }
@@ -134,7 +113,7 @@ void Character::Freeze(bool isSubState) {
     const Art& art = Art::Of(world());
     if (art.arrSpriteArcherFreeze.empty()) return;  // a field of its own, without the looks
     if (!GAME_ASSERT(size_t(mIndexSkin) < art.arrSpriteArcherFreeze.size())) return;
-    ApplyArcherSprites(art.arrSpriteArcherFreeze[mIndexSkin].arrSprite, false);
+    ApplySkin(art.arrSpriteArcherFreeze[mIndexSkin].arrSprite);
 }
 
 // ---- Every frame ----

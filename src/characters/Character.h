@@ -61,7 +61,6 @@ class Character : public CharacterBase {
     Quat ScreenTurn(float degrees) const;
     // The on-screen angle of a part, the inverse of ScreenTurn.
     static float ScreenAngle(const Quat& rotation);
-    void ApplyArcherSprites(const std::vector<const Sprite*>& sprites, bool secondHands);
     void GoBackToPool();
     // The drawing forearm goes to its resting point on the arm.
     void HandToMarker();

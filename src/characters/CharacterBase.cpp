@@ -119,12 +119,11 @@ void CharacterBase::DeadAnimation() {
 }
 
 bool CharacterBase::ApplySkin(const std::vector<const Sprite*>& sprites) {
-    const auto& parts = PartsByBodyIndex();
-    // A look covers every skinned part, or none of it changes; a part the prefab lacks (its
-    // file damaged) has nothing to show it on.
-    if (!GAME_ASSERT(sprites.size() >= parts.size())) return false;
-    for (size_t index = 0; index < parts.size(); ++index) {
-        GameObject* part = ragdoll.part(parts[index]);
+    // A look has a place for every part, or none of it changes; a part the look has no
+    // picture for, or one the prefab lacks (its file damaged), keeps what it shows.
+    if (!GAME_ASSERT(sprites.size() == kRagdollParts)) return false;
+    for (size_t index = 0; index < kRagdollParts; ++index) {
+        GameObject* part = sprites[index] ? ragdoll.part(RagdollPart(index)) : nullptr;
         if (SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr)
             r->sprite = sprites[index];
     }

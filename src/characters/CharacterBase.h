@@ -28,8 +28,8 @@ class CharacterBase : public Combatant {
   public:
     Ragdoll ragdoll;  // the parts, their bodies and hinges, filled by the prefab
     HealthBar* health = nullptr;
-    std::vector<const Sprite*> arraySpriteChar;         // frozen look, by BodyIndex
-    std::vector<const Sprite*> arraySpriteCharDefault;  // normal look, by BodyIndex
+    std::vector<const Sprite*> arraySpriteChar;         // frozen look, by part
+    std::vector<const Sprite*> arraySpriteCharDefault;  // normal look, by part
     int playerNum = 0;
     int lifeCur = 0;
     int life = 0;
@@ -91,8 +91,8 @@ class CharacterBase : public Combatant {
     // The duel's health display for this character; nothing outside the duel shows one.
     virtual void ShowDuelHealth(int /*value*/) {}
     void SetdefaultSkin();
-    // Applies the look of one sprite set (by BodyIndex) to the twelve drawn parts. The set
-    // covers them all (asserted); false, with nothing changed, if not.
+    // Paints a look (a picture for each part, by part; a null one leaves the part as it is).
+    // The look has a place for every part (asserted); false, with nothing changed, if not.
     bool ApplySkin(const std::vector<const Sprite*>& sprites);
 
   private:

@@ -27,15 +27,6 @@ std::optional<RagdollPart> PartNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const std::array<RagdollPart, 12>& PartsByBodyIndex() {
-    using P = RagdollPart;
-    static constexpr std::array<RagdollPart, 12> parts = {
-        P::Head,    P::LeftArm,    P::LeftHand, P::RightArm, P::RightHand,   P::Body,
-        P::LeftLeg, P::LeftLegBot, P::LeftFoot, P::RightLeg, P::RightLegBot, P::RightFoot};
-    static_assert(size_t(BodyIndex::FootRight) + 1 == parts.size());
-    return parts;
-}
-
 void Ragdoll::SetBodyTypes(Parts parts, BodyType type) const {
     for (RagdollPart p : parts)
         if (Rigidbody2D* b = body(p)) b->SetBodyType(type);

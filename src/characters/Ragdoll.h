@@ -46,9 +46,6 @@ inline constexpr size_t kRagdollParts = 16;
 std::string_view PartName(RagdollPart part);
 std::optional<RagdollPart> PartNamed(std::string_view name);
 
-// The drawn part for each body index, the order of every skin's picture set.
-const std::array<RagdollPart, 12>& PartsByBodyIndex();
-
 // How a part hangs from another; a torn hinge is made again the same way.
 struct HingeSetup {
     RagdollPart to = RagdollPart::Body;

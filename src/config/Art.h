@@ -11,9 +11,12 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
-// A look: pictures by part index and the helmet that comes with it.
+// A look: a picture for each part of the figure, by part (RagdollPart), null where the part
+// keeps what it shows; the thrower's shawl, for the looks that have one; and the helmet that
+// comes with it.
 struct Skin {
     std::vector<const Sprite*> arrSprite;
+    const Sprite* shawl = nullptr;
     ItemType helmetType = ItemType(0);
 };
 

@@ -344,6 +344,7 @@ bool Engine::Render(World& world, bool waitForPictures) {
     if (m.FinishPictures(waitForPictures ? Impl::Take::All : Impl::Take::Waited))
         m.ListFrame(world);
     m.waitForPictures = true;
+    if (m.presented && !m.prepared && m.making.empty()) m.PrepareSimilarPictures();
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);

@@ -158,31 +158,45 @@ void AddRuns(const Uint32* row, int from, int to, std::vector<KeptPixels::Run>& 
 }  // namespace
 
 // A texture of an ARGB picture, its pixels kept when the software renderer draws.
-SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb) {
+SDL_Texture* Engine::Impl::TextureFrom(SDL_Surface& argb, KeptPixels* cut) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, &argb);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Uint32 format = 0;
-    if (argb.format->format == SDL_PIXELFORMAT_ARGB8888 &&
-        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
-        format == SDL_PIXELFORMAT_ARGB8888)
+    if (argb.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return tex;
+    if (cut && softwareRenderer && cut->width == argb.w && cut->height == argb.h) {
+        cut->texture = tex;
+        keptPixels[tex] = std::move(*cut);
+    } else {
         KeepPixels(tex, argb.pixels, argb.pitch, argb.w, argb.h);
+    }
     return tex;
 }
 
 void Engine::Impl::KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width,
                               int height) {
-    if (!softwareRenderer || !tex || width > 65535) return;
-    KeptPixels& kept = keptPixels[tex];
-    kept.width = width;
-    kept.height = height;
+    if (!softwareRenderer || !tex) return;
+    KeptPixels kept = CutIntoRuns(pixels, pitch, width, height);
+    if (kept.width == 0) return;
     kept.texture = const_cast<SDL_Texture*>(tex);
-    kept.pixels.resize(size_t(width) * size_t(height));
+    keptPixels[tex] = std::move(kept);
+}
+
+KeptPixels Engine::Impl::CutIntoRuns(const void* pixels, int pitch, int width, int height) {
+    KeptPixels picture;
+    if (width > 65535) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
-        std::memcpy(kept.pixels.data() + size_t(y) * size_t(width),
+        std::memcpy(picture.pixels.data() + size_t(y) * size_t(width),
                     static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch),
                     size_t(width) * 4);
-    CutIntoRuns(kept);
+    CutIntoRuns(picture);
+    return picture;
 }
 
 void Engine::Impl::CutIntoRuns(KeptPixels& picture) {

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -48,10 +50,6 @@ struct CachedTexture {
 };
 // A large picture a worker is making. A frame that does not wait for pictures still waits
 // for this one when it is only being read from the data folder, or has no preview to show.
-struct MakingPicture {
-    std::future<SDL_Surface*> picture;
-    bool waitFor = true;
-};
 // A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
 // number of quarter pixels past the whole pixel its box starts at.
 struct TurnKey {
@@ -153,6 +151,18 @@ struct DrawList {
                SameBytes(indices, o.indices);
     }
 };
+// A large picture a worker made: its pixels and, for the software renderer, the same pixels
+// cut into runs for the engine's own blitter.
+struct MadePicture {
+    SDL_Surface* argb = nullptr;
+    KeptPixels cut;
+};
+// A large picture a worker is making. A frame that does not wait for pictures still waits
+// for this one when it is only being read from the data folder, or has no preview to show.
+struct MakingPicture {
+    std::future<MadePicture> picture;
+    bool waitFor = true;
+};
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -188,6 +198,12 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, MakingPicture, TextureKeyHash> making;
     // False while listing a frame that shows previews of the large pictures not made yet.
     bool waitForPictures = true;
+    // Once a window shows its finished pictures, one worker rasterises into the data folder
+    // the pictures of the same world size as them (the other scenery) at their pixel size,
+    // so that the next start finds them whichever it draws.
+    std::future<void> preparing;
+    std::atomic<bool> stopPreparing{false};
+    bool prepared = false;
     // SDL shares one description of each pixel format among surfaces and frees it with the
     // last one: the engine holds the two that rasterising makes, so that workers only count
     // references to them and never make or free them against each other.
@@ -253,17 +269,18 @@ struct Engine::Impl {
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored);
     std::string ReadSvg(const Sprite& sprite, const std::string& path);
     void MakeLarge(const TextureKey& key, std::string svg);
-    static SDL_Surface* RasteriseLarge(PictureCache cache, std::string svg, int width, int height,
-                                       bool mirrored, bool behindTheFrame);
+    static MadePicture RasteriseLarge(PictureCache cache, std::string svg, TextureKey key,
+                                      bool behindTheFrame, bool cutIntoRuns);
     static SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
-    static SDL_Surface* Preview(const Sprite& sprite, std::string_view svg, int width, int height,
-                                bool mirrored);
+    SDL_Texture* Preview(const TextureKey& key, std::string_view svg);
     // Takes up pictures the workers are making, waiting for them: those a frame waits for,
     // those too that are ready, or all of them. True when it took any.
     enum class Take { Waited, Ready, All };
     bool FinishPictures(Take take);
     void ForgetMaking();
-    SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path);
+    void PrepareSimilarPictures();
+    SDL_Texture* Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path,
+                       KeptPixels* cut = nullptr);
     static SDL_Surface* Decode(const std::string& bytes);
     static SDL_Surface* ToArgb(SDL_Surface* img);
     SDL_Texture* SpriteTexture(const Sprite& sprite, int height);
@@ -272,9 +289,11 @@ struct Engine::Impl {
     const TextTexture* Text(std::string_view text, int px);
 
     // Textures with their pixels kept for the engine's own blitter (EngineBlitter.cpp).
-    SDL_Texture* TextureFrom(SDL_Surface& argb);
+    SDL_Texture* TextureFrom(SDL_Surface& argb, KeptPixels* cut = nullptr);
     void KeepPixels(const SDL_Texture* tex, const void* pixels, int pitch, int width, int height);
     static void CutIntoRuns(KeptPixels& picture);
+    // A copy of an ARGB picture's pixels, cut into runs (a worker may make it).
+    static KeptPixels CutIntoRuns(const void* pixels, int pitch, int width, int height);
     SDL_Texture* TextureOf(const KeptPixels& picture);
     void DestroyTexture(SDL_Texture* tex);
     SDL_Surface* OwnTarget();

@@ -81,33 +81,42 @@ SDL_Texture* Engine::Impl::SpriteTexture(const Sprite& sprite, int width, int he
 // preview meanwhile, unless the picture is kept in the data folder: reading it back is quicker.
 void Engine::Impl::MakeLarge(const TextureKey& key, std::string svg) {
     const bool kept = pictureCache.Has(svg, key.width, key.height);
-    SDL_Surface* preview = nullptr;
-    if (!waitForPictures && !kept)
-        preview = Preview(*key.sprite, svg, key.width, key.height, key.mirrored);
-    if (preview) Adopt(key, preview, {});
+    SDL_Texture* preview = nullptr;
+    if (!waitForPictures && !kept) preview = Preview(key, svg);
+    if (preview) textures[key] = {preview, frame};
     const bool behindTheFrame = preview != nullptr;
     making.emplace(
         key, MakingPicture{std::async(kPictureWorkers, RasteriseLarge, pictureCache, std::move(svg),
-                                      key.width, key.height, key.mirrored, behindTheFrame),
+                                      key, behindTheFrame, softwareRenderer),
                            !behindTheFrame});
 }
 
-// The picture's preview stretched to width x height; null when it has none made from these
-// SVG bytes.
-SDL_Surface* Engine::Impl::Preview(const Sprite& sprite, std::string_view svg, int width,
-                                   int height, bool mirrored) {
-    const std::string file = Assets::Path(PicturePreview::File(sprite, svg));
+// The picture's preview stretched to its size, straight into the texture's own pixels; null
+// when it has none made from these SVG bytes. Shown for a few frames only, it is drawn by
+// the renderer's own blits, not kept for the engine's.
+SDL_Texture* Engine::Impl::Preview(const TextureKey& key, std::string_view svg) {
+    const std::string file = Assets::Path(PicturePreview::File(*key.sprite, svg));
     SDL_Surface* small = ToArgb(IMG_Load(file.c_str()));
     if (!small) return nullptr;
-    SDL_Surface* big =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (big && SDL_SoftStretchLinear(small, nullptr, big, nullptr) != 0) {
-        SDL_FreeSurface(big);
-        big = nullptr;
-    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* big = tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0
+                           ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, key.width, key.height, 32,
+                                                                pitch, SDL_PIXELFORMAT_ARGB8888)
+                           : nullptr;
+    const bool stretched = big && SDL_SoftStretchLinear(small, nullptr, big, nullptr) == 0;
+    if (stretched && key.mirrored) Mirror(*big);
+    if (big) SDL_FreeSurface(big);
+    if (pixels) SDL_UnlockTexture(tex);
     SDL_FreeSurface(small);
-    if (big && mirrored) Mirror(*big);
-    return big;
+    if (!stretched) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
 }
 
 // The bytes of a sprite's SVG; empty when there is none or it is cut short.
@@ -127,22 +136,26 @@ std::string Engine::Impl::ReadSvg(const Sprite& sprite, const std::string& path)
 // Runs on a worker: touches nothing of the engine, only the SVG's bytes and the folder's
 // own file for them. Behind a frame already shown (its preview drawn), it gives way to the
 // game's own thread, so that on a phone's few cores the frames that follow keep their time.
-SDL_Surface* Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, int width,
-                                          int height, bool mirrored, bool behindTheFrame) {
-    SDL_Surface* argb = cache.Find(svg, width, height);
-    if (!argb) {
+MadePicture Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, TextureKey key,
+                                         bool behindTheFrame, bool cutIntoRuns) {
+    MadePicture made;
+    made.argb = cache.Find(svg, key.width, key.height);
+    if (!made.argb) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
         if (behindTheFrame) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #else
         (void)behindTheFrame;
 #endif
-        argb = RasteriseSvg(svg, width, height);
-        if (argb) cache.Keep(svg, width, height, *argb);
+        made.argb = RasteriseSvg(svg, key.width, key.height);
+        if (made.argb) cache.Keep(svg, key.width, key.height, *made.argb);
     }
-    if (argb && mirrored) Mirror(*argb);
+    if (made.argb && key.mirrored) Mirror(*made.argb);
+    // The frame waiting for it has the rest of its work to do meanwhile.
+    if (made.argb && cutIntoRuns)
+        made.cut = CutIntoRuns(made.argb->pixels, made.argb->pitch, made.argb->w, made.argb->h);
     // SDL frees a thread's error message only for threads it made.
     if constexpr (kPictureWorkers == std::launch::async) SDL_TLSCleanup();
-    return argb;
+    return made;
 }
 
 // The rasteriser keeps no state between calls, so workers may run it side by side. It keeps
@@ -179,11 +192,11 @@ bool Engine::Impl::FinishPictures(Take take) {
     // Without workers (a browser page) a frame that does not wait makes one picture itself.
     bool oneMade = false;
     for (auto it = making.begin(); it != making.end();) {
-        std::future<SDL_Surface*>& made = it->second.picture;
+        std::future<MadePicture>& picture = it->second.picture;
         if (take != Take::All && !it->second.waitFor) {
-            const std::future_status status =
-                take == Take::Ready ? made.wait_for(std::chrono::seconds(0))
-                                    : std::future_status::timeout;
+            const std::future_status status = take == Take::Ready
+                                                  ? picture.wait_for(std::chrono::seconds(0))
+                                                  : std::future_status::timeout;
             const bool madeHere = status == std::future_status::deferred && !oneMade;
             if (status != std::future_status::ready && !madeHere) {
                 ++it;
@@ -191,7 +204,9 @@ bool Engine::Impl::FinishPictures(Take take) {
             }
             oneMade = oneMade || madeHere;
         }
-        Adopt(it->first, made.get(), Assets::Path("sprites/" + it->first.sprite->file + ".svg"));
+        MadePicture made = picture.get();
+        Adopt(it->first, made.argb, Assets::Path("sprites/" + it->first.sprite->file + ".svg"),
+              &made.cut);
         it = making.erase(it);
         took = true;
     }
@@ -199,17 +214,62 @@ bool Engine::Impl::FinishPictures(Take take) {
     return took;
 }
 
+void Engine::Impl::PrepareSimilarPictures() {
+    prepared = true;
+    if constexpr (kPictureWorkers != std::launch::async) return;
+    struct Order {
+        std::string svg;
+        int width, height;
+    };
+    std::vector<Order> orders;
+    std::unordered_set<std::string> asked;
+    const std::vector<const Sprite*> listed = PicturePreview::Listed();
+    for (const auto& [key, made] : textures) {
+        if (!made.texture || key.sprite->picture ||
+            !PictureCache::WorthKeeping(key.width, key.height))
+            continue;
+        for (const Sprite* other : listed) {
+            if (other == key.sprite || other->size != key.sprite->size) continue;
+            const std::string path = Assets::Path("sprites/" + other->file + ".svg");
+            std::string svg = ReadSvg(*other, path);
+            const std::string order =
+                other->file + "@" + std::to_string(key.width) + "x" + std::to_string(key.height);
+            if (svg.empty() || pictureCache.Has(svg, key.width, key.height) ||
+                !asked.insert(order).second)
+                continue;
+            orders.push_back({std::move(svg), key.width, key.height});
+        }
+    }
+    if (orders.empty()) return;
+    preparing = std::async(std::launch::async, [cache = pictureCache, orders = std::move(orders),
+                                                &stop = stopPreparing] {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        for (const Order& o : orders) {
+            if (stop) break;
+            if (SDL_Surface* argb = RasteriseSvg(o.svg, o.width, o.height)) {
+                cache.Keep(o.svg, o.width, o.height, *argb);
+                SDL_FreeSurface(argb);
+            }
+        }
+        SDL_TLSCleanup();
+    });
+}
+
 // Lets the workers finish and frees what they made: nothing is left running at the end.
 void Engine::Impl::ForgetMaking() {
+    stopPreparing = true;
+    if (preparing.valid()) preparing.wait();
     for (auto& [key, made] : making)
-        if (SDL_Surface* argb = made.picture.get()) SDL_FreeSurface(argb);
+        if (SDL_Surface* argb = made.picture.get().argb) SDL_FreeSurface(argb);
     making.clear();
 }
 
 // Keeps a rasterised picture as a texture; without one, the PNG of the same name at its
 // own size, or nothing (said once per file).
-SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
-                                 const std::string& path) {
+SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path,
+                                 KeptPixels* cut) {
     const Sprite& sprite = *key.sprite;
     if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
         argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
@@ -218,12 +278,12 @@ SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb,
     // A picture made takes the place of its preview; the new texture may come at the same
     // address, so the frame is drawn again whatever its list.
     if (auto shown = textures.find(key); shown != textures.end() && shown->second.texture) {
-        SDL_DestroyTexture(shown->second.texture);
+        DestroyTexture(shown->second.texture);
         redraw = true;
     }
     SDL_Texture* tex = nullptr;
     if (argb) {
-        tex = TextureFrom(*argb);
+        tex = TextureFrom(*argb, cut);
         SDL_FreeSurface(argb);
     } else if (missingFiles.insert(sprite.file).second) {
         Log::Error("Cannot load picture " + path + ": " + IMG_GetError());

@@ -148,19 +148,11 @@ void Lancor::SetSkin() {
     const int i = Prefs::GetInt(GameConfig::TextSkinUse);
     if (i >= 0 && size_t(i) < art.arrSkin.size()) {
         const Skin& skin = art.arrSkin[i];
-        const auto& s = skin.arrSprite;
-        // A thrower's skin is laid out by part (the fingers are not skinned), then the
-        // helmet's picture and the shawl's.
-        for (size_t index = 0; index < kRagdollParts && index < s.size(); ++index) {
-            GameObject* part = ragdoll.part(RagdollPart(index));
-            SpriteRenderer* r = part ? part->GetComponent<SpriteRenderer>() : nullptr;
-            if (r && s[index]) r->sprite = s[index];
-        }
-        if (helmet && s.size() > 16) helmet->sprite = s[16];
+        ApplySkin(skin.arrSprite);
         if (shawls) {
             // Shown again when a skin with a shawl follows one without.
-            shawls->gameObject().SetActive(s.size() > 17);
-            if (s.size() > 17) shawls->sprite = s[17];
+            shawls->gameObject().SetActive(skin.shawl != nullptr);
+            if (skin.shawl) shawls->sprite = skin.shawl;
         }
         const int equipped = Prefs::GetInt(GameConfig::TextArmorUse);
         AddItem(equipped < int(skin.helmetType) ? skin.helmetType : ItemType(equipped));
@@ -180,9 +172,9 @@ void Lancor::Freeze(bool isSubState) {
     // A saved look the tables lack (or a field without the looks) keeps the last one, as
     // SetSkin does.
     if (i < 0 || size_t(i) >= art.arrSkinFreeze.size()) return;
-    const auto& s = art.arrSkinFreeze[i].arrSprite;
-    if (!ApplySkin(s)) return;
-    if (shawls && s.size() > 12 && s[12]) shawls->sprite = s[12];
+    const Skin& frozen = art.arrSkinFreeze[i];
+    if (!ApplySkin(frozen.arrSprite)) return;
+    if (shawls && frozen.shawl) shawls->sprite = frozen.shawl;
 }
 
 void Lancor::CheckFall() {

@@ -24,7 +24,6 @@ class ThrowerBase : public CharacterBase {
     Transform* posInitArrow = nullptr;  // the hand point holding the spear
     GameObject* body1 = nullptr;        // the upper body that turns with the aim
     float speedRot = 50;
-    SpriteRenderer* helmet = nullptr;
     SpriteRenderer* shawls = nullptr;
     GameObject* effectRecovery = nullptr;
     GameObject* positionArmor = nullptr;

@@ -14,6 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const os = require('os');
 const puppeteer = require(path.join(process.env.WEB_TOOLS, 'node_modules', 'puppeteer-core'));
+const { fingers, sleep } = require('./fingers.js');
 
 const [url, outDir] = process.argv.slice(2);
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
@@ -26,8 +27,6 @@ function check(ok, what) {
   if (!ok) throw new Error('check failed: ' + what);
   console.log('ok: ' + what);
 }
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
@@ -57,6 +56,7 @@ async function play(browser) {
   });
   await page.setViewport(phone);
   const cdp = await page.target().createCDPSession();
+  const { tapAt, drag } = fingers(page, cdp);
   await cdp.send('Network.enable');
   let downloaded = 0;
   cdp.on('Network.loadingFinished', (e) => (downloaded += e.encodedDataLength));
@@ -89,14 +89,6 @@ async function play(browser) {
     throw new Error('timed out waiting for ' + what + '; the page shows ' + JSON.stringify(s) +
                     (problems.length ? '; page errors: ' + problems.join(' | ') : ''));
   }
-  // Game points are pixels of the drawn frame; touches are in CSS pixels.
-  async function toCss([x, y]) {
-    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
-    return { x: x * scale, y: y * scale };
-  }
-  async function touch(type, points) {
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  }
   // A panel slides in before it takes taps: wait until the button holds still.
   async function tapWhenStill(place, what, seconds) {
     let since = null;  // the frame it was first seen where it is
@@ -106,23 +98,10 @@ async function play(browser) {
       if (!since || since.at[0] !== at[0] || since.at[1] !== at[1]) since = { at, frames: s.frames };
       return s.frames - since.frames >= 30;
     }, what, seconds);
-    const p = await toCss(since.at);
-    await touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
-    await sleep(120);  // a finger's tap
-    await touch('touchEnd', []);
+    await tapAt(since.at);
   }
   const tapButton = (name, seconds = 20) => tapWhenStill((s) => s.buttons[name], 'button ' + name, seconds);
   const tapToggle = (name) => tapWhenStill((s) => s.toggles[name] && s.toggles[name].at, 'switch ' + name, 20);
-  async function drag(from, to) {
-    const a = await toCss(from), b = await toCss(to);
-    await touch('touchStart', [{ x: a.x, y: a.y, id: 7 }]);
-    for (let i = 1; i <= 12; i++) {
-      await sleep(16);
-      await touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / 12, y: a.y + ((b.y - a.y) * i) / 12, id: 7 }]);
-    }
-    await sleep(200);
-    await touch('touchEnd', []);
-  }
   async function screenshot(name) {
     const file = path.join(outDir, name);
     const png = await page.screenshot({ path: file });
