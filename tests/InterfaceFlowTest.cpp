@@ -17,6 +17,7 @@
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
 #include "shop/ArrowSelect.h"
+#include "ui/MainMenuManager.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelQuestControl.h"
@@ -187,6 +188,39 @@ TEST_F(InterfaceFlow, ResumePlaysTheClickTwice) {
     const int before = OnlyClicksCount();
     ui().panelPause->ReSume();
     EXPECT_EQ(ClicksFrom(before), 2);
+}
+
+// The leaderboard has no board behind it yet: its handlers on the title and the result panel
+// click and change nothing else, no scene, no panel, no stored key, no page.
+TEST_F(InterfaceFlow, TheLeaderboardHandlersOnlyClick) {
+    int opened = 0;
+    SetPageOpener([&](const std::string&) { return ++opened, true; });
+    struct Case {
+        const char* scene;
+        void (*press)();
+    };
+    const Case cases[] = {
+        {"MainMenu", [] { MainMenuManager::Instance()->LeaderBoard(); }},
+        {"SinglePlayer", [] { UIManager::Instance()->panelResult->BtnLeaderboard(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Load(c.scene);
+        Seconds(1);
+        const KeyValueStore::Entries stored = store.AllEntries();
+        const size_t objects = world->objectCount();
+        const std::vector<GameObject*> pressable = Reachable();
+        const int before = OnlyClicksCount();
+        c.press();
+        Seconds(1);
+        EXPECT_EQ(ClicksFrom(before), 1);
+        EXPECT_EQ(world->sceneName(), c.scene);
+        EXPECT_EQ(world->objectCount(), objects);
+        EXPECT_EQ(Reachable(), pressable);
+        EXPECT_EQ(store.AllEntries(), stored);
+        EXPECT_EQ(opened, 0);
+    }
+    SetPageOpener({});
 }
 
 TEST_F(InterfaceFlow, TheReviveCancelWaitsForTheVideoAndAFailedOneKeepsTheOffer) {
@@ -395,7 +429,8 @@ TEST_F(InterfaceFlow, ALevelsItemRewardIsShownAndClaimedAfterTheNextLevelHasBegu
     finished.bonusType = LevelBonusType::Helmet_Level3;
     finished.bonus = 1;
     const int number = store.GetInt("Level");
-    LevelManager::Instance()->UnLockLevel();  // the box opens, then the next level replaces this one
+    LevelManager::Instance()
+        ->UnLockLevel();  // the box opens, then the next level replaces this one
     ASSERT_EQ(store.GetInt("Level"), number + 1);
     ASSERT_TRUE(IsShown("PanelReward"));
     Seconds(1);

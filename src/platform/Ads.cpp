@@ -4,18 +4,6 @@
 
 #include "platform/Log.h"
 
-const char* ShowResultName(ShowResult result) {
-    switch (result) {
-        case ShowResult::Failed:
-            return "Failed";
-        case ShowResult::Skipped:
-            return "Skipped";
-        case ShowResult::Finished:
-            return "Finished";
-    }
-    return "Unknown";
-}
-
 namespace {
 
 // No ad network in this build: nothing is ever ready, and a placement that asks for a result

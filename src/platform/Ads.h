@@ -8,9 +8,6 @@
 
 enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
 
-// The enumerator's name, e.g. "Skipped".
-const char* ShowResultName(ShowResult result);
-
 class AdsProvider {
   public:
     virtual ~AdsProvider() = default;

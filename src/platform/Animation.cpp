@@ -251,10 +251,6 @@ const AnimationClip* Animator::FindClip(std::string_view state) const {
     return nullptr;
 }
 
-bool Animator::HasState(std::string_view state) {
-    return Resolve() && FindClip(state);
-}
-
 float Animator::StateLength(std::string_view state) {
     const AnimationClip* c = Resolve() ? FindClip(state) : nullptr;
     return c ? c->length : 0.f;

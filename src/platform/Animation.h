@@ -48,7 +48,6 @@ class Animator : public Component {
     const std::string& state() const { return state_; }
     float stateTime() const { return time_; }
     bool isPlaying() const { return playing_; }
-    bool HasState(std::string_view state);
     float StateLength(std::string_view state);
 
     // Adds or replaces a clip set from JSON text (as if it were a file); false, with an

@@ -207,23 +207,6 @@ const ParticlePreset* ParticleSystem::FindPreset(std::string_view name) {
     return nullptr;
 }
 
-bool ParticleSystem::DefinePreset(std::string_view name, std::string_view text) {
-    json j = json::parse(text, nullptr, false);
-    try {
-        if (j.is_discarded()) throw std::runtime_error("not JSON");
-        ParticlePreset p = ParsePreset(std::string(name), j);
-        auto& slot = Presets().byName[std::string(name)];
-        if (slot)
-            *slot = std::move(p);  // systems using it pick up the new layout at their next Play
-        else
-            slot = std::make_unique<ParticlePreset>(std::move(p));
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("Malformed particle preset '" + std::string(name) + "': " + e.what());
-        return false;
-    }
-}
-
 // ---- Particle systems ----------------------------------------------------------------------
 
 ParticleSystem::~ParticleSystem() = default;
@@ -239,16 +222,6 @@ void ParticleSystem::OnDisable() {
     Stop();
     Clear();
     finishedReported_ = true;  // switched off, not finished
-}
-
-int ParticleSystem::EmitterOf(int slot) const {
-    if (!data_) return -1;
-    int offset = 0;
-    for (size_t i = 0; i < data_->emitters.size(); ++i) {
-        offset += data_->emitters[i].capacity;
-        if (slot < offset) return int(i);
-    }
-    return -1;
 }
 
 bool ParticleSystem::Resolve() {

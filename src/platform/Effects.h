@@ -145,13 +145,9 @@ class ParticleSystem : public Component {
     // Alive particles have life > 0; the array is grouped by emitter.
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticlePreset* presetData() const { return data_; }
-    // Which emitter a slot of particles() belongs to.
-    int EmitterOf(int slot) const;
-
     // Presets by name, read once from assets/config/particles.json. Unknown: null and one
-    // error. Define adds or replaces one from JSON text (same fields as in the file).
+    // error.
     static const ParticlePreset* FindPreset(std::string_view name);
-    static bool DefinePreset(std::string_view name, std::string_view json);
 
     // Run by the world once per fixed step.
     void OnLateUpdate() override;

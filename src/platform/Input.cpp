@@ -12,7 +12,7 @@ struct State {
     std::vector<Touch> touches;
     int primaryFinger = -1;
     Input::UiHitTest uiHitTest;
-    std::array<bool, 6> keyHeld{}, keyDown{}, keyUp{};
+    std::array<bool, 6> keyHeld{}, keyDown{};
     bool quit = false;
     InputTap* tap = nullptr;
     State() { touches.reserve(10); }
@@ -65,9 +65,6 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyDown(Key key) {
     return S().keyDown[size_t(key)];
 }
-bool Input::GetKeyUp(Key key) {
-    return S().keyUp[size_t(key)];
-}
 namespace {
 void DoKeyDown(Key key) {
     if (S().keyHeld[size_t(key)]) return;
@@ -76,7 +73,6 @@ void DoKeyDown(Key key) {
 void DoKeyUp(Key key) {
     if (!S().keyHeld[size_t(key)]) return;
     S().keyHeld[size_t(key)] = false;
-    S().keyUp[size_t(key)] = true;
 }
 
 void DoPointerDown(const Vec2& p) {
@@ -182,7 +178,6 @@ void Input::SetTap(InputTap* tap) {
 void Input::EndStep() {
     S().down = S().up = false;
     S().keyDown.fill(false);
-    S().keyUp.fill(false);
     auto& ts = S().touches;
     for (const Touch& t : ts)
         if (t.fingerId == S().primaryFinger && t.phase == TouchPhase::Ended) S().primaryFinger = -1;
@@ -204,5 +199,4 @@ void Input::Reset() {
     S().primaryFinger = -1;
     S().keyHeld.fill(false);
     S().keyDown.fill(false);
-    S().keyUp.fill(false);
 }

@@ -68,10 +68,9 @@ class Input {
     static bool IsPointerOverUI();
     static bool IsOverUI(const Vec2& screen);
 
-    // Keys: held, pressed this step, released this step.
+    // Keys: held, pressed this step.
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
-    static bool GetKeyUp(Key key);
 
     // Feeding events (from the window, a test or the bot).
     static void PointerDown(const Vec2& screen);

@@ -1217,15 +1217,6 @@ void Collider2D::OnDestroy() {
     physics_->impl_->DestroyFixtures(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (body_ && body_->Exists()) return body_;
-    return gameObject().GetComponentInParent<Rigidbody2D>();
-}
-
-void Collider2D::Refresh() {
-    if (physics_ && isActiveAndEnabled()) physics_->impl_->Mark(*this);
-}
-
 void BoxCollider2D::BuildShapes(std::vector<std::vector<Vec2>>& polygons,
                                 std::vector<std::pair<Vec2, float>>&) const {
     Vec2 h = size * 0.5f;
@@ -1252,12 +1243,6 @@ void CapsuleCollider2D::BuildShapes(std::vector<std::vector<Vec2>>& polygons,
         polygons.resize(std::max<size_t>(polygons.size(), 1));
         polygons[0] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     }
-}
-
-void PolygonCollider2D::BuildShapes(std::vector<std::vector<Vec2>>& polygons,
-                                    std::vector<std::pair<Vec2, float>>&) const {
-    polygons.resize(std::max<size_t>(polygons.size(), 1));
-    polygons[0] = points;
 }
 
 // ---- HingeJoint2D ----

@@ -6,8 +6,8 @@
 // along their path) are queued and handed to OnTriggerEnter of both objects' components
 // after the step, once per entry. Changes asked for while Box2D is stepping are applied
 // between steps. Bodies, shapes and hinges are made at the start of the next physics step, so
-// their fields can be set right after AddComponent; later changes to a collider's or hinge's
-// fields take effect with Refresh().
+// their fields can be set right after AddComponent; later changes to a hinge's fields take
+// effect with Refresh().
 //
 // Objects turned 180 degrees about y (characters facing left) are mirrored: their shapes
 // and hinge limits are mirrored too, so a left-facing ragdoll falls like a right-facing one.
@@ -117,10 +117,6 @@ class Collider2D : public Component {
     float bounciness = 0;
     float density = 1;
 
-    Rigidbody2D* attachedRigidbody() const;
-    // Rebuilds the Box2D shape after its fields were changed.
-    void Refresh();
-
   protected:
     friend class PhysicsWorld;
     // Shape points in the object's own space (for polygons and boxes) or a circle.
@@ -157,15 +153,6 @@ class CircleCollider2D : public Collider2D {
 class CapsuleCollider2D : public Collider2D {
   public:
     Vec2 size{0.5f, 1};
-
-  protected:
-    void BuildShapes(std::vector<std::vector<Vec2>>& polygons,
-                     std::vector<std::pair<Vec2, float>>& circles) const override;
-};
-
-class PolygonCollider2D : public Collider2D {
-  public:
-    std::vector<Vec2> points;  // convex, counter-clockwise or clockwise
 
   protected:
     void BuildShapes(std::vector<std::vector<Vec2>>& polygons,
