@@ -7,13 +7,13 @@
 #include "characters/Character.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "player/Lancor.h"
 #include "twoplayer/LancorPlayer1.h"
 #include "twoplayer/LancorPlayer2.h"
 #include "twoplayer/TwoPlayerManager.h"
-#include "world/Item.h"
 
 namespace {
 

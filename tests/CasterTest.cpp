@@ -13,6 +13,7 @@
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
@@ -28,7 +29,6 @@
 #include "progress/Profile.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 
 namespace {

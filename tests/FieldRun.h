@@ -6,6 +6,7 @@
 
 #include "config/Run.h"
 #include "platform/Component.h"
+#include "player/ThrowerBase.h"
 
 struct FieldRun : Component, Run {
     std::vector<Kill> kills;
@@ -23,6 +24,9 @@ struct FieldRun : Component, Run {
     }
     void OnSpearChosen(TYPE_ARROW) override {}
     void OnSpearThrown(TYPE_ARROW) override {}
+    void OnAppleShot() override {
+        if (spear) spear->AddHealth();
+    }
     void CheckLevelGoals() override { ++goalChecks; }
     void OnLevelGoalsMet() override {}
     void OnLevelUnlocked(LevelBonusType, int) override {}

@@ -14,6 +14,7 @@
 #include "config/GameConfig.h"
 #include "config/Mode.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Physics.h"
@@ -25,7 +26,6 @@
 #include "session/GameManager.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/StarControl.h"
 #include "world/TrapControl.h"
 

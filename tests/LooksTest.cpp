@@ -1,7 +1,8 @@
 // Every figure wears its look part by part: each part a look paints shows its own part's
 // picture, all from the look's one folder; frozen, the same parts show the frozen twin while
 // the second hands keep the normal look; the fingers always keep what the figure was built
-// with. In single player (the thrower and an archer) and in the duel alike.
+// with. In single player (the thrower; archers, runners and casters, plain and boss) and in the
+// duel (both duellists) alike.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,11 +12,14 @@
 
 #include "SceneFixture.h"
 #include "app/RagdollPrefab.h"
+#include "characters/CharRun.h"
 #include "characters/Character.h"
+#include "characters/MagicControl.h"
 #include "characters/Ragdoll.h"
 #include "config/GameConfig.h"
 #include "platform/Pool.h"
 #include "player/Lancor.h"
+#include "twoplayer/LancorPlayer1.h"
 #include "twoplayer/LancorPlayer2.h"
 #include "twoplayer/TwoPlayerManager.h"
 
@@ -60,18 +64,41 @@ struct Looks : SceneFixture {
 
 TEST_F(Looks, EveryPartShowsItsOwnPictureFromTheLooksFolderNormalAndFrozen) {
     auto thrower = [](Looks&) -> CharacterBase& { return *GameManager::Instance()->thrower(); };
-    auto archer = [](Looks& t) -> CharacterBase& {
-        GameObject* o = t.world->FindPool(GameConfig::TextPool)->Spawn(GameConfig::TextArchers);
-        auto* a = o->GetComponent<Character>();
-        a->Init(CHAR_TYPE::ENEMY);
-        a->SetBoss(false);
-        return *a;
+    // An enemy from the session's pool, set up as the session spawns it, plain or boss.
+    auto enemy = []<class Figure>(const char* prefab, bool boss, void (*setUp)(Figure&)) {
+        return [=](Looks& t) -> CharacterBase& {
+            GameObject* o = t.world->FindPool(GameConfig::TextPool)->Spawn(prefab);
+            auto* figure = o->GetComponent<Figure>();
+            setUp(*figure);
+            figure->SetBoss(boss);
+            return *figure;
+        };
     };
+    auto archer = [&](bool boss) {
+        return enemy(
+            GameConfig::TextArchers, boss, +[](Character& a) { a.Init(CHAR_TYPE::ENEMY); });
+    };
+    auto runner = [&](bool boss) {
+        return enemy(
+            GameConfig::TextTanker, boss, +[](CharRun& r) { r.Init(); });
+    };
+    auto caster = [&](bool boss) {
+        return enemy(
+            GameConfig::TextMagic, boss,
+            +[](MagicControl& c) { c.Init(GameManager::Instance()->arrayPositionMagic.front()); });
+    };
+    auto duelist1 = [](Looks&) -> CharacterBase& { return *TwoPlayerManager::Instance()->player1; };
     auto duelist = [](Looks&) -> CharacterBase& { return *TwoPlayerManager::Instance()->player2; };
     auto throwersShawl = [](CharacterBase& c) { return static_cast<ThrowerBase&>(c).shawls; };
     const Case cases[] = {
         {"the thrower", "SinglePlayer", thrower, throwersShawl},
-        {"an archer", "SinglePlayer", archer, nullptr},
+        {"an archer", "SinglePlayer", archer(false), nullptr},
+        {"the boss archer", "SinglePlayer", archer(true), nullptr},
+        {"a runner", "SinglePlayer", runner(false), nullptr},
+        {"the boss runner", "SinglePlayer", runner(true), nullptr},
+        {"a caster", "SinglePlayer", caster(false), nullptr},
+        {"the boss caster", "SinglePlayer", caster(true), nullptr},
+        {"player 1 of the duel", "TwoPlayer", duelist1, nullptr},
         {"a duellist", "TwoPlayer", duelist, nullptr},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -27,7 +28,6 @@
 #include "progress/LevelManager.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 
 namespace {

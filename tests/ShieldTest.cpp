@@ -5,10 +5,10 @@
 #include "SceneFixture.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "player/Lancor.h"
-#include "world/Item.h"
 
 namespace {
 

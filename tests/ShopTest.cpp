@@ -10,6 +10,7 @@
 #include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Pool.h"
@@ -20,7 +21,6 @@
 #include "shop/ShopItems.h"
 #include "ui/PanelInGame.h"
 #include "ui/PanelQuestControl.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "characters/MagicBallSubCollider.h"
 #include "characters/MagicControl.h"
 #include "config/GameConfig.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
@@ -19,7 +20,6 @@
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/TimeToLive.h"
 
 namespace {
@@ -91,9 +91,11 @@ void BuildCaster(GameObject& o) {
     for (auto& [name, degrees] : pose.items())
         if (GameObject* part = figure.FindChild(name))
             part->transform().SetLocalEulerAngles({0, 0, degrees.get<float>()});
-    caster.skinNormal = SkinSprites(skin, false);
+    // The boss grips with its own hands, and a plain one back from the pool with the plain
+    // hands again.
+    caster.skinNormal = SkinSprites(skin, false, true);
     caster.skinNormalFrozen = SkinSprites(skin, true);
-    caster.skinBoss = SkinSprites(bossSkin, false);
+    caster.skinBoss = SkinSprites(bossSkin, false, true);
     caster.skinBossFrozen = SkinSprites(bossSkin, true);
 
     BuildWand(caster, figure, Section(tuning, "wand"), baseOrder);

@@ -9,6 +9,7 @@
 #include "characters/Character.h"
 #include "config/Art.h"
 #include "config/GameConfig.h"
+#include "hits/Item.h"
 #include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
@@ -19,7 +20,6 @@
 #include "platform/World.h"
 #include "session/GameManager.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/StarControl.h"
 
 namespace {

@@ -54,9 +54,11 @@ void BuildRunner(GameObject& o) {
     const std::string bossSkin = tuning.value("bossSkin", "runner_boss");
     BuildRagdoll(figure, skin, tuning.value("baseOrder", 1), runner);
     UseRunnerRelays(figure, runner);
-    runner.skinRunner = SkinSprites(skin, false);
+    // The boss grips with its own hands, and a plain one back from the pool with the plain
+    // hands again.
+    runner.skinRunner = SkinSprites(skin, false, true);
     runner.skinRunnerFrozen = SkinSprites(skin, true);
-    runner.skinBoss = SkinSprites(bossSkin, false);
+    runner.skinBoss = SkinSprites(bossSkin, false, true);
     runner.skinBossFrozen = SkinSprites(bossSkin, true);
 
     const json pose = Section(tuning, "pose");  // a temporary would end before the loop does

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Assert.h"
-#include "world/Item.h"
 
 void Carried::Forget() {
     std::erase_if(projectiles_,

@@ -13,7 +13,7 @@
 #include "platform/Object.h"
 
 class ArrowControl;
-class CharacterBase;
+class Combatant;
 class Component;
 class Item;
 class LandControl;
@@ -21,7 +21,7 @@ class LandControl;
 class Carried {
   public:
     // `holder` is the component this is part of; `wearer` the character that wears items.
-    Carried(Component& holder, CharacterBase* wearer) : holder_(holder), wearer_(wearer) {}
+    Carried(Component& holder, Combatant* wearer) : holder_(holder), wearer_(wearer) {}
     Carried(const Carried&) = delete;
     Carried& operator=(const Carried&) = delete;
 
@@ -50,7 +50,7 @@ class Carried {
     void Forget();
 
     Component& holder_;
-    CharacterBase* wearer_;
+    Combatant* wearer_;
     std::vector<Ref<ArrowControl>> projectiles_;
     std::vector<Ref<Item>> items_;
 };

@@ -10,6 +10,7 @@
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -19,7 +20,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 

@@ -7,6 +7,7 @@
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -15,7 +16,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 

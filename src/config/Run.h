@@ -62,6 +62,8 @@ class Run : public RunView, public Pluggable<Run> {
     virtual void OnSpearChosen(TYPE_ARROW type) = 0;
     // A spear left the thrower's hand carrying this kind (Default for a plain one).
     virtual void OnSpearThrown(TYPE_ARROW kind) = 0;
+    // A projectile, whoever threw it, shot an apple: the thrower gets a life back.
+    virtual void OnAppleShot() = 0;
     // Asks the level whether its goals are met now.
     virtual void CheckLevelGoals() = 0;
     // The level's goals are met (its counters are already back at zero): the boss comes.

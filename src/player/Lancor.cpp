@@ -7,6 +7,7 @@
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -14,7 +15,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "world/HealthBar.h"
-#include "world/Item.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
 

@@ -7,6 +7,7 @@
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Item.h"
 #include "platform/Animation.h"
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
@@ -17,7 +18,6 @@
 #include "player/PreviewDots.h"
 #include "world/HealthBar.h"
 #include "world/HitFeedback.h"
-#include "world/Item.h"
 
 using P = RagdollPart;
 

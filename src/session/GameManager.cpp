@@ -246,6 +246,10 @@ void GameManager::OnSpearThrown(TYPE_ARROW kind) {
     if (Screens* screens = Screens::Current()) screens->SpearThrown(kind);
 }
 
+void GameManager::OnAppleShot() {
+    if (spear) spear->AddHealth();
+}
+
 void GameManager::ShowPanelRevive() {
     if (mIsRivive || !Ads::Get().IsReady()) {
         GameOver();

@@ -92,6 +92,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     bool OnThrowerFell() override;
     void OnSpearChosen(TYPE_ARROW type) override { SetArrowType(type); }
     void OnSpearThrown(TYPE_ARROW kind) override;
+    void OnAppleShot() override;
     void CheckLevelGoals() override;
     void OnLevelGoalsMet() override;
     void OnLevelUnlocked(LevelBonusType bonus, int amount) override;

@@ -3,6 +3,7 @@
 #include "config/Art.h"
 #include "config/GameConfig.h"
 #include "config/Sound.h"
+#include "hits/Item.h"
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
@@ -12,7 +13,6 @@
 #include "twoplayer/SpearTwoPlayer.h"
 #include "twoplayer/TwoPlayerManager.h"
 #include "twoplayer/UIManagerTwoPlayer.h"
-#include "world/Item.h"
 
 using P = RagdollPart;
 

@@ -20,6 +20,13 @@ void TextDamage::Init(const Vec3& position, const std::string& damage) {
     Show(position, damage, {1, 1, 1, 1}, 1);
 }
 
+void TextDamage::Float(const Vec3& at) {
+    if (textMesh)
+        Init(at, textMesh->text);
+    else
+        transform().SetPosition(at);
+}
+
 void TextDamage::InitHeadline(const Vec3& position, const std::string& text) {
     static const AssetJson look =
         AssetJson::Load("config/feel.json").value("headline", AssetJson::object());

@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "hits/FloatingWords.h"
 #include "platform/Graphics.h"
 
-class TextDamage : public Component {
+class TextDamage : public FloatingWords {
   public:
     TextMesh* textMesh = nullptr;
 
     void OnEnable() override;
     void OnUpdate() override;
     void Init(const Vec3& position, const std::string& damage);
+    // The words it has, fading like the others (without a text mesh it is only placed).
+    void Float(const Vec3& at) override;
     // The same, larger and in its own colour (assets/config/feel.json), to be read at a
     // glance ("Headshot +2").
     void InitHeadline(const Vec3& position, const std::string& text);

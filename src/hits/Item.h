@@ -9,7 +9,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 
-class CharacterBase;
+class Combatant;
 class Rigidbody2D;
 class SpriteRenderer;
 
@@ -29,14 +29,14 @@ class Item : public Component {
     void Release();
     // Back to the pool "Pool" (only while it is out), or switched off if it is not pooled.
     void Reset();
-    void SetOwner(CharacterBase* character);
+    void SetOwner(Combatant* character);
 
     int numBeHit() const { return mNumBeHit; }
-    CharacterBase* owner() const { return mCharacter.get(); }
+    Combatant* owner() const { return mCharacter.get(); }
 
   private:
     void TakeHit(class ArrowControl& arrow);
 
     int mNumBeHit = 0;
-    Ref<CharacterBase> mCharacter;  // the wearer
+    Ref<Combatant> mCharacter;  // the wearer
 };

@@ -1,19 +1,18 @@
-#include "world/Item.h"
+#include "hits/Item.h"
 
-#include "characters/CharacterBase.h"
 #include "config/GameConfig.h"
 #include "config/Mode.h"
 #include "config/Run.h"
 #include "config/Sound.h"
 #include "hits/ArrowControl.h"
+#include "hits/Combatant.h"
+#include "hits/FloatingWords.h"
 #include "hits/HitRules.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/Lancor.h"
-#include "world/TextDamage.h"
 
 void Item::Init(const Vec3& position) {
     mNumBeHit = 0;
@@ -41,7 +40,7 @@ void Item::Reset() {
     gameObject().SetActive(false);
 }
 
-void Item::SetOwner(CharacterBase* character) {
+void Item::SetOwner(Combatant* character) {
     mCharacter = character;
 }
 
@@ -61,16 +60,16 @@ void Item::OnTriggerEnter(GameObject& other) {
         // single thrower: the one who owns the projectile gets the life back.
         if (Mode::IsDuel(world())) {
             if (arrow->owner) arrow->owner->AddHealth();
-        } else if (Run* run = Run::Current(); run && run->spear) {
-            run->spear->AddHealth();
+        } else if (Run* run = Run::Current()) {
+            run->OnAppleShot();
         }
         arrow->Reset();
         ObjectPool* texts = world().FindPool(GameConfig::TextPoolText);
         if (texts && Prefabs::Find(GameConfig::TextRecovery))
             if (GameObject* text = texts->Spawn(GameConfig::TextRecovery)) {
                 // It fades like the kill texts, with the words it was made with.
-                if (auto* fade = text->GetComponent<TextDamage>(); fade && fade->textMesh)
-                    fade->Init(transform().position(), fade->textMesh->text);
+                if (auto* words = text->GetComponent<FloatingWords>())
+                    words->Float(transform().position());
                 else
                     text->transform().SetPosition(transform().position());
             }
@@ -80,7 +79,7 @@ void Item::OnTriggerEnter(GameObject& other) {
     }
     if (type != ItemType::Shield && !IsHelmet(type)) return;
     // Worn things do not stop their wearer's own throws, which leave from under them.
-    CharacterBase* wearer = mCharacter.get();
+    Combatant* wearer = mCharacter.get();
     if (wearer && arrow->bow && arrow->bow->transform().IsChildOf(&wearer->transform())) return;
     TakeHit(*arrow);
 }
@@ -89,11 +88,11 @@ void Item::TakeHit(ArrowControl& arrow) {
     const HitRules::ArmourHit result =
         HitRules::StrikeArmour(arrow.mType, arrow.mSubType, mNumBeHit, numberAttack);
     if (result == HitRules::ArmourHit::BlastThrough) {
-        if (CharacterBase* wearer = mCharacter.get()) wearer->Explostion(false);
+        if (Combatant* wearer = mCharacter.get()) wearer->Explostion(false);
         return;
     }
     if (result == HitRules::ArmourHit::GivesWay) {
-        CharacterBase* wearer = mCharacter.get();
+        Combatant* wearer = mCharacter.get();
         const bool knockedOff =
             IsHelmet(type) || (wearer && wearer->GetCharType() == CHAR_TYPE::ENEMY);
         if (knockedOff) {
