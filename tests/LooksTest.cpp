@@ -1,8 +1,8 @@
 // Every figure wears its look part by part: each part a look paints shows its own part's
 // picture, all from the look's one folder; frozen, the same parts show the frozen twin while
-// the second hands keep the normal look; the fingers always keep what the figure was built
-// with. In single player (the thrower; archers, runners and casters, plain and boss) and in the
-// duel (both duellists) alike.
+// the second hands keep the normal look, and thawed it wears its own look again; the fingers
+// always keep what the figure was built with. In single player (the thrower; archers, runners
+// and casters, plain and boss) and in the duel (both duellists) alike.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,9 +64,11 @@ struct Looks : SceneFixture {
 
 TEST_F(Looks, EveryPartShowsItsOwnPictureFromTheLooksFolderNormalAndFrozen) {
     auto thrower = [](Looks&) -> CharacterBase& { return *GameManager::Instance()->thrower(); };
-    // An enemy from the session's pool, set up as the session spawns it, plain or boss.
+    // An enemy from the session's pool, set up as the session spawns it in play, plain or
+    // boss.
     auto enemy = []<class Figure>(const char* prefab, bool boss, void (*setUp)(Figure&)) {
         return [=](Looks& t) -> CharacterBase& {
+            GameManager::Instance()->gameState = GAME_STATE::PLAYING;  // enemies act in play
             GameObject* o = t.world->FindPool(GameConfig::TextPool)->Spawn(prefab);
             auto* figure = o->GetComponent<Figure>();
             setUp(*figure);
@@ -131,6 +133,10 @@ TEST_F(Looks, EveryPartShowsItsOwnPictureFromTheLooksFolderNormalAndFrozen) {
         for (const auto& [part, picture] : fingers) {
             EXPECT_EQ(PictureOn(figure, part), picture) << PartName(part);
         }
+
+        Seconds(GameConfig::timeFreeze + 0.5f);  // thawed, alive: its own look again
+        ASSERT_NE(figure.state, CHAR_STATE::FREEZE);
+        ExpectLook(figure, folder, true);
     }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -164,6 +165,53 @@ TEST_F(UITest, AnchorFollowsAScreenSizeChangeOnTheNextStep) {
     SetScreen(2520, 1080);
     Step();
     EXPECT_NEAR(left.transform().position().x, -740, 1e-3);
+}
+
+// Between screen changes an anchor still puts back whatever moves its object or a parent,
+// and follows a new point or offset, on the next step.
+TEST_F(UITest, AnAnchorPutsBackWhatMovedItAndFollowsANewPoint) {
+    GameObject& panel = world.CreateObject("Panel", &root.transform());
+    GameObject& left = world.CreateObject("Left", &panel.transform());
+    UIAnchor& anchor = left.AddComponent<UIAnchor>();
+    anchor.anchor = {0, 0.5f};
+    anchor.offset = {100, 0};
+    Step();
+    const Vec3 held = left.transform().position();
+    EXPECT_NEAR(held.x, -540, 1e-3);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"object moved",
+         [&] {
+             left.transform().SetPosition({0, 0, 0});
+         },
+         {-540, 0}},
+        {"parent slid",
+         [&] {
+             panel.transform().SetLocalPosition({0, 300, 0});
+         },
+         {-540, 0}},
+        {"offset changed",
+         [&] {
+             anchor.offset = {100, 50};
+         },
+         {-540, 50}},
+        {"point changed",
+         [&] {
+             anchor.anchor = {1, 0.5f};
+         },
+         {740, 50}},
+    };
+    for (const Case& c : cases) {
+        Step();
+        c.move();
+        Step();
+        EXPECT_NEAR(left.transform().position().x, c.expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(left.transform().position().y, c.expected.y, 1e-3) << c.what;
+    }
 }
 
 // ---- Presses and clicks ----

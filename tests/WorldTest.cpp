@@ -1,6 +1,7 @@
 // The scene world: transforms, hooks, delayed calls, destruction, scenes and pools.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,64 @@ TEST(Transform, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {
     other.transform().SetParent(&parent.transform(), false);
     ExpectNear(other.transform().localPosition(), {1, 0, 0});
     EXPECT_TRUE(other.transform().IsChildOf(&parent.transform()));
+}
+
+// A pose read once and kept must follow every later change above it: a move, turn or scale
+// of any parent, a new parent, or the object's own change.
+TEST(Transform, APoseReadAgainFollowsEveryChangeAboveIt) {
+    World world;
+    Transform& root = world.CreateObject("root").transform();
+    Transform& other = world.CreateObject("other").transform();
+    Transform& mid = world.CreateObject("mid", &root).transform();
+    Transform& leaf = world.CreateObject("leaf", &mid).transform();
+    Transform& beside = world.CreateObject("beside", &mid).transform();
+    leaf.SetLocalPosition({1, 0.5f, 0});
+    other.SetLocalPosition({-2, 3, 0});
+    const char* const changes[] = {
+        "root moved",          "mid turned",          "root scaled", "root mirrored",
+        "beside moved",        "mid hung from other", "other moved", "leaf moved in the world",
+        "mid back on the root"};
+    auto change = [&](int i) {
+        switch (i) {
+            case 0:
+                return root.SetLocalPosition({4, -1, 0});
+            case 1:
+                return mid.SetLocalEulerAngles({0, 0, 35});
+            case 2:
+                return root.SetLocalScale({2, 0.5f, 1});
+            case 3:
+                return root.SetLocalEulerAngles({0, 180, 10});
+            case 4:
+                return beside.SetLocalPosition({7, 7, 0});
+            case 5:
+                return mid.SetParent(&other, false);
+            case 6:
+                return other.SetPosition({1, 1, 0});
+            case 7:
+                return leaf.SetPosition({0, 2, 0});
+            default:
+                return mid.SetParent(&root);
+        }
+    };
+    for (int i = 0; i < int(std::size(changes)); ++i) {
+        const char* what = changes[i];
+        // Read first, so that what is read after the change could be a kept one.
+        (void)leaf.WorldMatrix(), (void)leaf.rotation(), (void)leaf.InverseTransformPoint({});
+        change(i);
+        // Worked out afresh from the root down.
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+        Mat4 m(1);
+        Quat q(1, 0, 0, 0);
+        for (const Transform* t : chain) {
+            m = t == chain.front() ? t->LocalMatrix() : m * t->LocalMatrix();
+            q = t == chain.front() ? t->localRotation() : q * t->localRotation();
+        }
+        EXPECT_EQ(leaf.WorldMatrix(), m) << what;
+        EXPECT_EQ(leaf.rotation(), q) << what;
+        EXPECT_EQ(leaf.position(), Vec3(m[3])) << what;
+        ExpectNear(leaf.InverseTransformPoint(Vec3(m * glm::vec4(3, -2, 0, 1))), {3, -2, 0});
+    }
 }
 
 std::vector<std::string>* gEvents = nullptr;

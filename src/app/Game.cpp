@@ -69,13 +69,14 @@ void RunStats::Mark(const char* what) {
     last_ = now;
 }
 
-void RunStats::Pass(int steps, bool drew, bool complete) {
+void RunStats::Pass(int steps, bool drew, bool complete, uint64_t framesListed) {
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
         Mark("first frame drawn");
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
+        periodListed_ = framesListed;
     }
     if (drew && complete && !completeFrameShown_) {
         completeFrameShown_ = true;
@@ -86,11 +87,13 @@ void RunStats::Pass(int steps, bool drew, bool complete) {
     const double now = Engine::Now();
     if (!firstFrameShown_ || now - periodStart_ < kPeriod) return;
     const double cpu = CpuSeconds();
-    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %d frames drawn\n", now - periodStart_,
-                (cpu - periodCpu_) / (now - periodStart_), steps_, drawn_);
+    std::printf("stats: %.1f s, cpu %.3f s per s, %d steps, %llu frames listed, %d frames drawn\n",
+                now - periodStart_, (cpu - periodCpu_) / (now - periodStart_), steps_,
+                static_cast<unsigned long long>(framesListed - periodListed_), drawn_);
     std::fflush(stdout);
     periodStart_ = now;
     periodCpu_ = cpu;
+    periodListed_ = framesListed;
     steps_ = drawn_ = 0;
 }
 
@@ -199,13 +202,13 @@ bool GameLoop::Frame() {
     if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue)
         drew = engine_.Render(world_, false);
     firstPass_ = false;
-    stats_.Pass(steps, drew, !engine_.PicturesPending());
+    stats_.Pass(steps, drew, !engine_.PicturesPending(), engine_.framesListed());
     if (shotDue) {
         screenshotPending_ = false;
         // A screenshot is of the finished frame, never of a preview.
         if (engine_.PicturesPending() && engine_.Render(world_)) {
             drew = true;
-            stats_.Pass(0, true, true);
+            stats_.Pass(0, true, true, engine_.framesListed());
         }
         if (engine_.SaveScreenshot(o_.screenshotFile))
             Log::Info("Saved screenshot " + o_.screenshotFile);

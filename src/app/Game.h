@@ -48,14 +48,16 @@ class GameSession {
 int RunGame(const Options& options);
 
 // --stats: the start-up timeline (milliseconds since the process started), then every five
-// seconds the CPU time the game took per second of wall time, its steps and drawn frames.
+// seconds the CPU time the game took per second of wall time, its steps, the frames listed
+// (a frame is listed only when something drawn may have changed) and those drawn (listed
+// and unlike the one on the screen).
 class RunStats {
   public:
     explicit RunStats(bool on);
     void Mark(const char* what);
     // A pass's steps and whether it drew; `complete`: what it drew showed every picture in
-    // full, none of them still a preview.
-    void Pass(int steps, bool drew, bool complete);
+    // full, none of them still a preview; `framesListed`: the engine's count so far.
+    void Pass(int steps, bool drew, bool complete, uint64_t framesListed);
 
   private:
     static double CpuSeconds();
@@ -64,6 +66,7 @@ class RunStats {
     double last_;
     bool firstFrameShown_ = false, completeFrameShown_ = false;
     double periodStart_ = 0, periodCpu_ = 0;
+    uint64_t periodListed_ = 0;
     int steps_ = 0, drawn_ = 0;
 };
 

@@ -60,7 +60,7 @@ const char* Usage() {
            "  --set KEY=VALUE            store an integer key before the game starts (repeatable)\n"
            "  --autoplay                 a bot plays single-player (headless: as fast as it can)\n"
            "  --stats                    print the start-up timeline, then every 5 s the CPU\n"
-           "                             seconds per second, steps and frames drawn\n"
+           "                             seconds per second, steps, frames listed and drawn\n"
            "  --spread DEGREES           the bot's aiming error either way (default 3)\n"
            "  --ads ready|none|fail      house videos play, are never ready, or fail (default "
            "ready)\n"

@@ -96,10 +96,14 @@ void Character::Init(CHAR_TYPE charType) {
 void Character::SetSkin(bool isBoss) {
     mIndexSkin = isBoss ? 1 : 0;
     const Art& art = Art::Of(world());
-    if (size_t(mIndexSkin) < art.arrSpriteArcher.size())
-        ApplySkin(art.arrSpriteArcher[mIndexSkin].arrSprite);
-    if (size_t(mIndexSkin) < art.arrSkinFreeze.size())
-        arraySpriteChar = art.arrSkinFreeze[mIndexSkin].arrSprite;
+    // Kept as the figure's own looks, so a thaw gives the boss its robes back, not the plain
+    // archer's the prefab was built with.
+    if (size_t(mIndexSkin) < art.arrSpriteArcher.size()) {
+        arraySpriteCharDefault = art.arrSpriteArcher[mIndexSkin].arrSprite;
+        SetdefaultSkin();
+    }
+    if (size_t(mIndexSkin) < art.arrSpriteArcherFreeze.size())
+        arraySpriteChar = art.arrSpriteArcherFreeze[mIndexSkin].arrSprite;
 }
 
 void Character::Freeze(bool isSubState) {

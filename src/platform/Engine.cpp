@@ -76,6 +76,7 @@ void Engine::Impl::DropTextures() {
     ForgetTurns();
     drawn.Clear();
     shown.Clear();
+    listedInputs.reset();
     redraw = true;
 }
 
@@ -336,6 +337,13 @@ bool FocusState::takeChange() {
 bool Engine::Render(World& world, bool waitForPictures) {
     Impl& m = *impl_;
     if (!m.renderer) return false;
+    if (!m.FrameMayHaveChanged(world)) {
+        // The list would be the one on the screen: drawn again only where the window lost it.
+        if (!m.redraw) return false;
+        m.Execute(m.shown, false);
+        m.redraw = false;
+        return true;
+    }
     ++m.frame;
     m.waitForPictures = waitForPictures;
     m.FinishPictures(Impl::Take::Ready);
@@ -345,6 +353,7 @@ bool Engine::Render(World& world, bool waitForPictures) {
         m.ListFrame(world);
     m.waitForPictures = true;
     if (m.presented && !m.prepared && m.making.empty()) m.PrepareSimilarPictures();
+    m.NoteListed(world);
     if (m.frame % 60 == 0) {
         m.ForgetUnused(m.texts, 120);
         m.ForgetUnused(m.panels, 120);
@@ -357,6 +366,10 @@ bool Engine::Render(World& world, bool waitForPictures) {
     std::swap(m.drawn, m.shown);
     m.redraw = false;
     return true;
+}
+
+uint64_t Engine::framesListed() const {
+    return impl_->frame;
 }
 
 bool Engine::PicturesPending() const {

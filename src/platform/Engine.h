@@ -71,6 +71,9 @@ class Engine {
     bool Render(World& world, bool waitForPictures = true);
     // True while a frame drawn showed previews, or pictures are still being made for it.
     bool PicturesPending() const;
+    // Frames listed so far: a frame is listed only when something it is drawn from may have
+    // changed since the last one.
+    uint64_t framesListed() const;
     // Upright pictures, texts, panels and dims are blitted (the default). Off, every one goes
     // through triangles as a turned picture does: the reference the blits are checked against.
     void SetFastPaths(bool on);

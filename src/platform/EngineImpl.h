@@ -12,6 +12,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -178,6 +179,17 @@ struct Drawable {
     const ParticleSystem* particles = nullptr;
 };
 
+// What a frame is listed from besides the looks of what draws. The same inputs, nothing
+// moving on its own and the same looks list the same frame.
+struct FrameInputs {
+    const World* world = nullptr;
+    uint64_t transforms = 0;  // every pose change anywhere is counted
+    uint64_t live = 0;        // components coming alive and going
+    int width = 0, height = 0;
+    bool fastPaths = true;
+    bool operator==(const FrameInputs&) const = default;
+};
+
 inline SDL_Color ToSdl(const Color& c) {
     auto b = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -242,7 +254,11 @@ struct Engine::Impl {
     MarkupParser markup;
     std::vector<const TextTexture*> runTextures;
     std::vector<float> lineWidths;
-    uint64_t frame = 0;
+    uint64_t frame = 0;  // frames listed
+    // The inputs as the last listing left them (none: the next frame is listed whatever) and
+    // the looks as last checked while those inputs held.
+    std::optional<FrameInputs> listedInputs;
+    std::optional<uint64_t> listedLooks;
     FocusState focus;
 
     // Pictures, panels and texts not drawn for a while give their memory back.
@@ -264,6 +280,14 @@ struct Engine::Impl {
     // A headless frame of this size, and its renderer (the old one's textures go).
     bool MakeHeadlessFrame(int width, int height);
     void ListFrame(World& world);
+
+    // Whether the frame may list otherwise than the last one did (EngineFrameCheck.cpp).
+    bool FrameMayHaveChanged(World& world);
+    void NoteListed(World& world);
+    FrameInputs Inputs(World& world) const;
+    bool SomethingMoves(World& world) const;
+    static bool Fades(const TrailRenderer& trail);
+    static uint64_t Looks(World& world);
 
     // Pictures and texts as textures, large ones made on workers (EnginePictures.cpp).
     SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height, bool mirrored);

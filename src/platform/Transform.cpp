@@ -48,7 +48,11 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::WorldMatrix() const {
-    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (!UnchangedSince(worldAt_)) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldAt_ = changes_;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -56,7 +60,11 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!UnchangedSince(rotationAt_)) {
+        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationAt_ = changes_;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -76,5 +84,9 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));
+    if (!UnchangedSince(inverseAt_)) {
+        inverse_ = glm::inverse(WorldMatrix());
+        inverseAt_ = changes_;
+    }
+    return Vec3(inverse_ * glm::vec4(world, 1));
 }

@@ -56,6 +56,14 @@ class Transform {
     uint64_t changed() const { return changed_; }
     // The number of the last SetParent anywhere: depths and parents may be different since.
     static uint64_t reparented() { return reparented_; }
+    // Whether neither this transform nor one above it changed after change number `at`.
+    bool UnchangedSince(uint64_t at) const {
+        if (at == changes_) return true;
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changed_ > at) return false;
+        return at != kNever;
+    }
+    static constexpr uint64_t kNever = ~uint64_t(0);
 
   private:
     friend class GameObject;
@@ -66,6 +74,13 @@ class Transform {
     static inline uint64_t changes_ = 0;
     static inline uint64_t reparented_ = 0;
     uint64_t changed_ = 0;
+    // The world pose as worked out at change number worldAt_ (rotationAt_, inverseAt_): it
+    // holds while this transform and those above it stay as they were. Reading a pose walks
+    // every parent, and the same ones are read many times a step.
+    mutable uint64_t worldAt_ = kNever, rotationAt_ = kNever, inverseAt_ = kNever;
+    mutable Mat4 world_;
+    mutable Mat4 inverse_;
+    mutable Quat rotation_;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

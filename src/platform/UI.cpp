@@ -213,8 +213,16 @@ std::vector<Canvas*> Canvas::All(World& world) {
 // ---- Layout ----
 
 void UIAnchor::Apply() {
-    const Vec2 p = (anchor - 0.5f) * Canvas::size() + offset;
+    // Taken before the move: a pose this placing changes is read again next time.
+    placedAt_ = Transform::changes();
+    placedAnchor_ = anchor, placedOffset_ = offset, placedCanvas_ = Canvas::size();
+    const Vec2 p = (anchor - 0.5f) * placedCanvas_ + offset;
     transform().SetPosition({p.x, p.y, transform().position().z});
+}
+
+bool UIAnchor::InPlace() const {
+    return transform().UnchangedSince(placedAt_) && anchor == placedAnchor_ &&
+           offset == placedOffset_ && Canvas::size() == placedCanvas_;
 }
 
 Vec2 UIRect::effectiveSize() const {
@@ -446,6 +454,14 @@ void UISystem::FollowOtherFingers() {
 }
 
 void UISystem::FollowScreenAndGlide() {
+    // Mostly every anchor is in place and every list at rest, and the walk would change
+    // nothing.
+    bool moves = false;
+    world_.ForEachActive<UIAnchor>([&moves](const UIAnchor& a) { moves = moves || !a.InPlace(); });
+    world_.ForEachActive<UIScrollView>([&moves](const UIScrollView& s) {
+        moves = moves || (!s.dragging_ && s.content && s.velocity_ != Vec2(0, 0));
+    });
+    if (!moves) return;
     Walk([this](const UINode& n) {
         if (UIAnchor* anchor = LiveComponent<UIAnchor>(*n.object)) anchor->Apply();
         if (n.scroll && &n.scroll->gameObject() == n.object) Glide(*n.scroll);

@@ -29,6 +29,7 @@
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/TextFit.h"
+#include "platform/Transform.h"
 
 struct Sprite;
 class GameObject;
@@ -65,6 +66,13 @@ class UIAnchor : public Component {
     Vec2 offset{0, 0};        // canvas units from that point
     void OnEnable() override { Apply(); }
     void Apply();
+    // Nothing the anchor reads (its point, the canvas size, its object's pose and those above
+    // it) changed since it last placed its object: placing it again would change nothing.
+    bool InPlace() const;
+
+  private:
+    uint64_t placedAt_ = Transform::kNever;
+    Vec2 placedAnchor_{0, 0}, placedOffset_{0, 0}, placedCanvas_{0, 0};
 };
 
 // The size of an interface part in canvas units and the point of it its object sits on.

@@ -88,6 +88,7 @@ void World::Relist(Component& c) {
     const bool live = c.Exists() && c.enabled_ && c.gameObject_->activeInHierarchy_;
     if (live == c.live_) return;
     c.live_ = live;
+    ++liveChanges_;
     if (live) {
         Enlist(c, c.memberOf_);
         return;

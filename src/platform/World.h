@@ -85,6 +85,9 @@ class World {
     // come and go: one renamed later is found by its new name once another comes or goes.
     GameObject* FindObject(std::string_view name) const;
     size_t objectCount() const { return objects_.size(); }
+    // Counts components coming alive and going (made, destroyed, switched on or off, their
+    // object shown or hidden): the same count, the same live components.
+    uint64_t liveChanges() const { return liveChanges_; }
 
     // Scenes are built by code registered under a name.
     static void RegisterScene(std::string name, SceneBuilder builder);
@@ -157,6 +160,7 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     uint64_t objectsChanged_ = 1;  // counts objects made and freed
+    uint64_t liveChanges_ = 0;
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
