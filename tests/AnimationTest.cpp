@@ -11,6 +11,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -198,29 +199,29 @@ TEST(Animator, UnknownStateWarnsOnceAndChangesNothing) {
 
 TEST(Animator, MissingOrMalformedClipFileGivesOneErrorAndAnAnimatorThatDoesNothing) {
     // A scratch asset folder with the broken files.
-    const std::string saved = Assets::Dir();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("anim-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "animations");
     std::ofstream(dir / "animations" / "cut-short.json") << R"({"clips": [{"name": "Idle", )";
     std::ofstream(dir / "animations" / "nameless.json") << R"({"clips": [{"length": 1}]})";
-    Assets::SetDir(dir.string());
-    for (const char* clipSet : {"not-there", "cut-short", "nameless"}) {
-        SCOPED_TRACE(clipSet);
-        LogCapture log;
-        Rig a(clipSet);
-        Rig b(clipSet);
-        a.body.transform().SetLocalPosition({1, 2, 0});
-        a.animator.Play("Idle");
-        b.animator.Play("Idle");
-        a.StepClipSeconds(0.5f);
-        EXPECT_EQ(log.Count(LogLevel::Error, clipSet), 1);
-        EXPECT_EQ(log.lines.size(), 1u);
-        EXPECT_FALSE(a.animator.isPlaying());
-        EXPECT_EQ(a.animator.state(), "");
-        EXPECT_EQ(a.body.transform().localPosition(), Vec3(1, 2, 0));
+    {
+        EngineContext broken({.assets = dir.string()});
+        for (const char* clipSet : {"not-there", "cut-short", "nameless"}) {
+            SCOPED_TRACE(clipSet);
+            LogCapture log;
+            Rig a(clipSet);
+            Rig b(clipSet);
+            a.body.transform().SetLocalPosition({1, 2, 0});
+            a.animator.Play("Idle");
+            b.animator.Play("Idle");
+            a.StepClipSeconds(0.5f);
+            EXPECT_EQ(log.Count(LogLevel::Error, clipSet), 1);
+            EXPECT_EQ(log.lines.size(), 1u);
+            EXPECT_FALSE(a.animator.isPlaying());
+            EXPECT_EQ(a.animator.state(), "");
+            EXPECT_EQ(a.body.transform().localPosition(), Vec3(1, 2, 0));
+        }
     }
-    Assets::SetDir(saved);
     std::filesystem::remove_all(dir);
 }
 

@@ -482,7 +482,15 @@ TEST(PictureCache, AWindowPreparesTheOtherSceneryForTheNextStart) {
             finishedFrames = engine.PicturesPending() ? 0 : finishedFrames + 1;
         }
         EXPECT_EQ(finishedFrames, 2);
-    }  // closing waits for the worker preparing the canyon
+        // The canyon is made behind the game, by a worker that may not have begun yet on a
+        // busy machine, and a game that closes first rightly leaves it for another time.
+        auto kept = [&dir] {
+            return std::distance(fs::directory_iterator(dir / "kept"), fs::directory_iterator{});
+        };
+        const auto meadowOnly = kept();
+        for (int i = 0; i < 5000 && kept() == meadowOnly; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }  // closing waits for the worker to finish the canyon it has begun
     const std::vector<uint32_t> made =
         DrawScenery((dir / "made").string(), {{"world/bg_canyon"}}, screen);
     SceneryDrawing next((dir / "kept").string(), {{"world/bg_canyon"}}, screen);

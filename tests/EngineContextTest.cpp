@@ -8,6 +8,7 @@
 #include "app/BotFinger.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
+#include "platform/Assets.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
@@ -27,13 +28,16 @@ TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
     MemoryStore outer, inner;
     ScriptedAds outerAds{true}, innerAds{false};
     KeyValueStore* before = &Prefs::Get();
+    const std::string assetsBefore = Assets::Dir();
     Prefs::Install(&outer);
     AdsProvider* adsBefore = Ads::Install(&outerAds);
     Screen::width = 800;
     Screen::height = 600;
     std::vector<int> draws[2];
     for (auto& run : draws) {
-        EngineContext engine({.store = &inner, .ads = &innerAds, .seed = 7});
+        EngineContext engine(
+            {.store = &inner, .ads = &innerAds, .seed = 7, .assets = "/elsewhere/assets"});
+        EXPECT_EQ(Assets::Dir(), "/elsewhere/assets");
         EXPECT_EQ(&Prefs::Get(), &inner);
         EXPECT_EQ(&Ads::Get(), &innerAds);
         EXPECT_EQ(Screen::width, 1280);
@@ -44,6 +48,7 @@ TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
         Screen::width = 960;
     }
     EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(Assets::Dir(), assetsBefore);
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
     EXPECT_EQ(Screen::width, 800);
     EXPECT_EQ(Screen::height, 600);

@@ -213,7 +213,6 @@ TEST_F(GameRunTest, TheSavesNameFromTheSettingsStaysInsideTheDataFolder) {
                                assets + "/config/" + entry.path().filename().string());
     std::ifstream in(Assets::Dir() + "/config/settings.json");
     const nlohmann::json shipped = nlohmann::json::parse(in);
-    const std::string saved = Assets::Dir();
     const std::string notes = dir + "/notes.txt";
     struct Case {
         const char* key;
@@ -236,7 +235,7 @@ TEST_F(GameRunTest, TheSavesNameFromTheSettingsStaysInsideTheDataFolder) {
         nlohmann::json settings = shipped;
         settings[c.key] = c.name;
         std::ofstream(assets + "/config/settings.json") << settings.dump();
-        Assets::SetDir(assets);
+        EngineContext game({.assets = assets});
         std::vector<std::string> errors;
         Log::SetListener([&](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
@@ -245,7 +244,6 @@ TEST_F(GameRunTest, TheSavesNameFromTheSettingsStaysInsideTheDataFolder) {
         o.dataDir = data;
         const int status = RunGame(o);
         Log::SetListener(nullptr);
-        Assets::SetDir(saved);
         EXPECT_EQ(status, 0);
         std::ifstream kept(notes);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == "my notes")

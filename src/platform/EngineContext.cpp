@@ -3,6 +3,7 @@
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Assert.h"
+#include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
 #include "platform/Physics.h"
@@ -30,6 +31,7 @@ EngineContext& EngineContext::Current() {
 EngineContext::EngineContext(const Setup& setup)
     : outer_(gInnermost),
       made_(true),
+      previousAssets_(Assets::Dir()),
       previousWidth_(Screen::width),
       previousHeight_(Screen::height) {
     GAME_ASSERT(OnMainThread());
@@ -39,6 +41,7 @@ EngineContext::EngineContext(const Setup& setup)
     previousAds_ = InstallGiven(Ads::Install, setup.ads);
     previousAnalytics_ = InstallGiven(Analytics::Install, setup.analytics);
     previousHttp_ = InstallGiven(Http::Install, setup.http);
+    if (!setup.assets.empty()) Assets::SetDir(setup.assets);
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
     Physics2D::ResetLayerCollisions();
@@ -53,6 +56,7 @@ EngineContext::~EngineContext() {
     Physics2D::ResetLayerCollisions();
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;
+    Assets::SetDir(previousAssets_);
     Http::Install(previousHttp_);
     Analytics::Install(previousAnalytics_);
     Ads::Install(previousAds_);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/OneOfEach.h"
 
@@ -26,6 +27,7 @@ class EngineContext {
         uint32_t seed = 1;
         int screenWidth = 1280;
         int screenHeight = 720;
+        std::string assets{};  // a folder of the game's assets to read instead; empty: keep
     };
 
     explicit EngineContext(const Setup& setup);
@@ -47,6 +49,7 @@ class EngineContext {
     AdsProvider* previousAds_ = nullptr;
     AnalyticsService* previousAnalytics_ = nullptr;
     HttpClient* previousHttp_ = nullptr;
+    std::string previousAssets_;
     int previousWidth_ = 0;
     int previousHeight_ = 0;
 };
