@@ -194,18 +194,28 @@ class Play {
     Field field_;
 };
 
-// Draws `frames` play frames, stepping between them; each is drawn again as blits.
+// Draws `frames` play frames, stepping between them; each is drawn again as blits. The step
+// leaves the caches cold for whatever draws next, so the two take turns at coming first: on
+// every other frame the replay goes first, replaying the frame before (one step older).
 void TimeDrawing(Play& play, const std::string& label, const std::string& shotName) {
     const int frames = 500;
     std::vector<double> draw, replay;
+    auto timed = [](auto&& drawing) {
+        const auto t0 = Clock::now();
+        drawing();
+        return Millis(Clock::now() - t0);
+    };
+    auto render = [&] { draw.push_back(timed([&] { play.engine().Render(play.world()); })); };
+    auto replayed = [&] { replay.push_back(timed([&] { play.engine().ReplayAsBlits(); })); };
     for (int i = 0; i < frames; ++i) {
         play.Step();
-        const auto t0 = Clock::now();
-        play.engine().Render(play.world());
-        const auto t1 = Clock::now();
-        play.engine().ReplayAsBlits();
-        replay.push_back(Millis(Clock::now() - t1));
-        draw.push_back(Millis(t1 - t0));
+        if (i % 2 == 0) {
+            render();
+            replayed();
+        } else {
+            replayed();
+            render();
+        }
     }
     if (const char* shot = std::getenv("BENCH_SCREENSHOT")) {
         play.engine().Render(play.world());  // the last timed frame again, over its replay

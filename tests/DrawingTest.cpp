@@ -287,8 +287,10 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
                                  {"items/helmet3", 200, true, -1.6f},
                                  {"items/bow_poison", 271, false, 1.2f}};
         float x = -3.4f;
+        std::vector<GameObject*> parts;
         for (const Turned& t : turned) {
             GameObject& o = world.CreateObject(t.sprite);
+            parts.push_back(&o);
             o.transform().SetPosition({x, x < 0 ? 0.9f : -0.9f, 0});
             o.transform().SetLocalScale({t.scaleX, std::abs(t.scaleX), 1});
             o.transform().SetEulerAngles({0, 0, t.degrees});
@@ -300,6 +302,13 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
         }
         ExpectBlitsLikeTriangles(engine, world, "turned");
         ExpectOwnBlitterLikeSdls(engine, world, "turned");
+        // A part that turns a hair and moves under a pixel may keep its last picture: it must
+        // still lie where triangles put it.
+        for (GameObject* o : parts) {
+            o->transform().SetPosition(o->transform().position() + Vec3(0.004f, -0.003f, 0));
+            o->transform().SetEulerAngles(o->transform().eulerAngles() + Vec3(0, 0, 0.1f));
+        }
+        ExpectBlitsLikeTriangles(engine, world, "turned a little further");
     }
 }
 

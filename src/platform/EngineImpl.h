@@ -204,6 +204,9 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_map<TurnKey, TurnedPicture, TurnKeyHash> turned;
+    // The turned picture each part was last drawn with, taken again while the part has not
+    // turned or moved further than shows.
+    std::unordered_map<const SpriteRenderer*, TurnKey> lastTurns;
     std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
@@ -342,6 +345,7 @@ struct Engine::Impl {
     // Turned pictures as blits for the software renderer (EngineTurnedPictures.cpp).
     bool DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]);
     const TurnedPicture* Turned(const TurnKey& key);
+    static bool Near(const TurnKey& last, const TurnKey& now);
     const SDL_Surface* TurnSource(const Sprite& sprite, int width, int height, bool mirrored);
     void ForgetUnusedTurns();
     void ForgetTurns();

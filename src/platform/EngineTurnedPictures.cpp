@@ -73,16 +73,38 @@ bool Engine::Impl::DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]) {
     TurnKey key{s.sprite, int(std::lround(w)), int(std::lround(h)), flipped != s.flipX};
     key.step = int(std::lround(std::atan2(along.y, along.x) / kTwoPi * kTurnSteps)) % kTurnSteps;
     if (key.step < 0) key.step += kTurnSteps;
-    const Turn turn(key.width, key.height, key.step);
     // Where the renderer's triangles put it: they start their corners at whole pixels.
     const Vec2 middle = (glm::floor(corners[0]) + glm::floor(corners[2])) * 0.5f;
+    const Turn turn(key.width, key.height, key.step);
     SDL_Rect box{0, 0, turn.boxW, turn.boxH};
     BoxStart(middle.x - turn.boxW * 0.5f, box.x, key.quarterX);
     BoxStart(middle.y - turn.boxH * 0.5f, box.y, key.quarterY);
+    TurnKey& last = lastTurns[&s];
+    if (Near(last, key)) {
+        // The part's last picture, placed at the whole pixel nearest its middle.
+        key = last;
+        const Turn kept(key.width, key.height, key.step);
+        box = {int(std::lround(middle.x - kept.boxW * 0.5f - key.quarterX * 0.25f)),
+               int(std::lround(middle.y - kept.boxH * 0.5f - key.quarterY * 0.25f)), kept.boxW,
+               kept.boxH};
+    }
+    last = key;
     const TurnedPicture* turned = Turned(key);
     if (!turned) return false;
     Blit(nullptr, {0, 0, box.w, box.h}, box, ToSdl(s.color), &turned->picture);
     return true;
+}
+
+// Whether a part's last picture may stand for a new one: the same picture at the same size,
+// turned so little further that no corner moves more than a quarter pixel. Its place is then
+// rounded to a whole pixel, as triangles round their corners.
+bool Engine::Impl::Near(const TurnKey& last, const TurnKey& now) {
+    if (last.sprite != now.sprite || last.width != now.width || last.height != now.height ||
+        last.mirrored != now.mirrored)
+        return false;
+    const int apart = std::abs(last.step - now.step), steps = std::min(apart, kTurnSteps - apart);
+    const float reach = 0.5f * std::hypot(float(now.width), float(now.height));
+    return float(steps) * kTwoPi / kTurnSteps * reach <= 0.25f;
 }
 
 const TurnedPicture* Engine::Impl::Turned(const TurnKey& key) {
@@ -189,6 +211,7 @@ void Engine::Impl::ForgetUnusedTurns() {
             ++it;
         }
     }
+    std::erase_if(lastTurns, [this](const auto& last) { return !turned.contains(last.second); });
     for (auto it = turnSources.begin(); it != turnSources.end();) {
         if (frame - it->second.lastUsed > 1800) {
             if (it->second.surface) SDL_FreeSurface(it->second.surface);
@@ -205,5 +228,6 @@ void Engine::Impl::ForgetTurns() {
     for (auto& [key, s] : turnSources)
         if (s.surface) SDL_FreeSurface(s.surface);
     turned.clear();
+    lastTurns.clear();
     turnSources.clear();
 }
