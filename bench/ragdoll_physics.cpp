@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -437,8 +438,11 @@ void Measure(int n, Layout layout, const char* label) {
 
 }  // namespace
 
-int main() {
-    for (int n : {10, 25, 50, 100, 200}) Measure(n, Layout::Stacked, "");
+// With the argument `row`, only the row of 300 (quicker when profiling the layer there).
+int main(int argc, char** argv) {
+    const bool rowOnly = argc > 1 && std::strcmp(argv[1], "row") == 0;
+    if (!rowOnly)
+        for (int n : {10, 25, 50, 100, 200}) Measure(n, Layout::Stacked, "");
     Measure(300, Layout::OneRow, " in one row");
     Physics2D::ResetLayerCollisions();
     return 0;

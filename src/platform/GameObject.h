@@ -1,6 +1,7 @@
 // A thing in the scene: a name, tag and layer, a transform, an active flag and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -18,9 +19,28 @@ class GameObject : public Object {
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
+    // The layer decides what meets what in physics. Changes are counted, so that physics
+    // looks for them only after one.
+    class Layer {
+      public:
+        Layer(int value = 0) : value_(value) {}
+        Layer(const Layer&) = default;
+        Layer& operator=(const Layer& other) { return *this = other.value_; }
+        Layer& operator=(int value) {
+            if (value != value_) value_ = value, ++changes_;
+            return *this;
+        }
+        operator int() const { return value_; }
+        static uint64_t changes() { return changes_; }
+
+      private:
+        int value_;
+        static inline uint64_t changes_ = 0;
+    };
+
     std::string name;
     std::string tag;
-    int layer = 0;
+    Layer layer;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

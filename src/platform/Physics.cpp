@@ -273,6 +273,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     unsigned hierarchyStructure = 0;
     uint64_t hierarchySeen = ~uint64_t(0);  // Transform::reparented() when parents were found
     unsigned layerVersion = 0;
+    uint64_t layerChangesSeen = 0;  // GameObject::Layer::changes() when layers were last read
     float invDt = 60;
 
     bool locked() const { return b2.IsLocked(); }
@@ -315,8 +316,11 @@ struct PhysicsWorld::Impl final : WorldSystem,
             for (Collider2D* c : colliders)
                 for (void* f : c->fixtures_) static_cast<b2Fixture*>(f)->Refilter();
         }
-        for (Collider2D* c : colliders)
-            if (int layer = c->gameObject().layer; layer != c->layer_) SetLayer(*c, layer);
+        if (layerChangesSeen != GameObject::Layer::changes()) {
+            layerChangesSeen = GameObject::Layer::changes();
+            for (Collider2D* c : colliders)
+                if (int layer = c->gameObject().layer; layer != c->layer_) SetLayer(*c, layer);
+        }
         if (changedBodies.empty() && changedColliders.empty() && changedJoints.empty() &&
             massChanged.empty())
             return;
@@ -370,7 +374,8 @@ struct PhysicsWorld::Impl final : WorldSystem,
     }
 
     void CreateBody(Rigidbody2D& rb) {
-        const Transform& t = rb.transform();
+        Transform& t = rb.transform();
+        rb.objectTransform_ = &t;
         Mat4 w = t.WorldMatrix();
         Frame f = FrameOf(w);
         b2BodyDef def;
@@ -812,6 +817,29 @@ struct PhysicsWorld::Impl final : WorldSystem,
         }
     }
 
+    // The walks over every body wait mostly on memory, so each asks for the bodies a few
+    // places ahead: their bookkeeping line, then their b2Body and the object's transform, and
+    // when writing back, the pose lines of those Box2D moves. (Inlined by force: a call that
+    // only prefetches looks free of effects to the compiler, which then drops it.)
+    [[gnu::always_inline]] void PrefetchBodies(size_t i, bool writing) const {
+        constexpr size_t kLine = 12, kBody = 6, kPose = 3;
+        const size_t n = bodies.size();
+        if (i + kLine < n) __builtin_prefetch(&bodies[i + kLine]->body_);
+        if (i + kBody < n) {
+            const Rigidbody2D& rb = *bodies[i + kBody];
+            __builtin_prefetch(rb.body_);
+            if (!writing) __builtin_prefetch(rb.objectTransform_);
+        }
+        if (writing && i + kPose < n) {
+            const Rigidbody2D& rb = *bodies[i + kPose];
+            if (BodyOf(rb)->IsAwake()) {
+                __builtin_prefetch(rb.objectTransform_);
+                __builtin_prefetch(&rb.world_);
+                __builtin_prefetch(&rb.seen_);
+            }
+        }
+    }
+
     // Static bodies go where their objects are; dynamic ones whose objects were moved by code
     // go along; swept bodies note where they start.
     void PoseBodies() {
@@ -822,8 +850,9 @@ struct PhysicsWorld::Impl final : WorldSystem,
             hierarchyStructure = structure;
             Rehang();
         }
-        for (Rigidbody2D* rbp : bodies) {
-            Rigidbody2D& rb = *rbp;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            PrefetchBodies(i, false);
+            Rigidbody2D& rb = *bodies[i];
             b2Body* b = BodyOf(rb);
             if (!b->IsEnabled()) continue;
             rb.worldStamp_ = stamp;
@@ -842,10 +871,11 @@ struct PhysicsWorld::Impl final : WorldSystem,
         bool sorted = true;
         for (size_t i = 0; i < bodies.size(); ++i) {
             Rigidbody2D& rb = *bodies[i];
-            const Transform* parent = rb.transform().parent();
+            const Transform* parent = rb.objectTransform_->parent();
             Rigidbody2D* pb = parent ? parent->gameObject().GetComponent<Rigidbody2D>() : nullptr;
             rb.parentBody_ = pb && pb->body_ ? pb : nullptr;
-            rb.depth_ = DepthOf(rb.transform());
+            rb.hasParent_ = parent != nullptr;
+            rb.depth_ = DepthOf(*rb.objectTransform_);
             if (i > 0 && BodyBefore(&rb, bodies[i - 1])) sorted = false;
         }
         if (!sorted) std::sort(bodies.begin(), bodies.end(), BodyBefore);
@@ -854,7 +884,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
     // Whether the object or one above it changed since physics last saw it. A parent body
     // already seen in this pass knows when its own object last moved.
     bool ObjectMoved(const Rigidbody2D& rb) const {
-        const Transform& t = rb.transform();
+        const Transform& t = *rb.objectTransform_;
         if (t.changed() > rb.posed_) return true;
         if (const Rigidbody2D* pb = rb.parentBody_; pb && pb->worldStamp_ == stamp)
             return pb->movedAt_ > rb.posed_;
@@ -863,7 +893,7 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     // A body whose object (or one above it) was moved since physics last saw it.
     void Pose(Rigidbody2D& rb, b2Body* b) {
-        const Transform& t = rb.transform();
+        const Transform& t = *rb.objectTransform_;
         if (const Transform* parent = t.parent()) {
             Mat4 pm;
             Quat pq;
@@ -895,19 +925,20 @@ struct PhysicsWorld::Impl final : WorldSystem,
         if (FromB2(b.GetPosition()) != rb.putPosition_ || b.GetAngle() != rb.putAngle_) return true;
         if (const Rigidbody2D* pb = rb.parentBody_; pb && pb->worldStamp_ == stamp)
             return pb->worldChanged_;
-        return MovedSince(rb.transform().parent(), rb.posed_);
+        return rb.hasParent_ && MovedSince(rb.objectTransform_->parent(), rb.posed_);
     }
 
     // Dynamic bodies move their objects, parents first.
     void WriteBack() {
-        for (Rigidbody2D* rbp : bodies) {
-            Rigidbody2D& rb = *rbp;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            PrefetchBodies(i, true);
+            Rigidbody2D& rb = *bodies[i];
             b2Body* b = BodyOf(rb);
             if (rb.worldStamp_ != stamp || !b->IsEnabled()) continue;
-            Transform& t = rb.transform();
-            const Transform* parent = t.parent();
             const Rigidbody2D* pb = rb.parentBody_;
             if (Drives(rb, *b)) {
+                Transform& t = *rb.objectTransform_;
+                const Transform* parent = t.parent();
                 const b2Vec2 p = b->GetPosition();
                 const Quat q = WorldRotationFor(b->GetTransform().q, rb.mirrored_);
                 if (parent) {
@@ -930,11 +961,12 @@ struct PhysicsWorld::Impl final : WorldSystem,
                 rb.worldChanged_ = true;
             } else if (pb && pb->worldStamp_ == stamp && pb->worldChanged_) {
                 // Carried along by a parent body: next step's posing moves this body too.
+                const Transform& t = *rb.objectTransform_;
                 rb.world_ = pb->world_ * t.LocalMatrix();
                 rb.worldRotation_ = pb->worldRotation_ * t.localRotation();
                 rb.movedAt_ = Transform::changes();
                 rb.worldChanged_ = true;
-            } else if (parent && !pb) {
+            } else if (rb.hasParent_ && !pb) {
                 rb.worldStamp_ =
                     0;  // a parent without a body may have been carried: children look up
             }
@@ -996,10 +1028,16 @@ struct PhysicsWorld::Impl final : WorldSystem,
 
     void BreakJoints() {
         breaking.clear();
-        for (HingeJoint2D* j : joints) {
+        constexpr size_t kHinge = 12, kJoint = 6;  // asked for ahead, as with the bodies
+        for (size_t i = 0; i < joints.size(); ++i) {
+            if (i + kHinge < joints.size()) __builtin_prefetch(&joints[i + kHinge]->breakForce);
+            if (i + kJoint < joints.size())  // its impulse, just past the b2Joint part
+                __builtin_prefetch(static_cast<const char*>(joints[i + kJoint]->joint_) +
+                                   sizeof(b2Joint) + 2 * sizeof(b2Vec2));
+            const HingeJoint2D* j = joints[i];
             if (!std::isfinite(j->breakForce)) continue;
             b2Vec2 f = JointOf(*j)->GetReactionForce(invDt);
-            if (f.Length() > j->breakForce) breaking.push_back(j);
+            if (f.Length() > j->breakForce) breaking.push_back(joints[i]);
         }
         for (HingeJoint2D* j : breaking) {
             DestroyJoint(*j);

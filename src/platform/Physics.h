@@ -63,37 +63,42 @@ class Rigidbody2D : public Component {
     friend class PhysicsWorld;
     friend class Collider2D;
     friend class HingeJoint2D;
-    void* body_ = nullptr;  // b2Body
+    // What every step reads of every body, in one cache line of its own: a step walks
+    // thousands of bodies, and each line it has to fetch per body costs more than its work.
+    alignas(64) void* body_ = nullptr;      // b2Body
+    Transform* objectTransform_ = nullptr;  // this object's, noted when the body is made
+    // Bookkeeping of the physics world: the parent's body for reusing its pose, where physics
+    // last put the body or read it, and Transform::changes() at that moment: a body whose pose
+    // and objects are as they were then needs no posing or write-back.
+    Rigidbody2D* parentBody_ = nullptr;
+    uint64_t posed_ = 0;
+    uint64_t movedAt_ = 0;  // Transform::changes() when the object last moved in the world
+    Vec2 putPosition_{};
+    float putAngle_ = 0;
+    unsigned worldStamp_ = 0;
+    bool worldChanged_ = false;
+    bool swept_ = false;
+    bool hasParent_ = false;  // the object hangs under another one
+    bool mirrored_ = false;
+    // The object's world pose as physics last saw or wrote it.
+    Mat4 world_{1};
+    Quat worldRotation_{1, 0, 0, 0};
+    float seen_[6] = {};  // the object's 2D world pose the body was last put at or wrote
     PhysicsWorld* physics_ = nullptr;
     BodyType bodyType_ = BodyType::Dynamic;
     bool simulated_ = true;
-    bool swept_ = false;
     float gravityScale_ = 1;
     float mass_ = 1;
     Vec2 pendingVelocity_{};
     float pendingAngularVelocity_ = 0;
     Vec2 pendingForce_{};
-    bool mirrored_ = false;
     Vec2 lastPosition_{};
     float lastAngle_ = 0;
-    // Bookkeeping of the physics world: creation order, hierarchy depth, the object's world
-    // pose as physics last saw or wrote it, and the parent's body for reusing its pose.
+    // Creation order and hierarchy depth: bodies are walked parents first.
     uint64_t order_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
     bool cycled_ = false;  // switched off and on again since the last step
-    Mat4 world_{1};
-    Quat worldRotation_{1, 0, 0, 0};
-    float seen_[6] = {};  // the object's 2D world pose the body was last put at or wrote
-    unsigned worldStamp_ = 0;
-    bool worldChanged_ = false;
-    Rigidbody2D* parentBody_ = nullptr;
-    // Where physics last put the body or read it, and Transform::changes() at that moment:
-    // a body whose pose and objects are as they were then needs no posing or write-back.
-    Vec2 putPosition_{};
-    float putAngle_ = 0;
-    uint64_t posed_ = 0;
-    uint64_t movedAt_ = 0;  // Transform::changes() when the object last moved in the world
 };
 
 // The shape of an object for contacts; it belongs to the Rigidbody2D on its own object or
