@@ -4,6 +4,7 @@
 // of something drawn. A still title or pause panel then costs a check per step, not a listing.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 #include "platform/Effects.h"
@@ -20,7 +21,11 @@ class LookHash {
   public:
     void Add(uint64_t v) { h_ = (std::rotl(h_, 5) ^ v) * 0x9E3779B97F4A7C15ull; }
     void Add(const void* p) { Add(uint64_t(reinterpret_cast<uintptr_t>(p))); }
-    void Add(float f) { Add(uint64_t(std::bit_cast<uint32_t>(f))); }
+    void Add(float f) {
+        uint32_t bits;  // the phone browser's standard library has no std::bit_cast yet
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(uint64_t(bits));
+    }
     void Add(bool b) { Add(uint64_t(b)); }
     void Add(int i) { Add(uint64_t(uint32_t(i))); }
     void Add(Vec2 v) { Add(v.x), Add(v.y); }
