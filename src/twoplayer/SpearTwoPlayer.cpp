@@ -10,13 +10,6 @@
 #include "platform/World.h"
 #include "twoplayer/TwoPlayerManager.h"
 
-namespace {
-void Show(GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-}  // namespace
-
 void SpearTwoPlayer::Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
                           Combatant* ownerCharacter) {
     bow = bowObject;  // its own thrower, spared while the spear leaves the hand
@@ -53,13 +46,6 @@ void SpearTwoPlayer::OnUpdate() {
     if (isCollision) return;
     const Vec3 p = transform().position();
     if (p.y < -TwoPlayerManager::screenSzie().y || p.x > TwoPlayerManager::screenSzie().x) Reset();
-}
-
-void SpearTwoPlayer::SetCollider(Transform& /*part*/, bool /*isCollisionTrap*/) {
-    Show(particleBlood, true);
-    mIsRotation = false;
-    Invoke("StopMove", StopMoveDelay());
-    if (trail) trail->SetEnabled(false);
 }
 
 void SpearTwoPlayer::OnStopMove() {

@@ -12,7 +12,6 @@ class SpearTwoPlayer : public ArrowControl {
     void OnUpdate() override;
     void Init(GameObject* bowObject, CHAR_TYPE charType, TYPE_ARROW type,
               Combatant* ownerCharacter) override;
-    void SetCollider(Transform& part, bool isCollisionTrap) override;
     void SetType(TYPE_ARROW type) override;
     void SetPlayerNum(int n) { mPlayerNum = n; }
 
