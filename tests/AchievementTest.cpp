@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "LogLines.h"
 #include "app/AchievementPrefab.h"
 #include "config/Counters.h"
 #include "platform/AssetJson.h"
@@ -174,10 +175,7 @@ TEST(AchievementList, ShipsEveryKindWithPictureBonusAndCountedConditions) {
 }
 
 TEST_F(AchievementTest, BrokenEntriesOfTheListAreReportedAndLeftOut) {
-    std::vector<std::string> errors;
-    Log::SetListener([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
+    LogLines log;
     GameObject& o = world->CreateObject("AchievementManager");
     o.SetActive(false);
     auto& m = o.AddComponent<AchievementManager>();
@@ -192,7 +190,7 @@ TEST_F(AchievementTest, BrokenEntriesOfTheListAreReportedAndLeftOut) {
          "conditions": [{"type": "NumberKillRunner", "mode": "AtLeast", "value": 1}]}
       ]})",
                                          "achievements.json"));
-    Log::SetListener(nullptr);
+    const std::vector<std::string> errors = log.At(LogLevel::Error);
     ASSERT_EQ(m.listProps.size(), 1u);
     ASSERT_EQ(m.listAchievements.size(), 1u);
     EXPECT_EQ(m.listAchievements[0].name, "Hunter");

@@ -4,23 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Ads.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
-
-namespace {
-
-struct InfoLines {
-    std::vector<std::string> lines;
-    InfoLines() {
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Info) lines.emplace_back(message);
-        });
-    }
-    ~InfoLines() { Log::SetListener(nullptr); }
-};
-
-}  // namespace
 
 TEST(AdsTest, WithoutAProviderNothingIsReadyAndAVideoFailsAtOnce) {
     EngineContext bare({.keepOuterServices = false});
@@ -31,9 +18,9 @@ TEST(AdsTest, WithoutAProviderNothingIsReadyAndAVideoFailsAtOnce) {
     ads.Show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
     EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
 
-    InfoLines info;
+    LogLines log;
     ads.ShowInterstitial();
-    EXPECT_EQ(info.lines.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1);
     ads.Show();
     EXPECT_FALSE(Ads::Get().IsReady());
 }

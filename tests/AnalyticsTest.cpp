@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
 #include "platform/EngineContext.h"
@@ -32,33 +33,6 @@ std::vector<json> ReadLines(const fs::path& path) {
     for (std::string text; std::getline(in, text);) lines.push_back(json::parse(text));
     return lines;
 }
-
-// Every line logged, from whichever thread.
-struct LogCapture {
-    std::mutex mutex;
-    std::vector<std::pair<LogLevel, std::string>> lines;
-
-    LogCapture() {
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(level, std::string(message));
-        });
-    }
-    ~LogCapture() { Log::SetListener(nullptr); }
-
-    std::vector<std::string> At(LogLevel level) {
-        std::lock_guard lock(mutex);
-        std::vector<std::string> found;
-        for (auto& [l, m] : lines)
-            if (l == level) found.push_back(m);
-        return found;
-    }
-    bool Has(LogLevel level, const std::string& text) {
-        auto found = At(level);
-        return std::any_of(found.begin(), found.end(),
-                           [&](const std::string& m) { return m.find(text) != std::string::npos; });
-    }
-};
 
 // Answers the check with a chosen status from a thread of its own, and records every call.
 class RecordingAnalytics : public AnalyticsService {
@@ -174,7 +148,7 @@ TEST(AnalyticsEventsTest, FailedCheckLogsTheStatusKeepsCollectionOffAndEventsSti
           DependencyStatus::UnavailableOther}) {
         const std::string name = DependencyStatusName(status);
         SCOPED_TRACE(name);
-        LogCapture log;
+        LogLines log;
         RecordingAnalytics service(status);
         EngineContext engine({.analytics = &service});
         World world;
@@ -200,7 +174,7 @@ TEST(AnalyticsEventsTest, SuccessfulCheckEnablesCollectionAndSetsTheUserFromSett
     ASSERT_FALSE(method.empty());
     ASSERT_FALSE(id.empty());
 
-    LogCapture log;
+    LogLines log;
     RecordingAnalytics service(DependencyStatus::Available);
     EngineContext engine({.analytics = &service});
     World world;
@@ -225,7 +199,7 @@ TEST(AnalyticsEventsTest, SuccessfulCheckEnablesCollectionAndSetsTheUserFromSett
 
 TEST(AnalyticsEventsTest, NothingInstalledDropsEventsAndTheCheckSaysMissing) {
     EngineContext bare({.keepOuterServices = false});
-    LogCapture log;
+    LogLines log;
     World world;
     AnalyticsEvents& events = MakeReporter(world);
     world.Step();  // the built-in service answers at once
@@ -303,7 +277,7 @@ TEST(JsonLinesAnalyticsTest, LinesFromManyThreadsStayWhole) {
 TEST(JsonLinesAnalyticsTest, UnopenableFileLogsOneErrorAndKeepsRunning) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    LogCapture log;
+    LogLines log;
     JsonLinesAnalytics sink(dir.path.string());  // a folder, not a file
     sink.SetCollectionEnabled(true);
     sink.SetUserId("p1");

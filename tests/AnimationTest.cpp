@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Animation.h"
 #include "platform/Assets.h"
 #include "platform/EngineContext.h"
@@ -16,20 +17,6 @@
 #include "platform/World.h"
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    LogCapture() {
-        Log::SetListener([this](LogLevel l, std::string_view m) { lines.emplace_back(l, m); });
-    }
-    ~LogCapture() { Log::SetListener(nullptr); }
-    int Count(LogLevel level, std::string_view part) const {
-        int n = 0;
-        for (auto& [l, m] : lines)
-            if (l == level && m.find(part) != std::string::npos) ++n;
-        return n;
-    }
-};
 
 // Counts the named operations it is asked to run, by animation event or otherwise.
 struct Listener : Component {
@@ -186,11 +173,11 @@ TEST(Animator, UnknownStateWarnsOnceAndChangesNothing) {
     rig.StepClipSeconds(0.5f);
     const Vec3 pose = rig.body.transform().localPosition();
     const float time = rig.animator.stateTime();
-    LogCapture log;
+    LogLines log;
     rig.animator.Play("Dance");
     rig.animator.Play("Dance");
     EXPECT_EQ(log.Count(LogLevel::Warning, "Dance"), 1);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.All().size(), 1u);
     EXPECT_EQ(rig.animator.state(), "Idle");
     EXPECT_EQ(rig.animator.stateTime(), time);
     EXPECT_EQ(rig.body.transform().localPosition(), pose);
@@ -208,7 +195,7 @@ TEST(Animator, MissingOrMalformedClipFileGivesOneErrorAndAnAnimatorThatDoesNothi
         EngineContext broken({.assets = dir.string()});
         for (const char* clipSet : {"not-there", "cut-short", "nameless"}) {
             SCOPED_TRACE(clipSet);
-            LogCapture log;
+            LogLines log;
             Rig a(clipSet);
             Rig b(clipSet);
             a.body.transform().SetLocalPosition({1, 2, 0});
@@ -216,7 +203,7 @@ TEST(Animator, MissingOrMalformedClipFileGivesOneErrorAndAnAnimatorThatDoesNothi
             b.animator.Play("Idle");
             a.StepClipSeconds(0.5f);
             EXPECT_EQ(log.Count(LogLevel::Error, clipSet), 1);
-            EXPECT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.All().size(), 1u);
             EXPECT_FALSE(a.animator.isPlaying());
             EXPECT_EQ(a.animator.state(), "");
             EXPECT_EQ(a.body.transform().localPosition(), Vec3(1, 2, 0));
@@ -234,7 +221,7 @@ TEST(Animator, DemoClipsAnimateTheRagdollPartsTheyName) {
     world.CreateObject("rightHand", &arm.transform());
     world.CreateObject("leftArm", &body.transform());
     world.CreateObject("head", &body.transform());
-    LogCapture log;
+    LogLines log;
     auto& animator = root.AddComponent<Animator>();
     animator.clipSet = "demo";
     animator.SetEnabled(false);
@@ -243,7 +230,7 @@ TEST(Animator, DemoClipsAnimateTheRagdollPartsTheyName) {
     animator.Play("Throw");
     world.StepSeconds(animator.StateLength("Throw") + 0.1f);
     EXPECT_FALSE(animator.isPlaying());
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+    EXPECT_TRUE(log.All().empty()) << log.All().front().second;
 }
 
 }  // namespace

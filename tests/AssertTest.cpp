@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Assert.h"
 #include "platform/Log.h"
 
@@ -19,17 +20,14 @@ TEST(GameAssertDeathTest, ABrokenInvariantStopsTheTestBuildWithItsPlaceAndCondit
 }
 
 TEST(GameAssert, TheShippedGameLogsABrokenPlaceOnceAndGoesOn) {
-    std::vector<std::string> errors;
-    Log::SetListener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    LogLines log;
     SetGameAssertsStop(false);
     int steppedAround = 0;
     for (int i = 0; i < 3; ++i)
         if (!GAME_ASSERT(i < 0)) ++steppedAround;
     const int brokenLine = __LINE__ - 1;
     SetGameAssertsStop(true);
-    Log::SetListener(nullptr);
+    const std::vector<std::string> errors = log.At(LogLevel::Error);
 
     EXPECT_EQ(steppedAround, 3);  // the value lets the caller step around what is missing
     ASSERT_EQ(errors.size(), 1u);

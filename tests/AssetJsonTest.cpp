@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/AssetJson.h"
 #include "platform/Log.h"
 
 namespace {
 
 struct AssetJsonTest : testing::Test {
-    std::vector<std::string> warnings;
-    void SetUp() override {
-        Log::SetListener([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) warnings.emplace_back(line);
-        });
-    }
-    void TearDown() override { Log::SetListener(nullptr); }
+    LogLines log;
+    std::vector<std::string> Warnings() const { return log.At(LogLevel::Warning); }
 };
 
 std::string FailureOf(const std::function<void()>& read) {
@@ -48,7 +44,7 @@ TEST_F(AssetJsonTest, AWrongTypeWithADefaultIsSaidOnceAndTheDefaultUsed) {
         "assets/config/settings.json: loop: expected true or false, got 1; using false",
         "assets/config/settings.json: speed: expected a whole number, got 2.5; using 3",
         "assets/config/settings.json: parts: expected an object, got an array; using {}"};
-    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(Warnings(), expected);
 }
 
 TEST_F(AssetJsonTest, WhatTheGameCannotDoWithoutStopsItNamingFileAndPlace) {
@@ -78,7 +74,7 @@ TEST_F(AssetJsonTest, WhatTheGameCannotDoWithoutStopsItNamingFileAndPlace) {
     // The parts that are there read as they should.
     EXPECT_EQ(ragdoll["parts"][0]["name"].get<std::string>(), "head");
     EXPECT_EQ(ragdoll["parts"].elements().size(), 2u);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(AssetJsonTest, ANumberOutsideItsRangeIsSaidWithTheRangeAndTheNumber) {
@@ -97,7 +93,7 @@ TEST_F(AssetJsonTest, ANumberOutsideItsRangeIsSaidWithTheRangeAndTheNumber) {
         "60, got 1e+300; using 5",
         "assets/config/settings.json: scale: expected a number between -3.4e+38 and 3.4e+38, got "
         "1e+300; using 1"};
-    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(Warnings(), expected);
     EXPECT_EQ(FailureOf([&] { settings["lifetime"].get(0.001f, 60.f); }),
               "assets/config/settings.json: lifetime: expected a finite number between 0.001 and "
               "60, got -2");

@@ -6,34 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 
 namespace {
 
 struct AudioStart : testing::Test {
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
+    LogLines log;
 
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Log::SetListener([this](LogLevel, std::string_view m) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            lines.emplace_back(m);
-        });
-    }
-    void TearDown() override {
-        Audio::Close();
-        Log::SetListener(nullptr);
-    }
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { Audio::Close(); }
     int LinesNaming(const std::string& file) {
-        std::lock_guard<std::mutex> lock(linesMutex);
         int n = 0;
-        for (const std::string& l : lines) n += l.find(file) != std::string::npos;
+        for (const auto& [level, l] : log.All()) n += l.find(file) != std::string::npos;
         return n;
     }
     static std::string Sound(const char* name) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Assets.h"
 #include "platform/Effects.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -242,18 +244,14 @@ TEST(ParticleSystem, SwitchedOffObjectStopsAndClearsAndReplaysWhenShownAgain) {
 }
 
 TEST(ParticleSystem, UnknownPresetLogsOnceAndDoesNothing) {
-    int errors = 0;
-    Log::SetListener([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Error && message.find("no-such-effect") != std::string_view::npos)
-            ++errors;
-    });
+    EngineContext engine(EngineContext::Setup{});  // nothing told about it yet
+    LogLines log;
     World world;
     GameObject& o = world.CreateObject("o");
     auto& a = AddEffect(o, "no-such-effect");
     auto& b = AddEffect(o, "no-such-effect");
     world.StepFrames(3);
-    Log::SetListener(nullptr);
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no-such-effect"), 1);
     EXPECT_FALSE(a.isPlaying());
     EXPECT_EQ(b.aliveCount(), 0);
 }

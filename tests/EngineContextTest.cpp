@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "LogLines.h"
 #include "app/BotFinger.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
@@ -104,18 +105,16 @@ TEST(EngineContext, WhatARunRegistersLoadsAndPacesGoesWithIt) {
 TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
     int opened = 0;
     int answered = 0;
-    int warnings = 0;
-    Log::SetListener(
-        [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    LogLines log;
     auto askWithoutAClient = [&] {
         Http::Install(nullptr);
         Http::Get().Get("https://example.com/promotion.json", {},
                         [&](const HttpResult&) { ++answered; });
     };
     auto warnsFor = [&](const char* sprite) {
-        const int before = warnings;
+        const int before = log.Count(LogLevel::Warning);
         Sprites::Get(sprite);
-        return warnings > before;
+        return log.Count(LogLevel::Warning) > before;
     };
     struct Case {
         const char* what;
@@ -183,7 +182,6 @@ TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
         EngineContext second(EngineContext::Setup{});
         EXPECT_TRUE(c.gone());
     }
-    Log::SetListener(nullptr);
 }
 
 }  // namespace

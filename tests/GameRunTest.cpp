@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogLines.h"
 #include "app/Game.h"
 #include "platform/Ads.h"
 #include "platform/Assets.h"
@@ -154,15 +155,10 @@ TEST_F(GameRunTest, TheSaveFileAloneHoldsEverythingOnceTheGameHasClosed) {
 TEST_F(GameRunTest, SetOfAnUnknownKeyWarnsWithTheNearestKnownOneAndStillStoresIt) {
     Options o = Headless(0.1f);
     o.sets = {{"Levle", 7}};
-    std::string warnings;
-    Log::SetListener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warning) warnings += std::string(line) + "\n";
-    });
+    LogLines log;
     ASSERT_EQ(RunGame(o), 0);
-    Log::SetListener(nullptr);
-    EXPECT_NE(warnings.find("--set Levle: the game never reads this key (nearest known: Level)"),
-              std::string::npos)
-        << warnings;
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "--set Levle: the game never reads this key (nearest known: Level)"));
     auto save = SaveAfterRun();
     EXPECT_EQ(save->GetInt("Levle"), 7);
     EXPECT_EQ(save->GetInt("Level"), 1);
@@ -236,14 +232,11 @@ TEST_F(GameRunTest, TheSavesNameFromTheSettingsStaysInsideTheDataFolder) {
         settings[c.key] = c.name;
         std::ofstream(assets + "/config/settings.json") << settings.dump();
         EngineContext game({.assets = assets});
-        std::vector<std::string> errors;
-        Log::SetListener([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
-        });
+        LogLines log;
         Options o = Headless(0.5f);
         o.dataDir = data;
         const int status = RunGame(o);
-        Log::SetListener(nullptr);
+        const std::vector<std::string> errors = log.At(LogLevel::Error);
         EXPECT_EQ(status, 0);
         std::ifstream kept(notes);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == "my notes")

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "LogLines.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/HouseAds.h"
 #include "platform/Input.h"
@@ -16,26 +18,13 @@
 
 namespace {
 
-struct Warnings {
-    std::vector<std::string> lines;
-    Warnings() {
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Warning) lines.emplace_back(message);
-        });
-    }
-    ~Warnings() { Log::SetListener(nullptr); }
-};
-
 // A scene with no canvas of its own, as the field is before its panels are built.
 class HouseAdsTest : public testing::Test {
   protected:
     void SetUp() override {
-        Input::Reset();
         World::RegisterScene("HouseAdsField", [](World& w) { w.CreateObject("Ground"); });
         world.LoadScene("HouseAdsField");
     }
-    void TearDown() override { Input::Reset(); }
-
     std::function<void(ShowResult)> Record() {
         return [this](ShowResult r) { results.push_back(r); };
     }
@@ -57,6 +46,7 @@ class HouseAdsTest : public testing::Test {
         return Overlay()->FindChild("Fill")->GetComponent<UIImage>()->fillAmount;
     }
 
+    EngineContext engine{EngineContext::Setup{}};  // its presses and scenes are the test's own
     World world;
     std::vector<ShowResult> results;
 };
@@ -167,14 +157,15 @@ TEST_F(HouseAdsTest, NoneAndFailModesReportFailedAtOnceAndShowNothing) {
     const ModeCase cases[] = {{HouseAds::Mode::None, false, 0}, {HouseAds::Mode::Fail, true, 1}};
     for (const ModeCase& c : cases) {
         HouseAds ads(c.mode);
-        Warnings warnings;
+        LogLines log;
         results.clear();
         EXPECT_EQ(ads.IsReady(), c.ready);
         ads.Show("rewardedVideo", Record());
         EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
-        EXPECT_EQ(warnings.lines.size(), c.warnings);
+        const std::vector<std::string> warnings = log.At(LogLevel::Warning);
+        EXPECT_EQ(warnings.size(), c.warnings);
         if (c.warnings) {
-            EXPECT_EQ(warnings.lines[0], "House video failed to play");
+            EXPECT_EQ(warnings[0], "House video failed to play");
         }
         ads.Show();
         ads.ShowInterstitial();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "SceneFixture.h"
 #include "app/Game.h"
 #include "app/UiLayout.h"
@@ -351,17 +352,10 @@ TEST_F(InterfaceFlow, TheRatingPromptCountsRunsAndRemembersTheAnswer) {
     store.SetInt("NUMOFLEVELPLAYED", 2);
     rate.CheckIfPromptRateDialogue();
     Seconds(1);
-    std::vector<std::string> lines;
-    Log::SetListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    LogLines log;
     TapAndSettle("BtnRateYes");
-    Log::SetListener(nullptr);
     EXPECT_EQ(store.GetInt("NUMOFLEVELPLAYED"), -10);
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) {
-                               return l.find("https://play.google.com/store/apps/details?id=") !=
-                                      std::string::npos;
-                           }),
-              lines.end());
+    EXPECT_TRUE(log.Has(LogLevel::Info, "Opening https://play.google.com/store/apps/details?id="));
     store.SetInt("NUMOFLEVELPLAYED", -10);
     rate.CheckIfPromptRateDialogue();
     EXPECT_FALSE(rate.gameObject().activeSelf());

@@ -4,20 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Assert.h"
 #include "platform/EngineContext.h"
 #include "platform/Store.h"
 #include "progress/Profile.h"
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    LogCapture() {
-        Log::SetListener([this](LogLevel l, std::string_view m) { lines.emplace_back(l, m); });
-    }
-    ~LogCapture() { Log::SetListener(nullptr); }
-};
 
 struct ProfileTest : testing::Test {
     MemoryStore store;
@@ -26,26 +19,26 @@ struct ProfileTest : testing::Test {
 
 TEST_F(ProfileTest, FirstUseCreatesOneKeptObjectAndLaterUsesAreSilent) {
     World world;
-    LogCapture log;
+    LogLines log;
     Profile* p = Profile::Instance();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->gameObject().name, "(singleton) Profile");
     EXPECT_TRUE(world.IsPersistent(p->gameObject()));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].first, LogLevel::Info);
-    EXPECT_NE(log.lines[0].second.find("(singleton) Profile"), std::string::npos);
-    log.lines.clear();
+    ASSERT_EQ(log.All().size(), 1u);
+    EXPECT_EQ(log.All()[0].first, LogLevel::Info);
+    EXPECT_NE(log.All()[0].second.find("(singleton) Profile"), std::string::npos);
+    log.Clear();
     EXPECT_EQ(Profile::Instance(), p);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.All().empty());
 }
 
 TEST_F(ProfileTest, InstanceInTheSceneIsUsed) {
     World world;
     Profile& placed = world.CreateObject("ProfileHolder").AddComponent<Profile>();
-    LogCapture log;
+    LogLines log;
     EXPECT_EQ(Profile::Instance(), &placed);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].second, "[Singleton] Using instance already created: ProfileHolder");
+    ASSERT_EQ(log.All().size(), 1u);
+    EXPECT_EQ(log.All()[0].second, "[Singleton] Using instance already created: ProfileHolder");
 }
 
 TEST_F(ProfileTest, TwoPlacedInstancesAreABrokenInvariantTheShippedGameLogsAndPlaysPast) {
@@ -56,12 +49,12 @@ TEST_F(ProfileTest, TwoPlacedInstancesAreABrokenInvariantTheShippedGameLogsAndPl
     EXPECT_DEATH(Profile::Instance(), "broken invariant: found.size.. <= 1");
 
     SetGameAssertsStop(false);
-    LogCapture log;
+    LogLines log;
     EXPECT_EQ(Profile::Instance(), &placed);
     SetGameAssertsStop(true);
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0].first, LogLevel::Error);
-    EXPECT_NE(log.lines[0].second.find("broken invariant: found.size() <= 1"), std::string::npos);
+    ASSERT_EQ(log.All().size(), 2u);
+    EXPECT_EQ(log.All()[0].first, LogLevel::Error);
+    EXPECT_NE(log.All()[0].second.find("broken invariant: found.size() <= 1"), std::string::npos);
 }
 
 TEST_F(ProfileTest, AfterTheInstanceIsDestroyedNoneIsCreatedAgainUntilTheNextWorld) {
@@ -70,11 +63,11 @@ TEST_F(ProfileTest, AfterTheInstanceIsDestroyedNoneIsCreatedAgainUntilTheNextWor
         Profile* p = Profile::Instance();
         world.Destroy(p->gameObject());
         world.Step();
-        LogCapture log;
+        LogLines log;
         EXPECT_EQ(Profile::Instance(), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
-        EXPECT_EQ(log.lines[0].second,
+        ASSERT_EQ(log.All().size(), 1u);
+        EXPECT_EQ(log.All()[0].first, LogLevel::Warning);
+        EXPECT_EQ(log.All()[0].second,
                   "[Singleton] Instance 'Profile' already destroyed on application quit. Won't "
                   "create again - returning null.");
         EXPECT_EQ(world.FindFirstActive<Profile>(), nullptr);

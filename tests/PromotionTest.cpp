@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LocalHttpServer.h"
+#include "LogLines.h"
 #include "SceneFixture.h"
 #include "platform/Assets.h"
 #include "platform/Http.h"
@@ -48,21 +49,17 @@ std::string ShippedPicture() {
 struct PromotionFixture : SceneFixture {
     CurlHttp curl;
     LocalHttpServer server;
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
+    std::optional<LogLines> log;  // from the first menu on
 
     void SetUp() override {
         http = &curl;
         SceneFixture::SetUp();
-        Log::SetListener([this](LogLevel, std::string_view m) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            lines.emplace_back(m);
-        });
+        log.emplace();
         Load("MainMenu");
         Seconds(1);
     }
     void TearDown() override {
-        Log::SetListener(nullptr);
+        log.reset();
         SceneFixture::TearDown();
     }
     Promotion& promotion() { return *Promotion::Instance(); }
@@ -85,15 +82,13 @@ struct PromotionFixture : SceneFixture {
     }
     // A line that starts with start and holds the detail somewhere after it.
     bool Logged(const std::string& start, const std::string& detail = "") {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        for (const std::string& l : lines)
+        for (const auto& [level, l] : log->All())
             if (l.rfind(start, 0) == 0 && l.find(detail) != std::string::npos) return true;
         return false;
     }
     std::vector<std::string> Opened() {
-        std::lock_guard<std::mutex> lock(linesMutex);
         std::vector<std::string> opened;
-        for (const std::string& l : lines)
+        for (const auto& [level, l] : log->All())
             if (l.rfind("Opening ", 0) == 0) opened.push_back(l.substr(8));
         return opened;
     }
@@ -134,7 +129,7 @@ TEST_F(PromotionFixture, ShippedCatalogueOffersAnotherGameAtRequestsOneFourSeven
 TEST_F(PromotionFixture, PlayAndYesBothOpenTheOfferedGamesStorePage) {
     for (const char* button : {"BtnPromoPlay", "BtnPromoYes"}) {
         SCOPED_TRACE(button);
-        lines.clear();
+        log->Clear();
         Relaunch("MainMenu");
         MoreGames();
         ASSERT_TRUE(promotion().popupShown());

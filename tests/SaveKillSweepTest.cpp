@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
@@ -101,11 +102,12 @@ struct KillPoint {
 // The save as the next start finds it: it must open without being taken for damaged.
 void ReadSave(const fs::path& dir, KillPoint& point) {
     std::vector<std::string> errors;
-    Log::SetListener([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Error) errors.emplace_back(message);
-    });
-    auto store = SqliteStore::Open((dir / "data" / "save.db").string());
-    Log::SetListener(nullptr);
+    auto store = [&] {
+        LogLines log;
+        auto opened = SqliteStore::Open((dir / "data" / "save.db").string());
+        errors = log.At(LogLevel::Error);
+        return opened;
+    }();
     if (!store->setAsidePath().empty()) point.fault = "the save was set aside; ";
     if (!errors.empty()) point.fault += "the start logged: " + errors.front();
     point.save = store->AllEntries();

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "LogLines.h"
 #include "SceneFixture.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
@@ -319,12 +320,15 @@ TEST_F(SessionTest, CountersStayWithinTheirRangeWhateverTheSaveHolds) {
         store.DeleteAll();
         store.SetInt("Login", 1);
         for (const char* key : {"Coin", "Level", "BestScore"}) store.SetInt(key, c.stored);
-        std::vector<std::string> warnings;
-        Log::SetListener([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning && line.find("Saved ") == 0) warnings.emplace_back(line);
-        });
+        LogLines log;
+        auto savedWarnings = [&] {
+            std::vector<std::string> found;
+            for (const std::string& line : log.At(LogLevel::Warning))
+                if (line.rfind("Saved ", 0) == 0) found.push_back(line);
+            return found;
+        };
         Start();
-        EXPECT_EQ(warnings.size(), c.stored == c.loaded ? 0u : 3u);
+        EXPECT_EQ(savedWarnings().size(), c.stored == c.loaded ? 0u : 3u);
         for (const char* key : {"Coin", "Level", "BestScore"})
             EXPECT_EQ(store.GetInt(key), c.loaded) << key;
         EXPECT_EQ(gm->coin, c.loaded);
@@ -337,10 +341,11 @@ TEST_F(SessionTest, CountersStayWithinTheirRangeWhateverTheSaveHolds) {
         // A kill on level 1 (the top level's crowd soon kills the thrower), on the clamped
         // coins that were written back: no second warning.
         store.SetInt("Level", 1);
-        warnings.clear();
+        log.Clear();
         Relaunch("SinglePlayer");
         gm = GameManager::Instance();
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        const std::vector<std::string> again = savedWarnings();
+        EXPECT_TRUE(again.empty()) << again.front();
         gm->Play();
         const int before = gm->coin;  // the level reward came on top
         bool killed = false;          // a lob may miss: up to three archers are thrown at
@@ -354,7 +359,6 @@ TEST_F(SessionTest, CountersStayWithinTheirRangeWhateverTheSaveHolds) {
         EXPECT_EQ(store.GetInt("Coin"), paid);
         gm->AddScore(INT_MAX);
         EXPECT_EQ(gm->score, Counters::kMax);
-        Log::SetListener(nullptr);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -61,25 +62,21 @@ class StoreTest : public testing::Test {
         dir_ = pattern;
         // The save folder does not exist yet: opening must create it.
         path_ = (dir_ / "saves" / "prefs.db").string();
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors_.emplace_back(message);
-        });
     }
 
-    void TearDown() override {
-        Log::SetListener(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
+    std::vector<std::string> Errors() const { return log_.At(LogLevel::Error); }
     bool LoggedErrorMentioning(const std::string& a, const std::string& b) const {
-        return std::any_of(errors_.begin(), errors_.end(), [&](const std::string& e) {
+        const std::vector<std::string> errors = Errors();
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
             return e.find(a) != std::string::npos && e.find(b) != std::string::npos;
         });
     }
 
     fs::path dir_;
     std::string path_;
-    std::vector<std::string> errors_;
+    LogLines log_;
 };
 
 using StoreDeathTest = StoreTest;
@@ -121,7 +118,7 @@ TEST_F(StoreTest, BothStoresReadWriteAndDelete) {
         store->SetInt("coins", 1);
         EXPECT_EQ(store->GetInt("coins"), 1);
     }
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StoreTest, CommittedValuesSurviveARestart) {
@@ -150,7 +147,7 @@ TEST_F(StoreTest, CommittedValuesSurviveARestart) {
     }
     auto store = SqliteStore::Open(path_);
     for (const auto& [key, value] : values) EXPECT_FALSE(store->HasKey(key)) << key;
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A save edited by hand or by another tool may hold numbers no int can: they are held at the
@@ -252,7 +249,7 @@ TEST_F(StoreTest, WriterKilledMidWriteLeavesAReadableConsistentSave) {
 
         auto store = SqliteStore::Open(path_);
         EXPECT_EQ(store->setAsidePath(), "");
-        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
         int a = store->GetInt("a"), b = store->GetInt("b");
         EXPECT_GE(b, committed);
         EXPECT_TRUE(a == b || a == b + 1) << "a=" << a << " b=" << b;
@@ -303,7 +300,7 @@ TEST_F(StoreTest, ABatchKilledBeforeItEndsKeepsNoneOfItsWrites) {
         const KeyValueStore::Entries after = {{"Arrow1", 1}, {"Coin", 40}, {"Freeze", 5}};
         EXPECT_EQ(store->AllEntries(), c.whole ? after : before);
     }
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(StoreTest, ABatchThatCannotBeWrittenIsWrittenWholeByTheNextSave) {
@@ -402,7 +399,7 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
         c.make(path);
         const std::string before = Snapshot(path);
         const std::string logBefore = Snapshot(path + "-wal");
-        errors_.clear();
+        log_.Clear();
 
         std::string aside;
         {
@@ -422,11 +419,11 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndANewOneStarts) {
             store->Commit();
         }
         // The new save is a working one.
-        errors_.clear();
+        log_.Clear();
         auto store = SqliteStore::Open(path);
         EXPECT_EQ(store->setAsidePath(), "");
         EXPECT_EQ(store->GetInt("coins"), 3);
-        EXPECT_TRUE(errors_.empty());
+        EXPECT_TRUE(Errors().empty());
         EXPECT_EQ(Snapshot(aside), before);
     }
 }
@@ -499,7 +496,7 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
             ASSERT_GE(fs::file_size(path), 3 * 4096u);
         }
         c.damage(path);
-        errors_.clear();
+        log_.Clear();
         {
             auto store = SqliteStore::Open(path);
             ASSERT_FALSE(store->setAsidePath().empty());
@@ -517,14 +514,14 @@ TEST_F(StoreTest, DamagedSaveIsSalvagedIntoTheNewOne) {
             EXPECT_TRUE(LoggedErrorMentioning(
                 "with the " + std::to_string(kept) + " entries that could still be read",
                 store->setAsidePath()))
-                << (errors_.empty() ? "" : errors_.front());
+                << (Errors().empty() ? "" : Errors().front());
         }
         // They are in the new file, which opens cleanly.
-        errors_.clear();
+        log_.Clear();
         auto reopened = SqliteStore::Open(path);
         EXPECT_EQ(reopened->setAsidePath(), "");
         EXPECT_EQ(reopened->GetInt("Coin"), 1675);
-        EXPECT_TRUE(errors_.empty());
+        EXPECT_TRUE(Errors().empty());
     }
 }
 
@@ -556,7 +553,7 @@ TEST_F(StoreTest, EmptyFileIsANewSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "saves");
-        errors_.clear();
+        log_.Clear();
         fs::create_directories(fs::path(path_).parent_path());
         WriteBytes(path_, "");
         WriteBytes(path_ + c.suffix, c.bytes);
@@ -569,7 +566,7 @@ TEST_F(StoreTest, EmptyFileIsANewSave) {
         }
         auto store = SqliteStore::Open(path_);
         EXPECT_EQ(store->GetInt("coins"), 8);
-        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
         for (const auto& entry : fs::directory_iterator(dir_ / "saves"))
             EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
     }
@@ -632,7 +629,7 @@ TEST_F(StoreTest, SaveRemovedWhilePlayingIsWrittenAgain) {
     EXPECT_TRUE(fs::exists(path_));
     store->SetInt("gems", 8);
     store->Commit();
-    EXPECT_EQ(errors_.size(), 1u);  // the loss is reported once
+    EXPECT_EQ(Errors().size(), 1u);  // the loss is reported once
     store.reset();
 
     auto reopened = SqliteStore::Open(path_);
@@ -656,7 +653,7 @@ TEST_F(StoreTest, SaveDamagedWhilePlayingIsReportedOnceAndWrittenToANewFile) {
         SCOPED_TRACE(name);
         fs::path folder = dir_ / ("damaged" + std::to_string(index++));
         const std::string path = (folder / "prefs.db").string();
-        errors_.clear();
+        log_.Clear();
         int notified = 0;
         {
             auto store = SqliteStore::Open(path);
@@ -677,16 +674,16 @@ TEST_F(StoreTest, SaveDamagedWhilePlayingIsReportedOnceAndWrittenToANewFile) {
             store->SetInt("Coin", 42);
         }
         EXPECT_EQ(notified, 1);
-        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(Errors().size(), 1u);
         EXPECT_TRUE(LoggedErrorMentioning("Progress could not be saved to " + path,
                                           "written again to a new file"));
-        errors_.clear();
+        log_.Clear();
         auto reopened = SqliteStore::Open(path);
         EXPECT_EQ(reopened->setAsidePath(), "");
         EXPECT_EQ(reopened->GetInt("Level"), 7);
         EXPECT_EQ(reopened->GetInt("k199"), 199);
         EXPECT_EQ(reopened->GetInt("Coin"), 42);
-        EXPECT_TRUE(errors_.empty());
+        EXPECT_TRUE(Errors().empty());
         int asides = 0;
         for (const auto& entry : fs::directory_iterator(folder))
             asides += entry.path().filename().string().find("prefs.db.broken-") == 0 &&
@@ -746,7 +743,7 @@ TEST_F(StoreTest, ACommitHeldUpByAReaderIsTriedAgainNotCountedAsDone) {
               SQLITE_OK);
     store->SetInt("coins", 2);
     store->Commit();  // cannot finish while the reader holds on
-    EXPECT_FALSE(errors_.empty());
+    EXPECT_FALSE(Errors().empty());
     sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     store->Commit();  // nothing new written, but the held-up commit is still owed
@@ -778,8 +775,8 @@ TEST_F(StoreDeathTest, FullDiskKeepsTheSessionAndCatchesUpLater) {
         for (int i = 0; i < count; ++i)
             if (store->GetInt(key(i)) != i) fail("a value written while full was lost");
         // Thousands of failed writes, one line per kind of trouble (writing, saving).
-        if (errors_.empty()) fail("nothing logged while the disk was full");
-        if (errors_.size() > 2) fail("the same trouble was logged again and again");
+        if (Errors().empty()) fail("nothing logged while the disk was full");
+        if (Errors().size() > 2) fail("the same trouble was logged again and again");
 
         setrlimit(RLIMIT_FSIZE, &normal);
         store->Commit();
@@ -821,25 +818,22 @@ TEST_F(StoreTest, PrefsGoesToTheInstalledStore) {
     EXPECT_FALSE(store.HasKey("coins"));
 }
 
-TEST(PrefsFallbackDeathTest, WorksWithoutAStoreAndWarnsOnce) {
-    // Run in a freshly started copy of this program, so no earlier test has touched Prefs.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto scenario = [] {
-        int warnings = 0;
-        Log::SetListener([&](LogLevel level, std::string_view) {
-            if (level == LogLevel::Warning) ++warnings;
-        });
-        Prefs::Install(nullptr);
+TEST(PrefsFallback, WorksWithoutAStoreWarnsOnceAndForgetsWithItsRun) {
+    LogLines log;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EngineContext bare({.keepOuterServices = false});
+        EXPECT_FALSE(Prefs::HasKey("coins")) << "the first run's memory outlived it";
         Prefs::SetInt("coins", 6);
         KeyValueStore* first = &Prefs::Get();
         Prefs::Install(nullptr);
-        bool same = &Prefs::Get() == first;
-        bool kept = Prefs::GetInt("coins") == 6;
-        Log::SetListener(nullptr);
-        std::fprintf(stderr, "warnings=%d same=%d kept=%d\n", warnings, same, kept);
-        std::_Exit(warnings == 1 && same && kept ? 0 : 1);
-    };
-    EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(&Prefs::Get(), first);
+        EXPECT_EQ(Prefs::GetInt("coins"), 6);
+    }
+    // Once a run.
+    EXPECT_EQ(
+        log.At(LogLevel::Warning),
+        std::vector<std::string>(2, "No save store installed: progress is kept in memory only"));
 }
 
 }  // namespace

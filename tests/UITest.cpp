@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LogLines.h"
 #include "platform/Engine.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
@@ -608,12 +609,10 @@ void PrintTo(const Address& a, std::ostream* os) {
 class UIOpenURL : public testing::TestWithParam<Address> {};
 
 TEST_P(UIOpenURL, OnlyWebAddressesAreOpened) {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    Log::SetListener(
-        [&](LogLevel level, std::string_view message) { lines.emplace_back(level, message); });
+    LogLines log;
     const std::string url = GetParam().url;
     const bool opened = OpenURL(url);
-    Log::SetListener(nullptr);
+    const auto lines = log.All();
     EXPECT_EQ(opened, GetParam().opened);
     ASSERT_EQ(lines.size(), 1u);
     if (GetParam().opened)

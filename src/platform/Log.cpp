@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 namespace {
 std::mutex gMutex;
@@ -54,7 +55,7 @@ void Log::SetStderrLevel(LogLevel level) {
     gStderrLevel = level;
 }
 
-void Log::SetListener(Listener listener) {
+Log::Listener Log::SetListener(Listener listener) {
     std::lock_guard lock(gMutex);
-    gListener = std::move(listener);
+    return std::exchange(gListener, std::move(listener));
 }

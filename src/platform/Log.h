@@ -18,7 +18,8 @@ class Log {
     static void OpenFile(const std::string& path);
     // Lines below this level go nowhere (the bot's soak runs keep stderr quiet).
     static void SetStderrLevel(LogLevel level);
-    // Every line is also handed here (tests read what the game logged).
+    // Every line is also handed here (tests read what the game logged); returns the one
+    // that listened before, so it can be given back.
     using Listener = std::function<void(LogLevel, std::string_view)>;
-    static void SetListener(Listener listener);
+    static Listener SetListener(Listener listener);
 };
