@@ -253,7 +253,7 @@ TEST_F(UITest, ADoubleTapClicksOnce) {
     int clicks = 0;
     UIButton& button = Button("Once", {0, 0}, {200, 100}, clicks);
     const Vec2 at = Center(button);
-    const int gapSteps = int(UIButton::doubleTapSeconds * 60) - 4;
+    const int gapSteps = int(UIButton::timing->doubleTapSeconds * 60) - 4;
     Press(at), Release(at);
     for (int i = 0; i < gapSteps; ++i) Step();
     Press(at), Release(at);
