@@ -720,4 +720,42 @@ TEST(UIDraw, TextIsDrawnInItsMarkupColourInsideItsRect) {
     }
 }
 
+// A part wholly outside the frame (waiting to slide in) is left out of it, but one whose
+// letters spill past its box onto the frame still shows them.
+TEST(UIDraw, ATextWhoseBoxLiesOffTheFrameStillShowsTheLettersThatReachIt) {
+    EngineContext context(EngineContext::Setup{});
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 320, 180, "ui"}));
+    {
+        World world;
+        GameObject& root = world.CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        // The frame spans -640..640 units across; each box ends 10 units short of it.
+        auto label = [&](float x, const char* words) {
+            GameObject& o = world.CreateObject("Label", &root.transform());
+            o.transform().SetPosition({x, 0, 0});
+            o.AddComponent<UIRect>().size = {20, 200};
+            UIText& text = o.AddComponent<UIText>();
+            text.text = words;
+            text.fontSize = 160;
+            text.minFontScale = 1;
+            text.shadow = false;
+        };
+        label(-660, "<color=#00FF00>HHH</color>");
+        label(660, "<color=#FF0000>I</color>");
+        engine.Render(world);
+        int green = 0, red = 0;
+        for (float x = -640; x < 640; x += 4)
+            for (float y = -100; y < 100; y += 4) {
+                const Vec2 px = Canvas::ToScreen({x, y, 0});
+                Color c;
+                if (!engine.ReadPixel(int(px.x), int(px.y), c)) continue;
+                green += c.g > 0.6f && c.r < 0.1f;
+                red += c.r > 0.6f && c.g < 0.1f;
+            }
+        EXPECT_GT(green, 20) << "the wide word spills onto the frame";
+        EXPECT_EQ(red, 0) << "the narrow one stays outside it";
+    }
+}
+
 }  // namespace
