@@ -13,13 +13,13 @@
 #include "hits/ArrowControl.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/HouseAds.h"
 #include "platform/ImageFile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -154,16 +154,17 @@ void ShopTour(Tour& tour) {
     tour.Step(5 * 60);  // the house video plays out
     AutoPlayer bot;
     bot.spreadDegrees = 0;
+    Lancor& thrower = *gm->thrower();
     Ref<ArrowControl> thrown;  // the spear in the hand, then in the air
     for (int frame = 0; frame < 40 * 60; ++frame) {
-        if (gm->spear->mIsHaveArrow && gm->spear->mArrow) thrown = gm->spear->mArrow;
+        if (thrower.mIsHaveArrow && thrower.mArrow) thrown = thrower.mArrow;
         bot.BeforeStep();
         tour.Step(1);
         ArrowControl* spear = thrown.get();
         const bool flying =
-            spear && spear != gm->spear->mArrow.get() && spear->gameObject().activeInHierarchy();
+            spear && spear != thrower.mArrow.get() && spear->gameObject().activeInHierarchy();
         // Shot half-way, where it shows clear of the thrower.
-        if (flying && spear->transform().position().x > gm->spear->transform().position().x + 2)
+        if (flying && spear->transform().position().x > thrower.transform().position().x + 2)
             break;
     }
     tour.Shot("in-game-dressed");
@@ -219,11 +220,10 @@ void DuelTour(Tour& tour) {
 
 int TourAt(const std::string& dir, int width, int height) {
     MemoryStore store;
-    Prefs::Install(&store);
     HouseAds ads(HouseAds::Mode::Ready, 4);
-    Ads::Install(&ads);
-    Random::Seed(7);
-    Input::Reset();
+    // Each size is a run of its own, from a fresh save and nothing left by the last.
+    EngineContext context({.store = &store, .ads = &ads, .seed = 7});
+    RegisterGameContent();
     Engine engine;
     if (!engine.Init({true, width, height, "screens"})) return 1;
     int failures = 0;
@@ -328,8 +328,6 @@ int TourAt(const std::string& dir, int width, int height) {
         DuelTour(tour);
         failures = tour.failures;
     }
-    Ads::Install(nullptr);
-    Prefs::Install(nullptr);
     return failures;
 }
 }  // namespace
@@ -342,7 +340,6 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     std::filesystem::create_directories(dir);
     Log::SetStderrLevel(LogLevel::Warning);
-    RegisterGameContent();
     int failures = 0;
     for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}})
         failures += TourAt(dir, w, h);
