@@ -13,6 +13,7 @@
 #include "config/Art.h"
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -46,7 +47,7 @@ TEST(BowArcTest, LaunchVelocitiesForTargetsAboveBelowLevelAndDegenerate) {
         {"on the spot", {0, 0.5f}, 0, 9.81f, {0, 0}},
         {"no gravity counts as a little", {-5, 3}, 0, 0, {-0.6455f, 0.7746f}},
     };
-    const Vec2 keep = Physics2D::gravity;
+    EngineContext engine(EngineContext::Setup{});  // the gravity tried here is this run's only
     for (const ArcCase& c : cases) {
         SCOPED_TRACE(c.name);
         Physics2D::gravity = {0, -c.gravity};
@@ -56,7 +57,6 @@ TEST(BowArcTest, LaunchVelocitiesForTargetsAboveBelowLevelAndDegenerate) {
         EXPECT_NEAR(v.x, c.expected.x, 2e-3);
         EXPECT_NEAR(v.y, c.expected.y, 2e-3);
     }
-    Physics2D::gravity = keep;
 }
 
 TEST(BowArcTest, TheArcMeetsTheTargetOrComesBackToLaunchHeight) {

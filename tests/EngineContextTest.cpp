@@ -31,12 +31,11 @@ namespace {
 TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
     MemoryStore outer, inner;
     ScriptedAds outerAds{true}, innerAds{false};
-    KeyValueStore* before = &Prefs::Get();
+    EngineContext outside(
+        {.store = &outer, .ads = &outerAds, .screenWidth = 800, .screenHeight = 600});
     const std::string assetsBefore = Assets::Dir();
-    Prefs::Install(&outer);
-    AdsProvider* adsBefore = Ads::Install(&outerAds);
-    Screen::width = 800;
-    Screen::height = 600;
+    Physics2D::IgnoreLayerCollision(8, 9);  // what the scene outside set up for itself
+    Physics2D::gravity = {0, -5};
     std::vector<int> draws[2];
     for (auto& run : draws) {
         EngineContext engine(
@@ -46,22 +45,23 @@ TEST(EngineContext, ARunStartsFromTheDefaultsAndLeavesNothingBehind) {
         EXPECT_EQ(&Ads::Get(), &innerAds);
         EXPECT_EQ(Screen::width, 1280);
         EXPECT_EQ(Screen::height, 720);
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
         EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
+        EXPECT_EQ(Physics2D::gravity, Physics2D::kDefaultGravity);
         for (int i = 0; i < 5; ++i) run.push_back(Random::Range(0, 1000));
-        Physics2D::IgnoreLayerCollision(8, 10);  // what a scene sets up for itself
+        Physics2D::IgnoreLayerCollision(8, 10);  // what this run's scene sets up
+        Physics2D::gravity = {0, -20};
         Screen::width = 960;
     }
     EXPECT_EQ(draws[0], draws[1]);
     EXPECT_EQ(Assets::Dir(), assetsBefore);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
+    EXPECT_EQ(Physics2D::gravity, Vec2(0, -5));
     EXPECT_EQ(Screen::width, 800);
     EXPECT_EQ(Screen::height, 600);
     EXPECT_EQ(&Prefs::Get(), &outer);
     EXPECT_EQ(&Ads::Get(), &outerAds);
-    Screen::width = 1280;
-    Screen::height = 720;
-    Ads::Install(adsBefore);
-    Prefs::Install(before);
 }
 
 // A web client that never answers.

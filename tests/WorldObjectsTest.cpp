@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/GameConfig.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Pool.h"
@@ -16,12 +17,6 @@
 #include "world/TimeToLive.h"
 
 namespace {
-
-struct ScreenSize {
-    int w = Screen::width, h = Screen::height;
-    ScreenSize(int width, int height) { Screen::width = width, Screen::height = height; }
-    ~ScreenSize() { Screen::width = w, Screen::height = h; }
-};
 
 ObjectPool& MakePool(World& world, const char* name) {
     return world.CreateObject(name).AddComponent<ObjectPool>();
@@ -71,7 +66,7 @@ TEST(LandControl, SlidesOnlyWhilePlaying) {
 }
 
 TEST(ResizeCamera, ATenUnitBackgroundOnATwoToOneScreenGivesTenByFive) {
-    ScreenSize screen(1000, 500);
+    EngineContext engine({.screenWidth = 1000, .screenHeight = 500});
     World world;
     GameObject& bg = world.CreateObject("Background");
     auto& picture = bg.AddComponent<SpriteRenderer>();

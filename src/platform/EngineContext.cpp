@@ -27,7 +27,9 @@ EngineContext::EngineContext(const Setup& setup)
       made_(true),
       previousAssets_(Assets::Dir()),
       previousWidth_(Screen::width),
-      previousHeight_(Screen::height) {
+      previousHeight_(Screen::height),
+      previousGravity_(Physics2D::gravity),
+      previousLayers_(Physics2D::LayerCollisions()) {
     GAME_ASSERT(OnMainThread());
     // What the run installs later stays in its own context, so the outside's comes back on
     // drop.
@@ -41,6 +43,7 @@ EngineContext::EngineContext(const Setup& setup)
     if (!setup.assets.empty()) Assets::SetDir(setup.assets);
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
+    Physics2D::gravity = Physics2D::kDefaultGravity;
     Physics2D::ResetLayerCollisions();
     Random::Seed(setup.seed);
 }
@@ -50,7 +53,8 @@ EngineContext::~EngineContext() {
     // Contexts end in the order opposite to the one they began in.
     GAME_ASSERT(gInnermost == this);
     gInnermost = outer_;
-    Physics2D::ResetLayerCollisions();
+    Physics2D::SetLayerCollisions(previousLayers_);
+    Physics2D::gravity = previousGravity_;
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;
     Assets::SetDir(previousAssets_);

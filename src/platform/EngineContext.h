@@ -1,6 +1,6 @@
 // The state that lasts from one scene to the next, gathered in one place: the screen size, the
-// collision layer table, the installed save, video, analytics and web services, the input
-// state and the random source, and (kept) the scene and prefab registries, loaded assets,
+// gravity and collision layer table, the installed save, video, analytics and web services, the
+// input state and the random source, and (kept) the scene and prefab registries, loaded assets,
 // clocks of every layer and the events the game keeps at class level. A test, or a tool that
 // runs several games in one process, makes one for its run: it starts from the engine's
 // defaults with the services it is given and nothing registered or loaded, and dropping it
@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Math.h"
 #include "platform/OneOfEach.h"
+#include "platform/Physics.h"
 
 class AdsProvider;
 class AnalyticsService;
@@ -62,6 +64,8 @@ class EngineContext {
     std::string previousAssets_;
     int previousWidth_ = 0;
     int previousHeight_ = 0;
+    Vec2 previousGravity_{};
+    Physics2D::LayerTable previousLayers_{};
 };
 
 // A value the game keeps at class level (an event every instance of a kind hears), held by

@@ -24,7 +24,7 @@
 
 namespace {
 
-uint32_t gIgnore[32] = {};  // bit b of gIgnore[a]: layers a and b do not meet
+Physics2D::LayerTable gIgnore{};
 unsigned gLayerVersion = 1;
 uint64_t gBodyOrder = 0;
 
@@ -168,9 +168,6 @@ struct PhysicsOfWorld {
 
 }  // namespace
 
-int Physics2D::velocityIterations = 8;
-int Physics2D::positionIterations = 3;
-
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     a = LayerIndex(a), b = LayerIndex(b);
     if (ignore) {
@@ -188,7 +185,15 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
 }
 
 void Physics2D::ResetLayerCollisions() {
-    std::fill(std::begin(gIgnore), std::end(gIgnore), 0u);
+    SetLayerCollisions({});
+}
+
+Physics2D::LayerTable Physics2D::LayerCollisions() {
+    return gIgnore;
+}
+
+void Physics2D::SetLayerCollisions(const LayerTable& table) {
+    gIgnore = table;
     ++gLayerVersion;
 }
 

@@ -13,6 +13,7 @@
 // and hinge limits are mirrored too, so a left-facing ragdoll falls like a right-facing one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -200,15 +201,21 @@ class HingeJoint2D : public Component {
     bool madeAuto_ = true;
 };
 
-// World-wide settings of the physics.
+// World-wide settings of the physics. Gravity and the layer table are the run's: each engine
+// context starts from the defaults and puts back the ones outside when it ends.
 class Physics2D {
   public:
-    static inline Vec2 gravity{0, -9.81f};
+    static inline const Vec2 kDefaultGravity{0, -9.81f};
+    static inline Vec2 gravity = kDefaultGravity;
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
     static void ResetLayerCollisions();  // every layer meets every layer
-    static int velocityIterations;
-    static int positionIterations;
+    // Bit b of entry a: layers a and b do not meet.
+    using LayerTable = std::array<uint32_t, 32>;
+    static LayerTable LayerCollisions();
+    static void SetLayerCollisions(const LayerTable& table);
+    static constexpr int velocityIterations = 8;
+    static constexpr int positionIterations = 3;
 };
 
 // The Box2D world of a World; made on first use and stepped with it.
