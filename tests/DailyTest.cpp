@@ -42,10 +42,6 @@ struct Daily : SceneFixture {
             }
         return seen;
     }
-    void TearDown() override {
-        DailyChallenge::SetToday(DailyChallenge::UtcToday());
-        SceneFixture::TearDown();
-    }
 };
 
 TEST_F(Daily, TwoSavesGetTheSameLevelOnADateAndAnotherTheNextDay) {

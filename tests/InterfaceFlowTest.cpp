@@ -221,7 +221,6 @@ TEST_F(InterfaceFlow, TheLeaderboardHandlersOnlyClick) {
         EXPECT_EQ(store.AllEntries(), stored);
         EXPECT_EQ(opened, 0);
     }
-    SetPageOpener({});
 }
 
 TEST_F(InterfaceFlow, TheReviveCancelWaitsForTheVideoAndAFailedOneKeepsTheOffer) {

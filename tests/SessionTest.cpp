@@ -134,7 +134,6 @@ TEST_F(SessionTest, GameOversShowThreeInterstitialsThenAVideo) {
         EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
     }
     EXPECT_EQ(shown, "I|I|I|V|I|I|I|V|");
-    Interstitials::SetPacing(Interstitials::Pacing{});
 }
 
 TEST_F(SessionTest, TheRatingPromptComesEveryThirdLostRunUntilAnswered) {
