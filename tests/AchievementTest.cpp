@@ -94,7 +94,7 @@ TEST_F(AchievementTest, ConditionsCompareStrictlyOrExactly) {
 TEST_F(AchievementTest, UnlocksOnceAndStaysUnlockedAcrossLaunches) {
     AchievementManager& m = Make(99);
     std::vector<std::string> raised;
-    const int id = AchievementManager::onUnlockAchievement.AddListener(
+    const int id = AchievementManager::onUnlockAchievement->AddListener(
         [&](Achievement& a) { raised.push_back(a.ToString()); });
     for (int i = 0; i < 99; ++i) m.CountKill(PropertyType::NumberKillArcher);
     EXPECT_TRUE(m.CheckAchievements().empty());
@@ -106,7 +106,7 @@ TEST_F(AchievementTest, UnlocksOnceAndStaysUnlockedAcrossLaunches) {
     EXPECT_EQ(raised, std::vector<std::string>{"Kill100Archer"});
     EXPECT_EQ(store.GetInt("achievement_Kill100Archer"), 1);
     EXPECT_EQ(store.GetInt("property_NumberKillEnemy"), 100);
-    AchievementManager::onUnlockAchievement.RemoveListener(id);
+    AchievementManager::onUnlockAchievement->RemoveListener(id);
 
     // The next launch reads it back and never raises it again.
     world = std::make_unique<World>();

@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "platform/Ads.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 namespace {
-
-// Installs a provider for one test and puts the previous one back.
-struct Installed {
-    AdsProvider* previous;
-    explicit Installed(AdsProvider* provider) : previous(Ads::Install(provider)) {}
-    ~Installed() { Ads::Install(previous); }
-};
 
 struct InfoLines {
     std::vector<std::string> lines;
@@ -29,7 +23,7 @@ struct InfoLines {
 }  // namespace
 
 TEST(AdsTest, WithoutAProviderNothingIsReadyAndAVideoFailsAtOnce) {
-    Installed none(nullptr);
+    EngineContext bare({.keepOuterServices = false});
     AdsProvider& ads = Ads::Get();
     EXPECT_FALSE(ads.IsReady());
 
@@ -46,7 +40,7 @@ TEST(AdsTest, WithoutAProviderNothingIsReadyAndAVideoFailsAtOnce) {
 
 TEST(AdsTest, ScriptedAdsReportQueuedResultsInOrderAndCountWhatWasShown) {
     ScriptedAds scripted(true, ShowResult::Skipped);
-    Installed installed(&scripted);
+    EngineContext engine({.ads = &scripted});
     AdsProvider& ads = Ads::Get();
     ASSERT_EQ(&ads, &scripted);
     ads.Initialize("1234567", true);

@@ -16,6 +16,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/Assets.h"
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "services/AnalyticsEvents.h"
@@ -57,13 +58,6 @@ struct LogCapture {
         return std::any_of(found.begin(), found.end(),
                            [&](const std::string& m) { return m.find(text) != std::string::npos; });
     }
-};
-
-// Installs a service for one test and puts the previous one back.
-struct Installed {
-    AnalyticsService* previous;
-    explicit Installed(AnalyticsService* service) : previous(Analytics::Install(service)) {}
-    ~Installed() { Analytics::Install(previous); }
 };
 
 // Answers the check with a chosen status from a thread of its own, and records every call.
@@ -135,7 +129,7 @@ TEST(AnalyticsEventsTest, EveryOperationWritesItsEventAndParameter) {
     ASSERT_FALSE(dir.path.empty());
     const fs::path file = dir.path / "analytics.jsonl";
     JsonLinesAnalytics sink(file.string());
-    Installed installed(&sink);
+    EngineContext engine({.analytics = &sink});
     World world;
     AnalyticsEvents& events = MakeReporter(world);
 
@@ -182,7 +176,7 @@ TEST(AnalyticsEventsTest, FailedCheckLogsTheStatusKeepsCollectionOffAndEventsSti
         SCOPED_TRACE(name);
         LogCapture log;
         RecordingAnalytics service(status);
-        Installed installed(&service);
+        EngineContext engine({.analytics = &service});
         World world;
         AnalyticsEvents& events = MakeReporter(world);
         events.OnPlay("Classic");  // before the first frame: the check has not even started
@@ -208,7 +202,7 @@ TEST(AnalyticsEventsTest, SuccessfulCheckEnablesCollectionAndSetsTheUserFromSett
 
     LogCapture log;
     RecordingAnalytics service(DependencyStatus::Available);
-    Installed installed(&service);
+    EngineContext engine({.analytics = &service});
     World world;
     AnalyticsEvents& events = MakeReporter(world);
     EXPECT_EQ(events.dependencyStatus.load(), DependencyStatus::UnavailableOther);
@@ -230,7 +224,7 @@ TEST(AnalyticsEventsTest, SuccessfulCheckEnablesCollectionAndSetsTheUserFromSett
 }
 
 TEST(AnalyticsEventsTest, NothingInstalledDropsEventsAndTheCheckSaysMissing) {
-    Installed none(nullptr);
+    EngineContext bare({.keepOuterServices = false});
     LogCapture log;
     World world;
     AnalyticsEvents& events = MakeReporter(world);

@@ -20,7 +20,10 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "progress/AchievementManager.h"
 #include "progress/DailyChallenge.h"
+#include "progress/LevelManager.h"
+#include "services/VideoAdsManager.h"
 
 namespace {
 
@@ -100,9 +103,15 @@ TEST(EngineContext, WhatARunRegistersLoadsAndPacesGoesWithIt) {
 // starts without it.
 TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
     int opened = 0;
+    int answered = 0;
     int warnings = 0;
     Log::SetListener(
         [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    auto askWithoutAClient = [&] {
+        Http::Install(nullptr);
+        Http::Get().Get("https://example.com/promotion.json", {},
+                        [&](const HttpResult&) { ++answered; });
+    };
     auto warnsFor = [&](const char* sprite) {
         const int before = warnings;
         Sprites::Get(sprite);
@@ -135,6 +144,34 @@ TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
          }},
         {"a sprite made for an unlisted name", [&] { warnsFor("no-such-sprite"); },
          [&] { return warnsFor("no-such-sprite"); }},
+        {"a save kept in memory, with no store installed",
+         [] {
+             Prefs::Install(nullptr);
+             Prefs::SetInt("Coin", 40);
+         },
+         [] {
+             Prefs::Install(nullptr);
+             return !Prefs::HasKey("Coin");
+         }},
+        {"a request waiting for a web client that is not there", askWithoutAClient,
+         [&] {
+             const int before = answered;
+             Http::Get().Deliver();
+             const bool none = answered == before;
+             askWithoutAClient();  // the look answered it: one waits again, for the next look
+             return none;
+         }},
+        {"a listener to unlocked achievements",
+         [] { AchievementManager::onUnlockAchievement->AddListener([](Achievement&) {}); },
+         [] { return AchievementManager::onUnlockAchievement->listenerCount() == 0; }},
+        {"a handler of unlocked levels",
+         [] { LevelManager::onUnlockAchievement->push_back([](Level&) {}); },
+         [] { return LevelManager::onUnlockAchievement->empty(); }},
+        {"the reward of the next video",
+         [] { *VideoAdsManager::onWatchVideoCompleted = VideoAdsManager::OnVideoCompletedRivive; },
+         [] { return !*VideoAdsManager::onWatchVideoCompleted; }},
+        {"the double-tap time of a tuned run", [] { UIButton::timing->doubleTapSeconds = 1.5; },
+         [] { return UIButton::timing->doubleTapSeconds == UIButton::Timing{}.doubleTapSeconds; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

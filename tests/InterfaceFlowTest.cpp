@@ -253,7 +253,6 @@ TEST_F(InterfaceFlow, TheReviveCancelWaitsForTheVideoAndAFailedOneKeepsTheOffer)
     TapAndSettle("BtnReviveYes");  // a second try, watched to the end
     Seconds(2.5f);
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
-    Ads::Install(&ads);
 }
 
 TEST_F(InterfaceFlow, AReviveOfferWhoseVideoNeverComesCanStillBeGivenUp) {
@@ -307,7 +306,7 @@ struct EventNames : AnalyticsService {
 
 TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
     EventNames events;
-    AnalyticsService* previous = Analytics::Install(&events);
+    Analytics::Install(&events);
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");
     gm().AddCoin(3);  // x2 COINS is offered for a run that earned coins
@@ -320,7 +319,6 @@ TEST_F(InterfaceFlow, ARewardButtonWithNoVideoStillCountsTheRequest) {
     EXPECT_EQ(store.GetInt("Coin"), coins);
     EXPECT_TRUE(IsShown("btnAds"));
     EXPECT_FALSE(IsShown("PanelQuest")) << "no message and no reward";
-    Analytics::Install(previous);
 }
 
 // The rating prompt counts lost runs in a stored key.

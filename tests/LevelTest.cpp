@@ -46,9 +46,6 @@ struct LevelTest : testing::Test {
     MemoryStore store;
     EngineContext engine{{.store = &store, .seed = 20240611}};
 
-    void SetUp() override { LevelManager::onUnlockAchievement.clear(); }
-    void TearDown() override { LevelManager::onUnlockAchievement.clear(); }
-
     // As the scene sets it up: the counters are in place before the creation hook runs.
     static LevelManager& MakeLevelManager(World& world, const char* name = "LevelManager") {
         GameObject& object = world.CreateObject(name);
@@ -453,7 +450,7 @@ TEST_F(LevelTest, UnLockLevel) {
         const int soundsBefore = sound.mSfxSource.startedCount();
 
         int raised = 0;
-        LevelManager::onUnlockAchievement.push_back([&](Level& level) {
+        LevelManager::onUnlockAchievement->push_back([&](Level& level) {
             // Raised first: nothing of the unlock has happened yet.
             ++raised;
             EXPECT_EQ(&level, finished);
@@ -485,7 +482,7 @@ TEST_F(LevelTest, UnLockLevel) {
         EXPECT_FALSE(game->canInitBoss);
         EXPECT_FALSE(game->mIsHaveBoss);
         EXPECT_FALSE(game->mIsFinishLevel);
-        LevelManager::onUnlockAchievement.clear();
+        LevelManager::onUnlockAchievement->clear();
     }
 }
 

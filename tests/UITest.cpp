@@ -253,7 +253,7 @@ TEST_F(UITest, ADoubleTapClicksOnce) {
     int clicks = 0;
     UIButton& button = Button("Once", {0, 0}, {200, 100}, clicks);
     const Vec2 at = Center(button);
-    const int gapSteps = int(UIButton::doubleTapSeconds * 60) - 4;
+    const int gapSteps = int(UIButton::timing->doubleTapSeconds * 60) - 4;
     Press(at), Release(at);
     for (int i = 0; i < gapSteps; ++i) Step();
     Press(at), Release(at);
@@ -718,6 +718,44 @@ TEST(UIDraw, TextIsDrawnInItsMarkupColourInsideItsRect) {
         EXPECT_GT(count(-550, -300, green), 20);
         EXPECT_EQ(count(-550, -50, otherHue), 0);
         EXPECT_EQ(count(0, 600, lit), 0);
+    }
+}
+
+// A part wholly outside the frame (waiting to slide in) is left out of it, but one whose
+// letters spill past its box onto the frame still shows them.
+TEST(UIDraw, ATextWhoseBoxLiesOffTheFrameStillShowsTheLettersThatReachIt) {
+    EngineContext context(EngineContext::Setup{});
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 320, 180, "ui"}));
+    {
+        World world;
+        GameObject& root = world.CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        // The frame spans -640..640 units across; each box ends 10 units short of it.
+        auto label = [&](float x, const char* words) {
+            GameObject& o = world.CreateObject("Label", &root.transform());
+            o.transform().SetPosition({x, 0, 0});
+            o.AddComponent<UIRect>().size = {20, 200};
+            UIText& text = o.AddComponent<UIText>();
+            text.text = words;
+            text.fontSize = 160;
+            text.minFontScale = 1;
+            text.shadow = false;
+        };
+        label(-660, "<color=#00FF00>HHH</color>");
+        label(660, "<color=#FF0000>I</color>");
+        engine.Render(world);
+        int green = 0, red = 0;
+        for (float x = -640; x < 640; x += 4)
+            for (float y = -100; y < 100; y += 4) {
+                const Vec2 px = Canvas::ToScreen({x, y, 0});
+                Color c;
+                if (!engine.ReadPixel(int(px.x), int(px.y), c)) continue;
+                green += c.g > 0.6f && c.r < 0.1f;
+                red += c.r > 0.6f && c.g < 0.1f;
+            }
+        EXPECT_GT(green, 20) << "the wide word spills onto the frame";
+        EXPECT_EQ(red, 0) << "the narrow one stays outside it";
     }
 }
 

@@ -13,13 +13,13 @@
 #include "hits/ArrowControl.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/HouseAds.h"
 #include "platform/ImageFile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -219,11 +219,10 @@ void DuelTour(Tour& tour) {
 
 int TourAt(const std::string& dir, int width, int height) {
     MemoryStore store;
-    Prefs::Install(&store);
     HouseAds ads(HouseAds::Mode::Ready, 4);
-    Ads::Install(&ads);
-    Random::Seed(7);
-    Input::Reset();
+    // Each size is a run of its own, from a fresh save and nothing left by the last.
+    EngineContext context({.store = &store, .ads = &ads, .seed = 7});
+    RegisterGameContent();
     Engine engine;
     if (!engine.Init({true, width, height, "screens"})) return 1;
     int failures = 0;
@@ -328,8 +327,6 @@ int TourAt(const std::string& dir, int width, int height) {
         DuelTour(tour);
         failures = tour.failures;
     }
-    Ads::Install(nullptr);
-    Prefs::Install(nullptr);
     return failures;
 }
 }  // namespace
@@ -342,7 +339,6 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     std::filesystem::create_directories(dir);
     Log::SetStderrLevel(LogLevel::Warning);
-    RegisterGameContent();
     int failures = 0;
     for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}})
         failures += TourAt(dir, w, h);

@@ -58,7 +58,7 @@ class AutoPlayer {
     std::string Summary(long long frames, double wallSeconds) const;
 
     // Nothing to tap or throw at, and nothing on the screen changed, for this long.
-    static inline float stuckSeconds = 30;
+    static constexpr float stuckSeconds = 30;
     bool IsStuck() const;
     // "autoplay: stuck on <screen> at <time>".
     std::string StuckLine() const;
@@ -70,7 +70,7 @@ class AutoPlayer {
     // it; false while it is hidden, faded, off the screen or covered.
     static bool TapPointOn(GameObject& button, Vec2& at);
 
-    static inline float lobHeight = 1.2f;  // how far above the higher end the arc peaks
+    static constexpr float lobHeight = 1.2f;  // how far above the higher end the arc peaks
 
   private:
     // The panel or button of that name when it is shown. The names are the bot's own

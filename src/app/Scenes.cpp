@@ -65,8 +65,8 @@ void BuildShowcase(World& world) {
 }  // namespace
 
 void RegisterGameContent() {
-    UIButton::doubleTapSeconds =
-        Settings::GetNumber("doubleTapSeconds", UIButton::doubleTapSeconds, 0, 2);
+    double& doubleTap = UIButton::timing->doubleTapSeconds;
+    doubleTap = Settings::GetNumber("doubleTapSeconds", doubleTap, 0, 2);
     RegisterWorldPrefabs();
     World::RegisterScene("Showcase", BuildShowcase);
     RegisterDemoScene();

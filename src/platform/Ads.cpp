@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 namespace {
@@ -25,17 +26,16 @@ class NoAds : public AdsProvider {
     }
 };
 
-AdsProvider* gInstalled = nullptr;
-
 }  // namespace
 
 AdsProvider* Ads::Install(AdsProvider* provider) {
-    return std::exchange(gInstalled, provider);
+    return std::exchange(EngineContext::Current().services.ads, provider);
 }
 
 AdsProvider& Ads::Get() {
-    static NoAds none;
-    return gInstalled ? *gInstalled : none;
+    static NoAds none;  // keeps nothing
+    AdsProvider* installed = EngineContext::Current().services.ads;
+    return installed ? *installed : none;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 const char* DependencyStatusName(DependencyStatus status) {
@@ -49,23 +50,22 @@ class DroppingAnalytics : public AnalyticsService {
     void LogEvent(std::string_view, std::string_view, int64_t) override {}
 };
 
-std::atomic<AnalyticsService*> gInstalled{nullptr};
-
 }  // namespace
 
 AnalyticsService* Analytics::Install(AnalyticsService* service) {
-    return gInstalled.exchange(service);
+    return std::exchange(EngineContext::Current().services.analytics, service);
 }
 
 AnalyticsService& Analytics::Get() {
-    if (AnalyticsService* service = gInstalled.load()) return *service;
-    static DroppingAnalytics fallback;
-    static const bool warned = [] {
+    EngineContext& context = EngineContext::Current();
+    if (AnalyticsService* service = context.services.analytics) return *service;
+    static DroppingAnalytics fallback;  // keeps nothing
+    struct Told {
+        bool told = false;
+    };
+    if (!std::exchange(context.kept.Get<Told>().told, true))
         Log::Warning("No analytics service installed: events are dropped");
-        return true;
-    }();
-    (void)warned;
-    return fallback;
+    return *(context.services.analytics = &fallback);
 }
 
 // ---------------------------------------------------------------------------------------------

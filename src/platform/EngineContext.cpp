@@ -1,24 +1,18 @@
 #include "platform/EngineContext.h"
 
-#include "platform/Ads.h"
-#include "platform/Analytics.h"
 #include "platform/Assert.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
-#include "platform/Http.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
-#include "platform/Store.h"
 
 namespace {
 EngineContext* gInnermost = nullptr;
 
-// Installs the service given, if one is, and returns the one installed before.
+// The service given, else the one outside when it is kept, else none.
 template <class T>
-T* InstallGiven(T* (*install)(T*), T* given) {
-    T* before = install(given);
-    if (!given) install(before);
-    return before;
+T* Chosen(T* given, T* outside, bool keepOuter) {
+    return given ? given : keepOuter ? outside : nullptr;
 }
 }  // namespace
 
@@ -35,12 +29,15 @@ EngineContext::EngineContext(const Setup& setup)
       previousWidth_(Screen::width),
       previousHeight_(Screen::height) {
     GAME_ASSERT(OnMainThread());
+    // What the run installs later stays in its own context, so the outside's comes back on
+    // drop.
+    const Services& outside = Current().services;
+    const bool keep = setup.keepOuterServices;
+    services.store = Chosen(setup.store, outside.store, keep);
+    services.ads = Chosen(setup.ads, outside.ads, keep);
+    services.analytics = Chosen(setup.analytics, outside.analytics, keep);
+    services.http = Chosen(setup.http, outside.http, keep);
     gInnermost = this;
-    // Each service is put back on drop, whether given here or installed later in the run.
-    previousStore_ = InstallGiven(Prefs::Install, setup.store);
-    previousAds_ = InstallGiven(Ads::Install, setup.ads);
-    previousAnalytics_ = InstallGiven(Analytics::Install, setup.analytics);
-    previousHttp_ = InstallGiven(Http::Install, setup.http);
     if (!setup.assets.empty()) Assets::SetDir(setup.assets);
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
@@ -57,8 +54,4 @@ EngineContext::~EngineContext() {
     Screen::width = previousWidth_;
     Screen::height = previousHeight_;
     Assets::SetDir(previousAssets_);
-    Http::Install(previousHttp_);
-    Analytics::Install(previousAnalytics_);
-    Ads::Install(previousAds_);
-    Prefs::Install(previousStore_);
 }

@@ -366,6 +366,7 @@ struct Engine::Impl {
     static Vec2 UiScreen(const Mat4& world, const Vec2& local);
     void DrawCanvases(World& world);
     void DrawUiNode(const UINode& n);
+    static bool Reaches(const Mat4& world, Vec2 lo, Vec2 hi, const UIText* text);
     void SetUiClip(const UINode& n);
     void DrawUiImage(const UIImage& image, const Mat4& world, const Vec3& scale, Vec2 lo, Vec2 hi,
                      float alpha);

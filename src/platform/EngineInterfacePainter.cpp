@@ -29,9 +29,31 @@ void Engine::Impl::DrawUiNode(const UINode& n) {
     const Vec2 lo = -(rect ? rect->pivot : Vec2(0.5f, 0.5f)) * size, hi = lo + size;
     const Transform& t = n.object->transform();
     const Mat4 world = t.WorldMatrix();
+    if (!Reaches(world, lo, hi, text)) return;
     const Vec3 scale = glm::max(glm::abs(t.lossyScale()), Vec3(1e-6f));
     if (image && rect) DrawUiImage(*image, world, scale, lo, hi, n.alpha);
     if (text) DrawUiText(*text, world, scale, lo, hi, n.alpha);
+}
+
+// Whether a part may draw a pixel of the frame. A part wholly outside it, waiting to slide
+// in, makes no picture of its panel or its texts: on the title's first frame all of them
+// are, and making them there would only keep the scene off the screen for longer. A text's
+// letters may spill past its box: its fitted block, shadow and rim are counted in.
+bool Engine::Impl::Reaches(const Mat4& world, Vec2 lo, Vec2 hi, const UIText* text) {
+    if (text) {
+        const FittedText& fit = text->Fitted();
+        const Vec2 spill = fit.extent + Vec2(text->outline + 2 + fit.fontSize * 0.5f);
+        lo -= spill;
+        hi += spill;
+    }
+    Vec2 corners[4];
+    UiCorners(world, lo, hi, corners);
+    Vec2 low = corners[0], high = corners[0];
+    for (const Vec2& c : corners) {
+        low = glm::min(low, c);
+        high = glm::max(high, c);
+    }
+    return high.x > 0 && high.y > 0 && low.x < Screen::width && low.y < Screen::height;
 }
 
 void Engine::Impl::SetUiClip(const UINode& n) {

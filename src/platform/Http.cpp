@@ -1,7 +1,9 @@
 #include "platform/Http.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/EngineContext.h"
 #include "platform/Log.h"
 
 namespace {
@@ -21,19 +23,17 @@ class NoHttp : public HttpClient {
     std::deque<std::pair<Callback, std::string>> waiting_;
 };
 
-HttpClient* gInstalled = nullptr;
-
 }  // namespace
 
 HttpClient* Http::Install(HttpClient* client) {
-    HttpClient* before = gInstalled;
-    gInstalled = client;
-    return before;
+    return std::exchange(EngineContext::Current().services.http, client);
 }
 
 HttpClient& Http::Get() {
-    static NoHttp none;
-    return gInstalled ? *gInstalled : none;
+    EngineContext& context = EngineContext::Current();
+    if (HttpClient* installed = context.services.http) return *installed;
+    // Its failures wait for the next delivery, which must be this context's.
+    return context.kept.Get<NoHttp>();
 }
 
 // The browser build fetches through the browser (HttpFetch.cpp) and has no curl.

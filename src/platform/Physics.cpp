@@ -1080,6 +1080,18 @@ struct PhysicsWorld::Impl final : WorldSystem,
     }
 };
 
+// Box2D reads the clock a dozen times a step and more per island, only to fill in
+// b2World::GetProfile, which the game never asks for; that was a tenth of its step. Its own
+// timer is replaced by one that does nothing (Box2D calls it through the dynamic linker, and a
+// static link takes these in place of its own). The browser's Box2D already has no clock.
+#if !defined(__EMSCRIPTEN__)
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
+#endif
+
 // ---- PhysicsWorld ----
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/EngineContext.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/StoreSalvage.h"
@@ -60,26 +61,23 @@ KeyValueStore::Entries MemoryStore::AllEntries() const {
 // ---------------------------------------------------------------------------------------------
 // Prefs
 
-namespace {
-KeyValueStore* gInstalled = nullptr;
-}
-
 KeyValueStore* Prefs::Install(KeyValueStore* store) {
-    return std::exchange(gInstalled, store);
+    return std::exchange(EngineContext::Current().services.store, store);
 }
 
 KeyValueStore& Prefs::Get() {
-    if (gInstalled) return *gInstalled;
+    EngineContext& context = EngineContext::Current();
+    if (KeyValueStore* store = context.services.store) return *store;
     // Nothing installed (a tool, or start-up went wrong): keep the game running on a store
-    // that forgets everything when the process ends.
-    static MemoryStore fallback;
-    static const bool warned = [] {
+    // that forgets everything when the context ends.
+    struct Fallback {
+        MemoryStore store;
+        bool told = false;
+    };
+    Fallback& fallback = context.kept.Get<Fallback>();
+    if (!std::exchange(fallback.told, true))
         Log::Warning("No save store installed: progress is kept in memory only");
-        return true;
-    }();
-    (void)warned;
-    gInstalled = &fallback;
-    return fallback;
+    return *(context.services.store = &fallback.store);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -540,14 +540,14 @@ void UISystem::PressButton(UIButton& button) {
 
 void UISystem::Click(UIButton& button) {
     const double now = world_.time.time;
-    if (now - button.lastClick_ < UIButton::doubleTapSeconds) return;
+    if (now - button.lastClick_ < UIButton::timing->doubleTapSeconds) return;
     button.lastClick_ = now;
     button.onClick.Invoke();
 }
 
 void UISystem::Flip(UIToggle& toggle) {
     const double now = world_.time.time;
-    if (now - toggle.lastFlip_ < UIButton::doubleTapSeconds) return;
+    if (now - toggle.lastFlip_ < UIButton::timing->doubleTapSeconds) return;
     toggle.lastFlip_ = now;
     toggle.SetIsOn(!toggle.isOn());
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/TextFit.h"
@@ -182,8 +183,11 @@ class UIEvent {
 class UIButton : public Component {
   public:
     // A second click this soon after the last one is a double tap: one press, one action.
-    // The game sets it from its settings.
-    static inline double doubleTapSeconds = 0.4;
+    // The game sets it from its settings, for the run.
+    struct Timing {
+        double doubleTapSeconds = 0.4;
+    };
+    static inline PerContext<Timing, UIButton> timing;
 
     UIEvent<> onClick;
     bool interactable = true;

@@ -51,7 +51,7 @@ std::vector<Achievement*> AchievementManager::CheckAchievements() {
 }
 
 void AchievementManager::UnlockAchievement(Achievement& achievement) {
-    onUnlockAchievement.Invoke(achievement);
+    onUnlockAchievement->Invoke(achievement);
 }
 
 void AchievementManager::ClearData() {

@@ -8,6 +8,7 @@
 
 #include "config/Enums.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Object.h"
 #include "platform/Singleton.h"
 #include "platform/UI.h"
@@ -19,8 +20,8 @@ class AchievementManager : public Component, public Singleton<AchievementManager
     static constexpr const char* KEY_PREFIX_PROPERTY = "property_";
     static constexpr const char* KEY_PREFIX_ACHIEVEMENT = "achievement_";
     static constexpr const char* KEY_CLAIM_ACHIEVEMENT = "claim_";
-    // Raised with every achievement as it unlocks.
-    static inline UIEvent<Achievement&> onUnlockAchievement;
+    // Raised with every achievement as it unlocks; its listeners go with the run.
+    static inline PerContext<UIEvent<Achievement&>, AchievementManager> onUnlockAchievement;
 
     std::vector<Property> listProps;  // set up by the scene: one per counted kind
     std::vector<Achievement> listAchievements;

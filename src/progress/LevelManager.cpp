@@ -86,8 +86,8 @@ void LevelManager::UnLockLevel() {
     // The level passed, its reward and the next level are kept together.
     Prefs::Batch passed;
     // Copied first: a handler may attach or detach handlers while it runs.
-    if (!onUnlockAchievement.empty()) {
-        auto handlers = onUnlockAchievement;
+    if (!onUnlockAchievement->empty()) {
+        auto handlers = *onUnlockAchievement;
         for (auto& handler : handlers)
             if (handler) handler(getCurrentLevel());
     }

@@ -10,6 +10,7 @@
 
 #include "config/Enums.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Object.h"
 #include "platform/Singleton.h"
 #include "progress/Level.h"
@@ -18,8 +19,9 @@
 class LevelManager : public Component, public Singleton<LevelManager> {
   public:
     static constexpr const char* KEY_PREFIX_PROPERTY = "level_property_";
-    // Raised with the level first thing when it is unlocked.
-    static inline std::vector<std::function<void(Level&)>> onUnlockAchievement;
+    // Raised with the level first thing when it is unlocked; its handlers go with the run.
+    static inline PerContext<std::vector<std::function<void(Level&)>>, LevelManager>
+        onUnlockAchievement;
 
     std::vector<LevelProperty> listProps;  // set up by the scene: one per kill kind
     std::unique_ptr<Level> curLevel;

@@ -31,7 +31,7 @@ VideoAdsManager& VideoAdsManager::Instance() {
 void VideoAdsManager::OnCreate() {
     if (ClaimFirst()) {
         Ads::Get().Initialize(Settings::Get("adsGameId"), false);
-        onWatchVideoCompleted = OnWatchVideoCompleted;
+        *onWatchVideoCompleted = OnWatchVideoCompleted;
         world().DontDestroyOnLoad(gameObject());
     } else {
         world().Destroy(gameObject());
@@ -47,15 +47,15 @@ void VideoAdsManager::ShowVideo() {
 }
 
 void VideoAdsManager::AddReviveEvent() {
-    onWatchVideoCompleted = OnVideoCompletedRivive;
+    *onWatchVideoCompleted = OnVideoCompletedRivive;
 }
 
 void VideoAdsManager::AddGetShieldEvent() {
-    onWatchVideoCompleted = OnVideoCompletedGetShield;
+    *onWatchVideoCompleted = OnVideoCompletedGetShield;
 }
 
 void VideoAdsManager::AddDoubleCoinEvent() {
-    onWatchVideoCompleted = OnWatchVideoCompleted;
+    *onWatchVideoCompleted = OnWatchVideoCompleted;
 }
 
 void VideoAdsManager::ShowRewardVideo() {
@@ -66,7 +66,7 @@ void VideoAdsManager::ShowRewardedVideo(VideoLocation location) {
     if (AnalyticsEvents* analytics = AnalyticsEvents::Instance()) analytics->WatchVideoAds();
     m_VideoLocation = location;
     if (!Ads::Get().IsReady()) {
-        if (onWatchVideoCompleted) onWatchVideoCompleted(false);
+        if (*onWatchVideoCompleted) (*onWatchVideoCompleted)(false);
         return;
     }
     Ref<VideoAdsManager> self(this);
@@ -78,10 +78,10 @@ void VideoAdsManager::ShowRewardedVideo(VideoLocation location) {
 void VideoAdsManager::ShowRewardVideoCallback(ShowResult result) {
     if (result != ShowResult::Finished) {
         ShowMessage("Watching video is not complete");
-        if (onWatchVideoCompleted) onWatchVideoCompleted(false);
+        if (*onWatchVideoCompleted) (*onWatchVideoCompleted)(false);
         return;
     }
-    if (onWatchVideoCompleted) onWatchVideoCompleted(true);
+    if (*onWatchVideoCompleted) (*onWatchVideoCompleted)(true);
 }
 
 void VideoAdsManager::OnWatchVideoCompleted(bool isComplete) {

@@ -7,6 +7,7 @@
 
 #include "platform/Ads.h"
 #include "platform/Component.h"
+#include "platform/EngineContext.h"
 #include "platform/Singleton.h"
 
 enum class VideoLocation : int32_t { UnlockPlayer = 0 };
@@ -17,8 +18,8 @@ class VideoAdsManager : public Component, public Singleton<VideoAdsManager> {
     static VideoAdsManager& Instance();
     // The completion handler of the next rewarded video (one slot for all three rewards):
     // true when it was watched to the end, false when it failed, was skipped or none was
-    // ready. Only the revive acts on false.
-    static inline std::function<void(bool)> onWatchVideoCompleted;
+    // ready. Only the revive acts on false. The slot goes with the run.
+    static inline PerContext<std::function<void(bool)>, VideoAdsManager> onWatchVideoCompleted;
 
     const char* rewardedVideo = "rewardedVideo";
     VideoLocation m_VideoLocation = VideoLocation::UnlockPlayer;

@@ -13,13 +13,13 @@ void AchievementToast::OnCreate() {
     // A world that goes away takes its objects without their destruction hooks: the handle
     // keeps a note of a gone scene from being shown.
     Ref<AchievementToast> self = this;
-    mListener = AchievementManager::onUnlockAchievement.AddListener([self](Achievement& a) {
+    mListener = AchievementManager::onUnlockAchievement->AddListener([self](Achievement& a) {
         if (self) self->Show(a);
     });
 }
 
 void AchievementToast::OnDestroy() {
-    AchievementManager::onUnlockAchievement.RemoveListener(mListener);
+    AchievementManager::onUnlockAchievement->RemoveListener(mListener);
 }
 
 void AchievementToast::Show(const Achievement& achievement) {
