@@ -125,7 +125,7 @@ class Play {
     void KeepTheFieldFull() {
         GameManager& gm = *gm_;
         gm.mIsHaveBoss = true;  // the game's own spawning stays off: this field is the bench's
-        if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
+        if (!gm.spear->Alive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
         std::erase_if(gm.lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
         int runners = 0, casters = 0;
         for (const auto& e : gm.lstEnemy) {

@@ -14,14 +14,15 @@
 #include "platform/Math.h"
 
 class CharacterBase;
+class Combatant;
 class GameObject;
 class LineRenderer;
-class ThrowerBase;
 
 struct RunView : Field {
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
-    ThrowerBase* spear = nullptr;                      // the player's thrower
+    // The player's thrower as the enemies see it: where they aim and whom they strike.
+    Combatant* spear = nullptr;
     LineRenderer* line = nullptr;                      // the drag line
     GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
     GameObject* particleGold = nullptr;

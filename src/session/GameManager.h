@@ -98,7 +98,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void OnLevelUnlocked(LevelBonusType bonus, int amount) override;
     void OnLevelStarted(int number) override;
 
-    // The player's thrower as the session knows it (gameplay sees the base, `spear`).
+    // The player's thrower as the session knows it (the enemies see only a `Combatant`, `spear`).
     Lancor* thrower() const;
 
     // Read by tests and the overlay.
