@@ -13,7 +13,6 @@
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 
-class CharacterBase;
 class Combatant;
 class GameObject;
 class LineRenderer;
@@ -39,7 +38,7 @@ struct Kill {
     PropertyType kind = PropertyType::NumberKillArcher;
     bool boss = false;
     bool headshot = false;
-    const CharacterBase* enemy = nullptr;
+    const Combatant* enemy = nullptr;
 
     // Score and coins it pays: twice for a headshot.
     int Pay() const { return headshot ? 2 : 1; }
@@ -55,7 +54,7 @@ class Run : public RunView, public Pluggable<Run> {
     // unless it was the boss, checks the goals and forgets the enemy.
     virtual void OnKill(const Kill& kill) = 0;
     // An enemy left the field without being paid for.
-    virtual void OnEnemyGone(const CharacterBase* enemy) = 0;
+    virtual void OnEnemyGone(const Combatant* enemy) = 0;
     // A boss fell at this place: the level ends once the field is clear.
     virtual void OnBossDown(const Vec3& where) = 0;
     // The thrower fell off the screen. True when the run goes on to the revive offer.

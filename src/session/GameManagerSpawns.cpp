@@ -24,7 +24,7 @@ bool GameManager::HasEnemy(const CharacterBase* enemy) const {
                        [enemy](const Ref<CharacterBase>& e) { return e.get() == enemy; });
 }
 
-void GameManager::RemoveEnemy(const CharacterBase* enemy) {
+void GameManager::RemoveEnemy(const Combatant* enemy) {
     std::erase_if(lstEnemy,
                   [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
 }
