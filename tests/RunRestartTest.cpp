@@ -151,8 +151,8 @@ TEST_F(RunRestart, GoalsMetWhilePlayIsHeldBringTheBossButPlayWaitsForThePanel) {
     const Case cases[] = {
         {"the pause panel", [](RunRestart& t) { t.TapAndSettle("BtnPause"); }, "PanelPause",
          "BtnResume"},
-        {"the shield offer", [](RunRestart& t) { t.TapAndSettle("BtnShield"); },
-         "PanelGetShield", "BtnShieldNo"},
+        {"the shield offer", [](RunRestart& t) { t.TapAndSettle("BtnShield"); }, "PanelGetShield",
+         "BtnShieldNo"},
         {"the revive offer",
          [](RunRestart& t) {
              t.ads.SetReady(true);
