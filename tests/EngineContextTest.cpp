@@ -9,6 +9,8 @@
 #include "app/BotFinger.h"
 #include "config/Interstitials.h"
 #include "platform/Ads.h"
+#include "platform/Assert.h"
+#include "platform/AssetJson.h"
 #include "platform/Assets.h"
 #include "platform/EngineContext.h"
 #include "platform/Graphics.h"
@@ -111,6 +113,19 @@ TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
         Http::Get().Get("https://example.com/promotion.json", {},
                         [&](const HttpResult&) { ++answered; });
     };
+    // Told at most once a run: a broken invariant and a bad entry in an asset file.
+    auto toldOfABrokenInvariant = [&] {
+        const int before = log.Count(LogLevel::Error, "a place broken in each run");
+        SetGameAssertsStop(false);
+        const bool held = GAME_ASSERT(!"a place broken in each run");
+        SetGameAssertsStop(true);
+        return !held && log.Count(LogLevel::Error, "a place broken in each run") > before;
+    };
+    auto toldOfABadEntry = [&] {
+        const int before = log.Count(LogLevel::Warning, "told-each-run.json");
+        AssetJson::Parse(R"({"speed": "fast"})", "told-each-run.json").value("speed", 1.f);
+        return log.Count(LogLevel::Warning, "told-each-run.json") > before;
+    };
     auto warnsFor = [&](const char* sprite) {
         const int before = log.Count(LogLevel::Warning);
         Sprites::Get(sprite);
@@ -143,6 +158,8 @@ TEST(EngineContext, TwoRunsInARowShareNothingOfWhatTheFirstLeft) {
          }},
         {"a sprite made for an unlisted name", [&] { warnsFor("no-such-sprite"); },
          [&] { return warnsFor("no-such-sprite"); }},
+        {"a broken invariant already told", toldOfABrokenInvariant, toldOfABrokenInvariant},
+        {"a bad asset entry already told", toldOfABadEntry, toldOfABadEntry},
         {"a save kept in memory, with no store installed",
          [] {
              Prefs::Install(nullptr);

@@ -3,13 +3,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/OncePerRun.h"
 
 namespace {
 // Static initialisation runs before main, on the thread the game starts on.
@@ -27,14 +26,10 @@ void GameAssertBroken(const char* condition, const char* file, int line) {
         std::fprintf(stderr, "%s:%d: broken invariant: %s\n", file, line, condition);
         std::abort();
     }
-    // Once per place and process, from any thread: a broken check inside a loop must not
-    // flood the log.
-    static std::mutex lock;
-    static std::set<std::pair<std::string, int>> reported;
-    {
-        std::lock_guard<std::mutex> held(lock);
-        if (!reported.emplace(file, line).second) return;
-    }
+    // Once per place and run, from any thread: a broken check inside a loop must not flood
+    // the log.
+    static OncePerRun<std::pair<std::string, int>> reported;
+    if (!reported.First({file, line})) return;
     Log::Error(std::string(file) + ":" + std::to_string(line) + ": broken invariant: " + condition);
 }
 

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <sstream>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/OncePerRun.h"
 
 using nlohmann::json;
 
@@ -174,13 +173,9 @@ void AssetJson::WarnOnce(const std::string& path, const std::string& expected, c
     const std::string message = (doc_ ? doc_->file : std::string("a built-in default")) + ": " +
                                 path + ": expected " + expected + ", got " + Kind(found) +
                                 "; using " + fallback;
-    // Once per process, from any thread: the files do not change while the game runs.
-    static std::mutex lock;
-    static std::set<std::string> said;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!said.insert(message).second) return;
-    }
+    // Once per run, from any thread: the files do not change while the game runs.
+    static OncePerRun<std::string> said;
+    if (!said.First(message)) return;
     Log::Warning(message);
 }
 

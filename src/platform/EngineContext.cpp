@@ -1,5 +1,7 @@
 #include "platform/EngineContext.h"
 
+#include <atomic>
+
 #include "platform/Assert.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
@@ -8,6 +10,7 @@
 
 namespace {
 EngineContext* gInnermost = nullptr;
+std::atomic<uint64_t> gChanges{0};
 
 // The service given, else the one outside when it is kept, else none.
 template <class T>
@@ -15,6 +18,10 @@ T* Chosen(T* given, T* outside, bool keepOuter) {
     return given ? given : keepOuter ? outside : nullptr;
 }
 }  // namespace
+
+uint64_t EngineContext::Changes() {
+    return gChanges.load();
+}
 
 EngineContext& EngineContext::Current() {
     if (gInnermost) return *gInnermost;
@@ -40,6 +47,7 @@ EngineContext::EngineContext(const Setup& setup)
     services.analytics = Chosen(setup.analytics, outside.analytics, keep);
     services.http = Chosen(setup.http, outside.http, keep);
     gInnermost = this;
+    ++gChanges;
     if (!setup.assets.empty()) Assets::SetDir(setup.assets);
     Screen::width = setup.screenWidth;
     Screen::height = setup.screenHeight;
@@ -53,6 +61,7 @@ EngineContext::~EngineContext() {
     // Contexts end in the order opposite to the one they began in.
     GAME_ASSERT(gInnermost == this);
     gInnermost = outer_;
+    ++gChanges;
     Physics2D::SetLayerCollisions(previousLayers_);
     Physics2D::gravity = previousGravity_;
     Screen::width = previousWidth_;

@@ -43,6 +43,8 @@ class EngineContext {
 
     // The innermost context alive, or the process's own.
     static EngineContext& Current();
+    // Counts contexts begun and ended, so any thread can tell that the run changed.
+    static uint64_t Changes();
 
     // The services installed in this context (Prefs, Ads, Analytics and Http install and
     // read them); null: the engine's own none.
