@@ -8,6 +8,7 @@
 //   play draw WxH: median X ms, p99 Y ms, blit replay Z ms, ratio R
 //   crowded draw 1280x720 (16 archers): ...
 //   pooled archers: step with 3 live X ms, with 64 more in the pool Y ms (+P %)
+// Named parts run alone: update, 720, 1080, crowded, pooled (all when none is named).
 // BENCH_SCREENSHOT=prefix saves each timed frame as prefix-<name>.png.
 #include <algorithm>
 #include <chrono>
@@ -125,7 +126,7 @@ class Play {
     void KeepTheFieldFull() {
         GameManager& gm = *gm_;
         gm.mIsHaveBoss = true;  // the game's own spawning stays off: this field is the bench's
-        if (!gm.spear->IsAlive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
+        if (!gm.spear->Alive() || gm.gameState != GAME_STATE::PLAYING) gm.Rivive();
         std::erase_if(gm.lstEnemy, [](const Ref<CharacterBase>& e) { return !e; });
         int runners = 0, casters = 0;
         for (const auto& e : gm.lstEnemy) {
@@ -226,7 +227,7 @@ void TimeDrawing(Play& play, const std::string& label, const std::string& shotNa
     std::fflush(stdout);
 }
 
-void PlayAt(int width, int height, bool timeUpdate) {
+void PlayAt(int width, int height, bool timeUpdate, bool timeDrawing) {
     Play play(width, height, {});
     for (int i = 0; i < 600; ++i) play.Step();  // the field fills and the first spears fly
     if (timeUpdate) {
@@ -237,6 +238,7 @@ void PlayAt(int width, int height, bool timeUpdate) {
         std::printf("play update: median %.3f ms, p99 %.3f ms (%d steps)\n", Median(update),
                     P99(update), steps);
     }
+    if (!timeDrawing) return;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     TimeDrawing(play, "play draw " + size, "play-" + size);
 }
@@ -273,11 +275,16 @@ void Pooled() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Log::SetStderrLevel(LogLevel::Error);
-    PlayAt(1280, 720, true);
-    PlayAt(1920, 1080, false);
-    Crowded();
-    Pooled();
+    // Named parts run alone (for a profile of one of them): update, 720, 1080, crowded, pooled.
+    const std::vector<std::string> parts(argv + 1, argv + argc);
+    auto runs = [&parts](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    if (runs("update") || runs("720")) PlayAt(1280, 720, runs("update"), runs("720"));
+    if (runs("1080")) PlayAt(1920, 1080, false, true);
+    if (runs("crowded")) Crowded();
+    if (runs("pooled")) Pooled();
     return 0;
 }

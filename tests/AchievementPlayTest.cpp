@@ -274,7 +274,7 @@ TEST_F(AchievementPlay, KillsInPlayCountByKindAndInTotal) {
     TapAndSettle("BtnPlay");
     int killed = 0;
     for (int frame = 0; frame < 60 * 30 && killed < 3; ++frame) {
-        if (gm().spear->IsAlive()) gm().spear->lifeCur = gm().spear->life;
+        if (gm().thrower()->IsAlive()) gm().thrower()->lifeCur = gm().thrower()->life;
         Step();
         for (auto e : std::vector(gm().lstEnemy))
             if (e && e->IsAlive() && dynamic_cast<Character*>(e.get())) {

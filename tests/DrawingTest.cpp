@@ -312,6 +312,53 @@ TEST(BlitDrawingKinds, TurnedPicturesLookAsTheyDoThroughTriangles) {
     }
 }
 
+// While the camera leans in, pictures are scaled from those made at the scale it held: upright
+// ones, tinted ones and one that crosses the frame's edge as SDL scales them, to the bit; turned
+// ones as triangles would draw them, which sample the same pictures.
+TEST(BlitDrawingKinds, PicturesLookTheSameWhileTheCameraZooms) {
+    EngineContext context(EngineContext::Setup{});
+    Engine engine;
+    ASSERT_TRUE(engine.Init({true, 640, 360, "drawing"}));
+    {
+        World world;
+        auto& cam = world.CreateObject("Camera").AddComponent<Camera>();
+        cam.orthographicSize = 2.5f;
+        struct Part {
+            const char* sprite;
+            Vec3 at;
+            float scale, degrees;
+            Color color;
+        };
+        const Part parts[] = {{"items/helmet2", {-3, 1, 0}, 2.2f, 0, {1, 1, 1, 1}},
+                              {"items/bow_fire", {-0.5f, 1, 0}, 1.5f, 0, {1, 0.7f, 0.5f, 0.8f}},
+                              {"items/shield", {4.2f, -1.6f, 0}, 2.5f, 0, {1, 1, 1, 1}},
+                              {"items/star", {-4.4f, -1.8f, 0}, 2, 0, {0.9f, 1, 0.9f, 0.9f}},
+                              {"projectiles/spear_fire", {1.5f, -0.5f, 0}, 2.5f, 33, {1, 1, 1, 1}},
+                              {"items/helmet3", {-1.6f, -1.2f, 0}, 1.8f, 250, {1, 1, 1, 1}},
+                              {"items/bow_poison", {2.6f, 1.2f, 0}, 1.2f, 160, {1, 1, 1, 0.7f}}};
+        std::vector<GameObject*> upright;
+        for (const Part& p : parts) {
+            GameObject& o = world.CreateObject(p.sprite);
+            o.transform().SetPosition(p.at);
+            o.transform().SetLocalScale({p.scale, p.scale, 1});
+            o.transform().SetEulerAngles({0, 0, p.degrees});
+            auto& r = o.AddComponent<SpriteRenderer>();
+            r.sprite = Sprites::Get(p.sprite);
+            r.color = p.color;
+            if (p.degrees == 0) upright.push_back(&o);
+        }
+        for (int i = 0; i < 40; ++i) engine.Render(world);  // the pictures settle at this scale
+        for (float lean : {0.93f, 0.8f}) {
+            cam.orthographicSize = 2.5f * lean;
+            const std::string shown = "leaning in to " + std::to_string(lean);
+            ExpectOwnBlitterLikeSdls(engine, world, shown);
+            for (GameObject* o : upright) o->SetActive(false);
+            ExpectBlitsLikeTriangles(engine, world, shown + ", turned parts");
+            for (GameObject* o : upright) o->SetActive(true);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawing, BlitDrawing,
                          testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}),
                          [](const auto& info) {

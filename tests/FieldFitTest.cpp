@@ -28,7 +28,7 @@ struct FieldFit : SceneFixture {
     float HalfWidth() const { return GameManager::screenSzie().x; }
     // The thrower's body and his tile are on the screen.
     void ExpectThrowerInside() const {
-        ThrowerBase& thrower = *GameManager::Instance()->spear;
+        ThrowerBase& thrower = *GameManager::Instance()->thrower();
         EXPECT_GE(thrower.ragdoll.part(RagdollPart::Body)->transform().position().x - 0.3f,
                   -HalfWidth());
         ASSERT_NE(thrower.carried.land.get(), nullptr);
@@ -80,7 +80,7 @@ TEST_F(FieldFit, EverySpawnAndStationIsInsideTheViewAtEveryShape) {
                 if (gm().lstEnemy.size() > seen) ++spawned;
                 seen = gm().lstEnemy.size();
                 // The thrower is kept alive so that the field fills.
-                if (gm().spear->IsAlive()) gm().spear->lifeCur = gm().spear->life;
+                if (gm().thrower()->IsAlive()) gm().thrower()->lifeCur = gm().thrower()->life;
                 Step();
                 ExpectEnemiesInside("frame " + std::to_string(frame));
                 // Seen where they stand, they die, so that the next ones come.

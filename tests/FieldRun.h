@@ -10,13 +10,13 @@
 
 struct FieldRun : Component, Run {
     std::vector<Kill> kills;
-    std::vector<const CharacterBase*> gone;
+    std::vector<const Combatant*> gone;
     int bossesDown = 0, falls = 0, goalChecks = 0;
 
     void OnCreate() override { Run::Plug(this); }
 
     void OnKill(const Kill& kill) override { kills.push_back(kill); }
-    void OnEnemyGone(const CharacterBase* enemy) override { gone.push_back(enemy); }
+    void OnEnemyGone(const Combatant* enemy) override { gone.push_back(enemy); }
     void OnBossDown(const Vec3&) override { ++bossesDown; }
     bool OnThrowerFell() override {
         ++falls;

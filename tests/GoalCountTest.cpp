@@ -19,7 +19,7 @@ struct GoalCount : SceneFixture {
     void KillArchers(int n) {
         int killed = 0;
         for (int frame = 0; frame < 60 * 30 && killed < n; ++frame) {
-            if (gm().spear->IsAlive()) gm().spear->lifeCur = gm().spear->life;
+            if (gm().thrower()->IsAlive()) gm().thrower()->lifeCur = gm().thrower()->life;
             Step();
             for (auto e : std::vector(gm().lstEnemy))
                 if (killed < n && e && e->IsAlive() && dynamic_cast<Character*>(e.get())) {

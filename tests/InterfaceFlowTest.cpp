@@ -64,7 +64,7 @@ TEST_F(InterfaceFlow, TitleToPlayPauseReviveResultAndBackToTheTitle) {
     EXPECT_EQ(ads.videosShown(), 1);
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
     EXPECT_FALSE(IsShown("RivivePanel"));
-    EXPECT_EQ(gm().spear->lifeCur, 4);  // four lives again
+    EXPECT_EQ(gm().thrower()->lifeCur, 4);  // four lives again
 
     gm().ShowPanelRevive();  // the second fall of the run: no second offer
     Seconds(1);
@@ -112,9 +112,9 @@ TEST_F(InterfaceFlow, AMenuOnItsWayOutTakesNoPress) {
 TEST_F(InterfaceFlow, TheThrowerIgnoresPressesOnButtons) {
     ToSinglePlayerMenu();
     TapAndSettle("BtnPlay");
-    ASSERT_TRUE(gm().spear->mIsHaveArrow);
+    ASSERT_TRUE(gm().thrower()->mIsHaveArrow);
     Tap("BtnPause");
-    EXPECT_TRUE(gm().spear->mIsHaveArrow) << "the tap on pause threw a spear";
+    EXPECT_TRUE(gm().thrower()->mIsHaveArrow) << "the tap on pause threw a spear";
 }
 
 TEST_F(InterfaceFlow, SoundAndMusicChoicesSurviveARestart) {
@@ -462,12 +462,12 @@ TEST_F(InterfaceFlow, SpearButtonsShowTheStoredKindsAndFallBackToThePlainSpear) 
     EXPECT_EQ(buttons[2]->type, TYPE_ARROW::Null);  // stored 5 at the first start
     EXPECT_EQ(buttons[2]->txtCount->text, "");
     TapAndSettle("ArrowSelect1");
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
     EXPECT_TRUE(IsShown("ArrowSelect1Highlight"));
     TapAndSettle("ArrowSelect1");  // again: back to the plain spear
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Default);
     TapAndSettle("ArrowSelect2");  // an empty kind selects the plain spear
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Default);
 }
 
 // Spears bought in packs are used up one a throw; the last one puts the plain spear back.
@@ -480,7 +480,7 @@ TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenTheBowsOwnSpearComesBac
     TapAndSettle("BtnPlay");
     auto& button = *ui().panelInGame->arrArrowButton[1];
     TapAndSettle("ArrowSelect1");
-    ASSERT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    ASSERT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
     auto throwOnce = [&] {
         const Vec2 from = Camera::main()->WorldToScreenPoint({0, 0, 0});
         Input::PointerDown(from);
@@ -495,18 +495,18 @@ TEST_F(InterfaceFlow, ThrowingSpecialSpearsUsesThemUpThenTheBowsOwnSpearComesBac
     throwOnce();
     EXPECT_EQ(store.GetInt("Fire"), 1);
     EXPECT_EQ(button.txtCount->text, "1");
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
     throwOnce();
     EXPECT_EQ(store.GetInt("Fire"), 0);
     EXPECT_EQ(button.txtCount->text, "0");
     EXPECT_FALSE(button.isSelected);
     EXPECT_FALSE(IsShown("ArrowSelect1Highlight"));
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Freeze);  // the bow's own kind
-    throwOnce();                                            // the bow's spears cost nothing
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Freeze);  // the bow's own kind
+    throwOnce();                                                // the bow's spears cost nothing
     EXPECT_EQ(store.GetInt("Fire"), 0);
     EXPECT_EQ(store.GetInt("Freeze"), 3);
     TapAndSettle("ArrowSelect1");  // an empty kind gives the bow's spear
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Freeze);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Freeze);
 }
 
 // Whatever button puts the plain spear back in hand, no other kind stays marked as chosen.
@@ -516,10 +516,10 @@ TEST_F(InterfaceFlow, AnEmptySpearButtonTakesTheMarkOffTheKindItPutsAway) {
     store.SetInt("Fire", 2);
     TapAndSettle("BtnPlay");
     TapAndSettle("ArrowSelect1");
-    ASSERT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    ASSERT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
     ASSERT_TRUE(IsShown("ArrowSelect1Highlight"));
     TapAndSettle("ArrowSelect2");  // empty: back to the plain spear
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Default);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Default);
     EXPECT_FALSE(IsShown("ArrowSelect1Highlight"));
     EXPECT_FALSE(IsShown("ArrowSelect2Highlight"));
 }

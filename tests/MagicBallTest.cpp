@@ -140,7 +140,7 @@ TEST_F(MagicBallTest, ABallPassingThroughAnotherEnemyOnItsWayKillsIt) {
     EXPECT_FALSE(ball.gameObject().activeSelf());
     EXPECT_EQ(gm->score - score, 1);
     EXPECT_TRUE(Holds(gm->arrayPositionMagic, station));
-    EXPECT_TRUE(gm->spear->IsAlive());
+    EXPECT_TRUE(gm->thrower()->IsAlive());
 }
 
 struct BurstCase {

@@ -305,7 +305,7 @@ struct PlayedGame {
             CharacterBase* enemy = nullptr;
             for (auto& e : gm.lstEnemy)
                 if (e && e->IsAlive() && e->ragdoll.part(RagdollPart::Head)) enemy = e.get();
-            ThrowerBase& thrower = *gm.spear;
+            ThrowerBase& thrower = *gm.thrower();
             Vec3 press, pull;
             const float off = float(i * 7 % 11 - 5) * 1.5f;
             if (!enemy || !thrower.mIsHaveArrow || gm.gameState != GAME_STATE::PLAYING ||

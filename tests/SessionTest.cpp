@@ -71,8 +71,8 @@ TEST_F(SessionTest, FirstLaunchStoresTheDefaultsAndWaitsInTheMenu) {
     EXPECT_EQ(gm->gameState, GAME_STATE::IDLE);
     EXPECT_TRUE(UIManager::Instance()->panelMainMenu->gameObject().activeSelf());
     ASSERT_NE(gm->spear, nullptr);
-    EXPECT_TRUE(gm->spear->mIsHaveArrow);
-    EXPECT_EQ(gm->spear->lifeCur, 4);
+    EXPECT_TRUE(gm->thrower()->mIsHaveArrow);
+    EXPECT_EQ(gm->thrower()->lifeCur, 4);
 }
 
 TEST_F(SessionTest, OneEnemyAtATimeUntilTheScoreReachesSix) {
@@ -163,7 +163,7 @@ TEST_F(SessionTest, ARunIsRevivedAtMostOnce) {
     EXPECT_TRUE(UIManager::Instance()->riviePanel->gameObject().activeSelf());
     gm->Rivive();
     EXPECT_EQ(gm->gameState, GAME_STATE::PLAYING);
-    EXPECT_EQ(gm->spear->lifeCur, 4);
+    EXPECT_EQ(gm->thrower()->lifeCur, 4);
     EXPECT_EQ(gm->score, 3);
     gm->ShowPanelRevive();  // the second fall of the run goes to the result
     EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
@@ -190,20 +190,20 @@ TEST_F(SessionTest, EveryRunStartsAfreshWhateverThePreviousOneUsed) {
         EXPECT_EQ(gm->coinInRound, 0);
         EXPECT_EQ(gm->score, 0);
         EXPECT_EQ(lm->GetProperty(PropertyType::NumberKillArcher)->value, 0);
-        EXPECT_EQ(gm->spear->mSpearType, TYPE_ARROW::Default);
-        EXPECT_EQ(gm->spear->lifeCur, 4);
+        EXPECT_EQ(gm->thrower()->mSpearType, TYPE_ARROW::Default);
+        EXPECT_EQ(gm->thrower()->lifeCur, 4);
         EXPECT_FALSE(gm->isHaveBoss());
 
         gm->AddCoin(5);
         gm->AddScore(2);
         lm->AddValue(PropertyType::NumberKillArcher, 2);
         gm->SetArrowType(TYPE_ARROW::Fire);
-        gm->spear->lifeCur = 1;
+        gm->thrower()->lifeCur = 1;
         gm->ShowPanelRevive();  // a revive is offered in every run
         EXPECT_EQ(gm->gameState, GAME_STATE::PAUSE);
         EXPECT_TRUE(UIManager::Instance()->riviePanel->gameObject().activeSelf());
         gm->Rivive();
-        EXPECT_EQ(gm->spear->lifeCur, 4);
+        EXPECT_EQ(gm->thrower()->lifeCur, 4);
         EXPECT_EQ(gm->coinInRound, 5);
         gm->ShowPanelRevive();  // and only once in it
         EXPECT_EQ(gm->gameState, GAME_STATE::LOSE);
@@ -250,7 +250,7 @@ CharacterBase* NextArcher(World& world, GameManager& gm) {
 // A throw computed to hit a point; true when the archer died of it.
 bool ThrowAt(World& world, GameManager& gm, CharacterBase& archer, const Vec3& at) {
     Vec3 press, pull;
-    if (!AutoPlayer::PlanThrow(*gm.spear, at, 0, 1, press, pull)) return false;
+    if (!AutoPlayer::PlanThrow(*gm.thrower(), at, 0, 1, press, pull)) return false;
     Throw(world, press, pull);
     for (int i = 0; i < 240 && archer.IsAlive(); ++i) world.Step();
     return !archer.IsAlive();

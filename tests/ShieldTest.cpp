@@ -22,7 +22,7 @@ struct ShieldOffer : SceneFixture {
         ASSERT_EQ(gm().gameState, GAME_STATE::PLAYING);
     }
     Item* HeldShield() {
-        for (Item* item : gm().spear->carried.Items())
+        for (Item* item : gm().thrower()->carried.Items())
             if (item && item->type == ItemType::Shield && item->gameObject().activeInHierarchy())
                 return item;
         return nullptr;

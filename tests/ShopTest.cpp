@@ -56,7 +56,8 @@ struct Shop : SceneFixture {
         return box && Shown("txtDescription")->GetComponent<UIText>()->text == text;
     }
     const Sprite* HeadPicture() {
-        return gm().spear->ragdoll.part(RagdollPart::Head)->GetComponent<SpriteRenderer>()->sprite;
+        GameObject* head = gm().thrower()->ragdoll.part(RagdollPart::Head);
+        return head->GetComponent<SpriteRenderer>()->sprite;
     }
 };
 
@@ -157,13 +158,13 @@ TEST_F(Shop, ABowIsBoughtOnlyWhenConfirmedAndThrowsItsKindOnceEquipped) {
 
     TapAndSettle("Bow_Fire_BowBuy");
     EXPECT_EQ(Prefs::GetInt(GameConfig::TextBowUse), 2);
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
     EXPECT_EQ(Caption("Bow_Fire_Bow"), "ACTIVATED");
     EXPECT_EQ(Caption("Bow_Default"), "READY");
     // The next run throws fire spears too.
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
 }
 
 // With coins for three, a bow is paid for once: a double tap and two thumbs on OK, the
@@ -242,7 +243,7 @@ TEST_F(Shop, TwoSpearPacksAddTenAndPutTheKindOnASpearButton) {
     EXPECT_EQ(button.type, TYPE_ARROW::Fire);
     EXPECT_EQ(button.txtCount->text, "10");
     Tap("ArrowSelect1");
-    EXPECT_EQ(gm().spear->mSpearType, TYPE_ARROW::Fire);
+    EXPECT_EQ(gm().thrower()->mSpearType, TYPE_ARROW::Fire);
 }
 
 TEST_F(Shop, ADoubleTapOnASpearPackBuysOne) {
@@ -296,7 +297,7 @@ TEST_F(Shop, AHelmetPutOnShowsOnTheThrowerAndThePreviousOneReadsReady) {
     EXPECT_EQ(Caption("Armor_ArmorHead3"), "ACTIVATED");
     EXPECT_EQ(Caption("Armor_ArmorHead1"), "READY");
     int worn = 0;
-    for (Item* item : gm().spear->carried.Items())
+    for (Item* item : gm().thrower()->carried.Items())
         if (item && item->gameObject().activeInHierarchy())
             worn += item->type == ItemType::ArmorHead3;
     EXPECT_EQ(worn, 1);
@@ -327,7 +328,7 @@ TEST_F(Shop, ReopeningATabWhileItsItemsDropStartsTheDropOverFromTheTop) {
 TEST_F(Shop, ASkinWithoutAShawlHidesTheShawlAndOneWithItShowsIt) {
     ASSERT_EQ(Art::Of(*world).arrSkin[0].shawl, nullptr);
     ASSERT_NE(Art::Of(*world).arrSkin[1].shawl, nullptr);
-    SpriteRenderer* shawl = gm().spear->shawls;
+    SpriteRenderer* shawl = gm().thrower()->shawls;
     ASSERT_NE(shawl, nullptr);
     EXPECT_FALSE(shawl->gameObject().activeSelf());
     Prefs::SetInt("Char2", 1);
@@ -420,8 +421,8 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     // new one and leaves whoever got the old one standing.
     TapAndSettle("BtnShopBack");
     TapAndSettle("BtnPlay");
-    LandControl* old = gm().spear->carried.land.get();
-    gm().spear->Dead();
+    LandControl* old = gm().thrower()->carried.land.get();
+    gm().thrower()->Dead();
     Seconds(1.5f);
     ObjectPool* pool = world->FindPool(GameConfig::TextPool);
     GameObject* reused = pool->Spawn(GameConfig::TextLand);
@@ -429,7 +430,7 @@ TEST_F(Shop, PuttingThingsOnInTheMenuKeepsOneTileUnderTheThrower) {
     reused->GetComponent<LandControl>()->Init({3, 0, 0}, true);
     gm().MainMenuState();
     EXPECT_TRUE(reused->activeSelf());
-    EXPECT_NE(gm().spear->carried.land.get(), old);
+    EXPECT_NE(gm().thrower()->carried.land.get(), old);
 }
 }  // namespace
 

@@ -38,7 +38,7 @@ struct SpearButtons : SceneFixture {
     }
     ArrowSelect& Button(int i) { return *ui().panelInGame->arrArrowButton[size_t(i)]; }
     std::set<TYPE_ARROW> KindsOnButtons() { return {Button(1).type, Button(2).type}; }
-    TYPE_ARROW InHand() { return gm().spear->mSpearType; }
+    TYPE_ARROW InHand() { return gm().thrower()->mSpearType; }
     static int Left(TYPE_ARROW kind) { return Prefs::GetInt(std::string(EnumName(kind))); }
     // A finger throws one spear up the field and waits until the next one is in hand.
     void Throw() {

@@ -154,16 +154,17 @@ void ShopTour(Tour& tour) {
     tour.Step(5 * 60);  // the house video plays out
     AutoPlayer bot;
     bot.spreadDegrees = 0;
+    Lancor& thrower = *gm->thrower();
     Ref<ArrowControl> thrown;  // the spear in the hand, then in the air
     for (int frame = 0; frame < 40 * 60; ++frame) {
-        if (gm->spear->mIsHaveArrow && gm->spear->mArrow) thrown = gm->spear->mArrow;
+        if (thrower.mIsHaveArrow && thrower.mArrow) thrown = thrower.mArrow;
         bot.BeforeStep();
         tour.Step(1);
         ArrowControl* spear = thrown.get();
         const bool flying =
-            spear && spear != gm->spear->mArrow.get() && spear->gameObject().activeInHierarchy();
+            spear && spear != thrower.mArrow.get() && spear->gameObject().activeInHierarchy();
         // Shot half-way, where it shows clear of the thrower.
-        if (flying && spear->transform().position().x > gm->spear->transform().position().x + 2)
+        if (flying && spear->transform().position().x > thrower.transform().position().x + 2)
             break;
     }
     tour.Shot("in-game-dressed");

@@ -11,7 +11,7 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "player/ThrowerBase.h"
+#include "player/Lancor.h"
 #include "session/GameManager.h"
 
 void AutoPlayer::BeforeStep() {
@@ -148,7 +148,7 @@ void AutoPlayer::TrackTarget() {
 
 void AutoPlayer::Throw() {
     GameManager* gm = GameManager::Instance();
-    ThrowerBase* thrower = gm->spear;
+    ThrowerBase* thrower = gm->thrower();
     if (!thrower) return;
     if (mFinger.Throwing()) {
         mFinger.StepThrow();
@@ -211,7 +211,7 @@ void AutoPlayer::Count() {
     if (!gm) return;
     const int level = Prefs::GetInt(GameConfig::TextLevel);
     mStats.levelsCompleted = std::max(0, level - mStartLevel);
-    const bool dead = gm->spear && !gm->spear->IsAlive();
+    const bool dead = gm->spear && !gm->spear->Alive();
     if (dead && !mPlayerWasDead) ++mStats.playerDeaths;
     mPlayerWasDead = dead;
     // The game tells each paid kill: one spawned and struck within a single step counts too.
@@ -265,7 +265,7 @@ void AutoPlayer::WatchProgress() {
         look += " " + std::to_string(int(gm->gameState)) + " " + std::to_string(gm->score) + " " +
                 std::to_string(gm->coin) + " " + std::to_string(gm->level) + " " +
                 std::to_string(gm->lstEnemy.size());
-        if (gm->spear) look += " " + std::to_string(gm->spear->lifeCur);
+        if (gm->spear) look += " " + std::to_string(gm->spear->LifeLeft());
     }
     if (look != mLastLook) {
         mLastLook = look;

@@ -73,7 +73,7 @@ void RunStats::Pass(int steps, bool drew, bool complete, uint64_t framesListed) 
     if (!on_) return;
     if (drew && !firstFrameShown_) {
         firstFrameShown_ = true;
-        Mark("first frame drawn");
+        Mark("first frame shown");
         periodStart_ = Engine::Now();
         periodCpu_ = CpuSeconds();
         periodListed_ = framesListed;
@@ -202,12 +202,14 @@ bool GameLoop::Frame() {
     if ((!o_.headless && (steps > 0 || firstPass_)) || shotDue)
         drew = engine_.Render(world_, false);
     firstPass_ = false;
+    // A window's frame is timed once it is on the screen, not when it is drawn.
+    if (drew) engine_.Present();
     stats_.Pass(steps, drew, !engine_.PicturesPending(), engine_.framesListed());
     if (shotDue) {
         screenshotPending_ = false;
         // A screenshot is of the finished frame, never of a preview.
         if (engine_.PicturesPending() && engine_.Render(world_)) {
-            drew = true;
+            engine_.Present();
             stats_.Pass(0, true, true, engine_.framesListed());
         }
         if (engine_.SaveScreenshot(o_.screenshotFile))
@@ -215,7 +217,6 @@ bool GameLoop::Frame() {
         else
             exitCode_ = 1;
     }
-    if (drew) engine_.Present();
     if (o_.duration > 0 && world_.time.time + 1e-6 >= o_.duration) return false;
     if (duelBot_ && duelBot_->Done()) return false;
     if (player_ && world_.time.frameCount >= endStep_) return false;

@@ -11,7 +11,7 @@
 #include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "player/ThrowerBase.h"
+#include "player/Lancor.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -46,7 +46,7 @@ Vec3 Target(const CharacterBase& enemy) {
 
 // How to throw at the nearest living enemy, when the thrower holds a spear.
 void AddAim(const GameManager& gm, nlohmann::json& status) {
-    ThrowerBase* thrower = gm.spear;
+    ThrowerBase* thrower = gm.thrower();
     Camera* camera = Camera::main();
     if (!thrower || !camera || !thrower->IsAlive() || !thrower->mIsHaveArrow ||
         !thrower->mIsCanShot)

@@ -22,7 +22,6 @@ using json = AssetJson;
 // missing: "…/ui/main_menu.json: children".
 class UiLayoutFile : public Component {
   public:
-    UiLayoutFile() { skipsSteps_ = true; }
     std::string where;
 };
 

@@ -12,7 +12,6 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/Lancor.h"
 
 namespace {
 // How far from its archer a released arrow must be before it can hit anything: the archer

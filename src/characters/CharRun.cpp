@@ -14,7 +14,6 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/World.h"
-#include "player/ThrowerBase.h"
 #include "world/HealthBar.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"
@@ -147,13 +146,13 @@ void CharRun::OnUpdate() {
         transform().Translate(transform().rotation() * Vec3(-1, 0, 0) * dt * speed);
 
     Run* run = Run::Current();
-    CharacterBase* player = run ? run->spear : nullptr;
+    Combatant* player = run ? run->spear : nullptr;
     if (player && !mIsAttack &&
         std::abs(player->transform().position().x - transform().position().x) <= kReach) {
         mIsRun = false;
         mIsAttack = true;
         PlayAnimation(GameConfig::TextAnimAttack);
-        player->Dead();  // whatever life it has left
+        player->Die();  // whatever life it has left
         if (carried.land) carried.land->StopMove();
     }
 }

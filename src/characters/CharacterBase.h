@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/Carried.h"
 #include "characters/Ragdoll.h"
 #include "config/Enums.h"
 #include "hits/Combatant.h"
@@ -18,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "world/Carried.h"
 
 class ArrowControl;
 class GameObject;

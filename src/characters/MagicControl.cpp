@@ -15,7 +15,6 @@
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "player/ThrowerBase.h"
 #include "world/HealthBar.h"
 #include "world/LandControl.h"
 #include "world/TextDamage.h"

@@ -13,15 +13,15 @@
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 
-class CharacterBase;
+class Combatant;
 class GameObject;
 class LineRenderer;
-class ThrowerBase;
 
 struct RunView : Field {
     GAME_STATE gameState = GAME_STATE::IDLE;
     int level = 0;
-    ThrowerBase* spear = nullptr;                      // the player's thrower
+    // The player's thrower as the enemies see it: where they aim and whom they strike.
+    Combatant* spear = nullptr;
     LineRenderer* line = nullptr;                      // the drag line
     GameObject* arrPosOfLine[2] = {nullptr, nullptr};  // drag-line markers: press, finger
     GameObject* particleGold = nullptr;
@@ -38,7 +38,7 @@ struct Kill {
     PropertyType kind = PropertyType::NumberKillArcher;
     bool boss = false;
     bool headshot = false;
-    const CharacterBase* enemy = nullptr;
+    const Combatant* enemy = nullptr;
 
     // Score and coins it pays: twice for a headshot.
     int Pay() const { return headshot ? 2 : 1; }
@@ -54,7 +54,7 @@ class Run : public RunView, public Pluggable<Run> {
     // unless it was the boss, checks the goals and forgets the enemy.
     virtual void OnKill(const Kill& kill) = 0;
     // An enemy left the field without being paid for.
-    virtual void OnEnemyGone(const CharacterBase* enemy) = 0;
+    virtual void OnEnemyGone(const Combatant* enemy) = 0;
     // A boss fell at this place: the level ends once the field is clear.
     virtual void OnBossDown(const Vec3& where) = 0;
     // The thrower fell off the screen. True when the run goes on to the revive offer.

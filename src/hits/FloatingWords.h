@@ -1,4 +1,4 @@
-// Words that float up where something happened and fade away; the play layer's TextDamage
+// Words that float up where something happened and fade away; the field's TextDamage
 // is the one the game shows. A shot apple leaves its healing words through this.
 #pragma once
 

@@ -62,11 +62,6 @@ class Component : public Object {
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
-  protected:
-    // Set in the constructor by components with neither OnStart nor OnUpdate (bodies, shapes,
-    // hinges): the step loop then never visits them, which matters with thousands of parts.
-    bool skipsSteps_ = false;
-
   private:
     friend class ComponentList;
     friend class GameObject;
@@ -81,6 +76,10 @@ class Component : public Object {
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    // Whether its kind has an OnStart or OnUpdate of its own (GameObject::AddComponent reads
+    // the kind): the step loop visits only those that do, a few hundred of the thousands of
+    // parts (sprites, interface parts, bodies and shapes have neither).
+    bool ownStart_ = true, ownUpdate_ = true;
     bool lateStep_ = false;
     bool live_ = false;  // not destroyed, enabled, and its object active in the hierarchy
     std::vector<std::pair<std::string, std::function<void()>>> operations_;

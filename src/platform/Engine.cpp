@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/AssetJson.h"
 #include "platform/Audio.h"
@@ -50,6 +52,34 @@ bool KeyOf(SDL_Keycode code, Key& key) {
             return false;
     }
 }
+
+// The game reads no typed text, yet X11's input method, opened as the video starts, parses
+// the locale's whole compose table first: some 15 ms of every start on a Linux desktop. While
+// the video starts it is shown an empty one; the variable is put back afterwards, so that
+// what the game opens (a browser, for a link) keeps the player's own.
+class NoComposeTable {
+  public:
+    NoComposeTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        if (const char* own = std::getenv(kName)) own_ = own;
+        setenv(kName, "/dev/null", 1);
+#endif
+    }
+    ~NoComposeTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        if (own_)
+            setenv(kName, own_->c_str(), 1);
+        else
+            unsetenv(kName);
+#endif
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+  private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::optional<std::string> own_;
+};
 }  // namespace
 
 void Engine::Impl::UpdateScreenSize() {
@@ -135,7 +165,11 @@ bool Engine::Init(const EngineConfig& config) {
     // Touches arrive as touches and mouse clicks as clicks: no synthetic duplicates.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::optional<NoComposeTable> noCompose;
+    if (!config.headless) noCompose.emplace();
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    noCompose.reset();
+    if (!started) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;
     }

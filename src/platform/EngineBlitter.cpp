@@ -251,6 +251,59 @@ SDL_Surface* Engine::Impl::OwnTarget() {
     return target;
 }
 
+// Copies src of the picture scaled to dst, as SDL's software renderer scales a copy: each
+// pixel of dst takes the picture's pixel under its middle, in steps of 1/65536 of a pixel.
+// A copy inside the frame is scaled and blended at once by SDL's general blender; one that
+// crosses the frame's edge is scaled into a picture of its own first, which is then copied
+// as an unscaled copy is. Clear runs are left out as they are in an unscaled copy.
+void Engine::Impl::OwnScaledBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst,
+                                 SDL_Color color, SDL_Surface& target) {
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    SDL_Rect shown;
+    if (src.w <= 0 || src.h <= 0 || !SDL_IntersectRect(&dst, &whole, &shown)) return;
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const bool crossing =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > target.w || dst.y + dst.h > target.h;
+    const bool unscaledBlender = plain && crossing;
+    const bool frameAlpha = target.format->Amask != 0;
+    const int64_t stepX = (int64_t(src.w) << 16) / dst.w, stepY = (int64_t(src.h) << 16) / dst.h;
+    // The picture's column under each shown column of the frame, and the first shown column
+    // at or past each of the picture's columns.
+    scaledColumns.resize(size_t(shown.w));
+    firstColumns.assign(size_t(src.w) + 1, shown.w);
+    for (int i = 0, k = 0; i < shown.w; ++i) {
+        const int column = int((stepX / 2 + int64_t(shown.x - dst.x + i) * stepX) >> 16);
+        scaledColumns[size_t(i)] = src.x + column;
+        for (; k <= column && k <= src.w; ++k) firstColumns[size_t(k)] = i;
+    }
+    scaledRow.resize(size_t(shown.w));
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        const int row = src.y + int((stepY / 2 + int64_t(y - dst.y) * stepY) >> 16);
+        const Uint32* from = picture.pixels.data() + size_t(row) * size_t(picture.width);
+        Uint32* frameRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
+                                                     size_t(y) * size_t(target.pitch)) +
+                           shown.x;
+        const auto* run = picture.runs.data() + picture.rowRuns[size_t(row)];
+        const auto* end = picture.runs.data() + picture.rowRuns[size_t(row) + 1];
+        for (; run != end && run->x < src.x + src.w; ++run) {
+            const int a = std::max(int(run->x), src.x) - src.x;
+            const int b = std::min(int(run->x) + int(run->length), src.x + src.w) - src.x;
+            if (b <= a) continue;
+            const int first = firstColumns[size_t(a)], n = firstColumns[size_t(b)] - first;
+            if (n <= 0) continue;
+            Uint32* in = scaledRow.data() + first;
+            for (int i = 0; i < n; ++i) in[i] = from[scaledColumns[size_t(first + i)]];
+            Uint32* out = frameRow + first;
+            if (unscaledBlender && run->solid)
+                std::memcpy(out, in, size_t(n) * 4);
+            else if (unscaledBlender)
+                BlendRun(in, out, n);
+            else
+                BlendTintedRun(in, out, n, color, frameAlpha);
+        }
+    }
+}
+
 // Copies src of the picture to dst of the same size, inside clip.
 void Engine::Impl::OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
                            const SDL_Rect& clip, SDL_Surface& target) {

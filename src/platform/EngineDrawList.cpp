@@ -90,12 +90,19 @@ void Engine::Impl::Execute(const DrawList& list, bool asBlits) {
             case DrawRecord::Copy: {
                 const SDL_Rect dst = asBlits ? SDL_Rect{r.dst.x, r.dst.y, r.src.w, r.src.h} : r.dst;
                 const KeptPixels* kept = r.kept;
-                if (target && kept && dst.w == r.src.w && dst.h == r.src.h && r.src.x >= 0 &&
-                    r.src.y >= 0 && r.src.x + r.src.w <= kept->width &&
-                    r.src.y + r.src.h <= kept->height) {
+                const bool own = target && kept && r.src.x >= 0 && r.src.y >= 0 &&
+                                 r.src.x + r.src.w <= kept->width &&
+                                 r.src.y + r.src.h <= kept->height;
+                const bool sameSize = dst.w == r.src.w && dst.h == r.src.h;
+                // A scaled copy under a clip is left to SDL, which scales what the clip
+                // leaves of it afresh.
+                if (own && (sameSize || clip == whole)) {
                     if (queued) SDL_RenderFlush(renderer);
                     queued = false;
-                    OwnBlit(*kept, r.src, dst, r.color, clip, *target);
+                    if (sameSize)
+                        OwnBlit(*kept, r.src, dst, r.color, clip, *target);
+                    else
+                        OwnScaledBlit(*kept, r.src, dst, r.color, *target);
                     break;
                 }
                 SDL_Texture* tex = r.texture ? r.texture : TextureOf(*kept);

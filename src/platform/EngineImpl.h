@@ -241,6 +241,10 @@ struct Engine::Impl {
     // own blitter; false: through SDL's.
     bool ownBlitter = true;
     std::unordered_map<const SDL_Texture*, KeptPixels> keptPixels;
+    // Scratch space for scaled copies: the picture's column under each of the frame's, the
+    // frame's first column for each of the picture's, and a row of scaled pixels.
+    std::vector<int> scaledColumns, firstColumns;
+    std::vector<Uint32> scaledRow;
     // The camera's pixels per unit this frame and the ones pictures are made at: those it has
     // held for a while. While it zooms (a slow finish leans in) pictures are scaled from
     // what was made, by `zoom`, not made again at every size.
@@ -326,6 +330,8 @@ struct Engine::Impl {
     SDL_Surface* OwnTarget();
     static void OwnBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
                         const SDL_Rect& clip, SDL_Surface& target);
+    void OwnScaledBlit(const KeptPixels& picture, SDL_Rect src, SDL_Rect dst, SDL_Color color,
+                       SDL_Surface& target);
 
     // The frame's list of draws and drawing it (EngineDrawList.cpp).
     static bool UprightBox(const Vec2 c[4], SDL_Rect& box, bool& mirrored);

@@ -139,8 +139,19 @@ std::string Engine::Impl::ReadSvg(const Sprite& sprite, const std::string& path)
 MadePicture Engine::Impl::RasteriseLarge(PictureCache cache, std::string svg, TextureKey key,
                                          bool behindTheFrame, bool cutIntoRuns) {
     MadePicture made;
-    made.argb = cache.Find(svg, key.width, key.height);
-    if (!made.argb) {
+    // Cut into runs, a kept picture is read straight into the pixels the blitter keeps.
+    if (cutIntoRuns &&
+        cache.Read(svg, key.width, key.height, made.cut.pixels, made.cut.width, made.cut.height)) {
+        if (key.mirrored)
+            for (int y = 0; y < made.cut.height; ++y) {
+                const auto row = made.cut.pixels.begin() + ptrdiff_t(y) * made.cut.width;
+                std::reverse(row, row + made.cut.width);
+            }
+        CutIntoRuns(made.cut);
+    } else {
+        made.argb = cache.Find(svg, key.width, key.height);
+    }
+    if (!made.argb && made.cut.pixels.empty()) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
         if (behindTheFrame) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #else
@@ -271,6 +282,11 @@ void Engine::Impl::ForgetMaking() {
 SDL_Texture* Engine::Impl::Adopt(const TextureKey& key, SDL_Surface* argb, const std::string& path,
                                  KeptPixels* cut) {
     const Sprite& sprite = *key.sprite;
+    // Pixels read back cut into runs come without a picture of their own: the texture is
+    // made from them where they lie.
+    if (!argb && cut && !cut->pixels.empty())
+        argb = SDL_CreateRGBSurfaceWithFormatFrom(cut->pixels.data(), cut->width, cut->height, 32,
+                                                  cut->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!argb && !sprite.picture && !missingFiles.count(sprite.file)) {
         argb = ToArgb(IMG_Load(Assets::Path("sprites/" + sprite.file + ".png").c_str()));
         if (argb && key.mirrored) Mirror(*argb);

@@ -60,9 +60,10 @@ void BoxStart(float start, int& pixel, int& quarters) {
 }  // namespace
 
 bool Engine::Impl::DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]) {
-    if (!softwareRenderer || !fastPaths || zoom != 1.f) return false;
-    // The picture's own right and down on the screen; a shear is left to triangles.
-    const Vec2 right = corners[1] - corners[0], down = corners[0] - corners[3];
+    if (!softwareRenderer || !fastPaths) return false;
+    // The picture's own right and down on the screen; a shear is left to triangles. While the
+    // camera zooms, the part is turned at the scale the camera held and that picture scaled.
+    const Vec2 right = (corners[1] - corners[0]) / zoom, down = (corners[0] - corners[3]) / zoom;
     const float w = glm::length(right), h = glm::length(down);
     if (w < 1 || h < 1 || w > kLargestTurned || h > kLargestTurned) return false;
     if (std::abs(glm::dot(right, down)) > 0.01f * w * h) return false;
@@ -76,22 +77,23 @@ bool Engine::Impl::DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]) {
     // Where the renderer's triangles put it: they start their corners at whole pixels.
     const Vec2 middle = (glm::floor(corners[0]) + glm::floor(corners[2])) * 0.5f;
     const Turn turn(key.width, key.height, key.step);
-    SDL_Rect box{0, 0, turn.boxW, turn.boxH};
-    BoxStart(middle.x - turn.boxW * 0.5f, box.x, key.quarterX);
-    BoxStart(middle.y - turn.boxH * 0.5f, box.y, key.quarterY);
+    SDL_Rect box{0, 0, int(std::lround(turn.boxW * zoom)), int(std::lround(turn.boxH * zoom))};
+    BoxStart(middle.x - turn.boxW * 0.5f * zoom, box.x, key.quarterX);
+    BoxStart(middle.y - turn.boxH * 0.5f * zoom, box.y, key.quarterY);
     TurnKey& last = lastTurns[&s];
     if (Near(last, key)) {
         // The part's last picture, placed at the whole pixel nearest its middle.
         key = last;
         const Turn kept(key.width, key.height, key.step);
-        box = {int(std::lround(middle.x - kept.boxW * 0.5f - key.quarterX * 0.25f)),
-               int(std::lround(middle.y - kept.boxH * 0.5f - key.quarterY * 0.25f)), kept.boxW,
-               kept.boxH};
+        box = {int(std::lround(middle.x - (kept.boxW * 0.5f + key.quarterX * 0.25f) * zoom)),
+               int(std::lround(middle.y - (kept.boxH * 0.5f + key.quarterY * 0.25f) * zoom)),
+               int(std::lround(kept.boxW * zoom)), int(std::lround(kept.boxH * zoom))};
     }
     last = key;
     const TurnedPicture* turned = Turned(key);
     if (!turned) return false;
-    Blit(nullptr, {0, 0, box.w, box.h}, box, ToSdl(s.color), &turned->picture);
+    const KeptPixels& picture = turned->picture;
+    Blit(nullptr, {0, 0, picture.width, picture.height}, box, ToSdl(s.color), &picture);
     return true;
 }
 

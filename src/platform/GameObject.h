@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -55,6 +56,9 @@ class GameObject : public Object {
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& c = *owned;
+        Component& base = c;
+        base.ownUpdate_ = !KeepsEmptyHook<T>(&T::OnUpdate);
+        base.ownStart_ = base.ownUpdate_ || !KeepsEmptyHook<T>(&T::OnStart);
         Attach(std::move(owned));
         return c;
     }
@@ -101,6 +105,11 @@ class GameObject : public Object {
   private:
     friend class Transform;
     friend class World;
+    // Whether the kind inherits Component's own empty hook: no class between overrides it.
+    template <class T, class Hook>
+    static constexpr bool KeepsEmptyHook(Hook) {
+        return std::is_same_v<Hook, void (Component::*)()>;
+    }
     struct Lookup {
         const std::type_info* kind;
         void* found;  // a T*, or null

@@ -28,7 +28,6 @@ enum class BodyType { Static, Dynamic };
 
 class Rigidbody2D : public Component {
   public:
-    Rigidbody2D() { skipsSteps_ = true; }
     ~Rigidbody2D() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -105,7 +104,6 @@ class Rigidbody2D : public Component {
 // the nearest parent. A trigger reports contacts but does not push.
 class Collider2D : public Component {
   public:
-    Collider2D() { skipsSteps_ = true; }
     ~Collider2D() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -166,7 +164,6 @@ class CapsuleCollider2D : public Collider2D {
 // component is destroyed after the step, so every Ref to it reads empty.
 class HingeJoint2D : public Component {
   public:
-    HingeJoint2D() { skipsSteps_ = true; }
     ~HingeJoint2D() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -35,14 +35,16 @@ std::string PictureCache::FileFor(std::string_view svg, int width, int height) c
     return dir_ + "/" + name;
 }
 
-SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) const {
-    if (dir_.empty()) return nullptr;
-    const std::string file = FileFor(svg, width, height);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+// The kept file for that size, open at its first row, and the size it was made at; false
+// when there is none or its header does not fit.
+bool PictureCache::Open(std::string_view svg, int width, int height, std::ifstream& in,
+                        int& madeWidth, int& madeHeight) const {
+    if (dir_.empty()) return false;
+    in.open(FileFor(svg, width, height), std::ios::binary);
+    if (!in) return false;
     char header[kHeader];
     int32_t size[2] = {0, 0};
-    if (!in.read(header, kHeader) || std::memcmp(header, kMagic, 4) != 0) return nullptr;
+    if (!in.read(header, kHeader) || std::memcmp(header, kMagic, 4) != 0) return false;
     std::memcpy(size, header + 4, sizeof size);
     // The rasteriser fits the drawing inside the size asked for in its own proportions: one
     // side within a few pixels of it, the other no larger (a long ground strip comes out
@@ -51,24 +53,46 @@ SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) con
                heightFits = std::abs(size[1] - height) <= 4;
     if (size[0] <= 0 || size[1] <= 0 || size[0] > width + 4 || size[1] > height + 4 ||
         !(widthFits || heightFits))
-        return nullptr;
-    width = size[0];
-    height = size[1];
-    const std::streamsize rowBytes = std::streamsize(width) * 4;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        return false;
+    madeWidth = size[0];
+    madeHeight = size[1];
+    return true;
+}
+
+// Nothing may follow the last row either; a picture found counts as used now.
+bool PictureCache::EndsWhole(std::ifstream& in, std::string_view svg, int width, int height) const {
+    if (!in || in.peek() != std::ifstream::traits_type::eof()) return false;
+    std::error_code ec;
+    std::filesystem::last_write_time(FileFor(svg, width, height),
+                                     std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+}
+
+SDL_Surface* PictureCache::Find(std::string_view svg, int width, int height) const {
+    std::ifstream in;
+    int w = 0, h = 0;
+    if (!Open(svg, width, height, in, w, h)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    bool whole = true;
-    for (int y = 0; y < height && whole; ++y)
-        whole =
-            bool(in.read(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch), rowBytes));
-    // Nothing may follow the last row either.
-    if (!whole || in.peek() != std::ifstream::traits_type::eof()) {
+    const std::streamsize rowBytes = std::streamsize(w) * 4;
+    for (int y = 0; y < h && in; ++y)
+        in.read(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch), rowBytes);
+    if (!EndsWhole(in, svg, width, height)) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    std::error_code ec;
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     return s;
+}
+
+bool PictureCache::Read(std::string_view svg, int width, int height, std::vector<uint32_t>& pixels,
+                        int& madeWidth, int& madeHeight) const {
+    std::ifstream in;
+    if (!Open(svg, width, height, in, madeWidth, madeHeight)) return false;
+    pixels.resize(size_t(madeWidth) * size_t(madeHeight));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size() * 4));
+    if (EndsWhole(in, svg, width, height)) return true;
+    pixels.clear();
+    return false;
 }
 
 void PictureCache::Prune() const {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -21,6 +23,10 @@ class PictureCache {
     // keeps the drawing's proportions, so one side may be shorter than asked), or null when
     // there is none or the file is not whole. A picture found counts as used now.
     SDL_Surface* Find(std::string_view svg, int width, int height) const;
+    // The same picture's pixels straight into `pixels`, row after row with nothing between,
+    // and the size it was made at: a copy less than Find for a frame that keeps plain pixels.
+    bool Read(std::string_view svg, int width, int height, std::vector<uint32_t>& pixels,
+              int& madeWidth, int& madeHeight) const;
     // Keeps an ARGB8888 picture made for that size; a folder that cannot be written only
     // costs the time again.
     void Keep(std::string_view svg, int width, int height, const SDL_Surface& picture) const;
@@ -34,6 +40,9 @@ class PictureCache {
     void Prune() const;
 
   private:
+    bool Open(std::string_view svg, int width, int height, std::ifstream& in, int& madeWidth,
+              int& madeHeight) const;
+    bool EndsWhole(std::ifstream& in, std::string_view svg, int width, int height) const;
     std::string dir_;
     uintmax_t budget_;
 };

@@ -122,7 +122,8 @@ void World::SettleLists() {
 
 void World::Register(Component& c) {
     c.order_ = nextOrder_++;
-    if (!c.skipsSteps_) c.memberOf_ |= List(kStarting).bit() | List(kStepping).bit();
+    if (c.ownStart_) c.memberOf_ |= List(kStarting).bit();
+    if (c.ownUpdate_) c.memberOf_ |= List(kStepping).bit();
     for (auto& [bit, is] : kinds_)
         if (is(c)) c.memberOf_ |= lists_[size_t(bit)]->bit();
     Relist(c);

@@ -13,6 +13,7 @@
 #include "platform/Singleton.h"
 #include "session/Difficulty.h"
 
+class CharacterBase;
 class Lancor;
 class Tutorial;
 
@@ -83,11 +84,11 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void FinishLevel(bool isFinish) { mIsFinishLevel = isFinish; }
     void SetHaveBoss(bool isHaveBoss) { canInitBoss = mIsHaveBoss = isHaveBoss; }
     bool HasEnemy(const CharacterBase* enemy) const;
-    void RemoveEnemy(const CharacterBase* enemy);
+    void RemoveEnemy(const Combatant* enemy);
 
     // What gameplay reports.
     void OnKill(const Kill& kill) override;
-    void OnEnemyGone(const CharacterBase* enemy) override { RemoveEnemy(enemy); }
+    void OnEnemyGone(const Combatant* enemy) override { RemoveEnemy(enemy); }
     void OnBossDown(const Vec3& where) override;
     bool OnThrowerFell() override;
     void OnSpearChosen(TYPE_ARROW type) override { SetArrowType(type); }
@@ -98,7 +99,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void OnLevelUnlocked(LevelBonusType bonus, int amount) override;
     void OnLevelStarted(int number) override;
 
-    // The player's thrower as the session knows it (gameplay sees the base, `spear`).
+    // The player's thrower as the session knows it (the enemies see only a `Combatant`, `spear`).
     Lancor* thrower() const;
 
     // Read by tests and the overlay.

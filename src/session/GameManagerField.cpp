@@ -21,9 +21,10 @@ void GameManager::FitToScreen() {
     const Vec3 home{std::max(mPosHomePlayer.x, left), mPosHomePlayer.y, mPosHomePlayer.z};
     const Vec3 shift = home - mPosOrgPlayer;
     mPosOrgPlayer = home;
-    if (spear && shift != Vec3{} && spear->IsAlive()) {
-        spear->transform().SetPosition(spear->transform().position() + shift);
-        if (LandControl* land = spear->carried.land.get())
+    Lancor* lancor = thrower();
+    if (lancor && shift != Vec3{} && lancor->IsAlive()) {
+        lancor->transform().SetPosition(lancor->transform().position() + shift);
+        if (LandControl* land = lancor->carried.land.get())
             land->transform().SetPosition(land->transform().position() + shift);
     }
     const float right = screenSzie().x - enemyEdgeMargin;

@@ -24,7 +24,7 @@ bool GameManager::HasEnemy(const CharacterBase* enemy) const {
                        [enemy](const Ref<CharacterBase>& e) { return e.get() == enemy; });
 }
 
-void GameManager::RemoveEnemy(const CharacterBase* enemy) {
+void GameManager::RemoveEnemy(const Combatant* enemy) {
     std::erase_if(lstEnemy,
                   [enemy](const Ref<CharacterBase>& e) { return !e || e.get() == enemy; });
 }
@@ -42,7 +42,8 @@ void GameManager::SpawnArcher(bool isBoss) {
                                 Random::Range(playerY, screenSzie().y - 1.5f), 0});
     archer->Init(CHAR_TYPE::ENEMY);
     archer->SetBoss(isBoss);
-    if (spear && spear->lifeCur <= 2 && Random::Range(0, 11) <= 6) archer->AddItem(ItemType::Apple);
+    if (spear && spear->LifeLeft() <= 2 && Random::Range(0, 11) <= 6)
+        archer->AddItem(ItemType::Apple);
     archer->SetHardMode(mPerentTarget, mTimeShoot);
     if (!HasEnemy(archer)) lstEnemy.push_back(Ref<CharacterBase>(archer));
 }

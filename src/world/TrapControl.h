@@ -2,8 +2,8 @@
 // handing the thrower of the last one a random special kind or item.
 #pragma once
 
-#include "characters/Carried.h"
 #include "platform/Component.h"
+#include "world/Carried.h"
 
 class SpriteRenderer;
 

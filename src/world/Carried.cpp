@@ -1,4 +1,4 @@
-#include "characters/Carried.h"
+#include "world/Carried.h"
 
 #include <algorithm>
 
