@@ -250,6 +250,10 @@ TEST(BlitDrawingKinds, EachDrawLooksAsItDoesThroughTriangles) {
         fitted.sprite = Sprites::Get("items/shield");
         fitted.color = {1, 1, 1, 1};
         fitted.preserveAspect = true;
+        // A card's frame picture in a card narrower than the picture: it fills the card.
+        UIImage& narrowed = part({-560, 60}, {140, 304}).AddComponent<UIImage>();
+        narrowed.sprite = Sprites::Get("ui/shop_slot_active");
+        narrowed.color = {1, 1, 1, 1};
         GameObject& pulsing = part({-120, -200}, {140, 140});
         pulsing.transform().SetLocalScale({1.13f, 1.13f, 1});
         UIImage& star = pulsing.AddComponent<UIImage>();

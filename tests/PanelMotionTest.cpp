@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
+#include "SceneFixture.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "ui/GlowEffect.h"
@@ -138,5 +141,46 @@ TEST_F(PanelMotion, AGlowPulsesBetweenItsBoundsWithItsPeriodWhileTurning) {
     const float expected = std::fmod(360 - std::fmod(90 * t, 360.f), 360.f);
     EXPECT_NEAR(o.transform().eulerAngles().z, expected, 0.05f);
 }
+
+}  // namespace
+
+namespace {
+
+struct Shape {
+    int w, h;
+};
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
+
+// The title's banner and bottom row slide in from past the top and bottom of the screen at
+// every shape of it: on a phone held upright they wait above and below the screen, not in
+// sight in the bands around the field, and come to rest where they do on any other screen.
+struct TitleSlide : SceneFixture, testing::WithParamInterface<Shape> {};
+
+TEST_P(TitleSlide, TheTitlesBannerAndBottomRowComeInFromPastTheScreensEdges) {
+    Screen::width = GetParam().w;
+    Screen::height = GetParam().h;
+    Load("MainMenu");
+    const float edge = Canvas::size().y * 0.5f;
+    const struct {
+        const char* part;
+        float restY;
+    } parts[] = {{"TitleBanner", 200}, {"BottomBar", -270}};
+    for (const auto& p : parts) {
+        const UIRect* rect = world->FindObject(p.part)->GetComponent<UIRect>();
+        Vec2 lo, hi;
+        rect->Corners(lo, hi);
+        EXPECT_TRUE(lo.y >= edge || hi.y <= -edge)
+            << p.part << " waits in sight, from " << lo.y << " to " << hi.y;
+    }
+    Seconds(1.5f);
+    for (const auto& p : parts)
+        EXPECT_NEAR(world->FindObject(p.part)->transform().position().y, p.restY, 0.01f) << p.part;
+}
+
+INSTANTIATE_TEST_SUITE_P(UI, TitleSlide,
+                         testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720},
+                                         Shape{720, 1280}));
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(ReplayRun, ABotRunAndADuelMatchReplayToTheSameLineAndEnd) {
 }
 
 TEST_F(ReplayRun, APressMovedByOneStepComesToAnotherEnd) {
-    ASSERT_EQ(Record("moved", 3, 90).status, 0);
+    ASSERT_EQ(Record("moved", 4, 90).status, 0);
     ::Replay run;
     std::string why;
     ASSERT_TRUE(::Replay::Load(LastRun("moved"), run, why)) << why;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Buys a Freeze pack and a helmet, claims the pack's achievement and passes three levels.
-const std::vector<std::string> kRun = {"--headless", "--autoplay", "--seed",     "7",
+const std::vector<std::string> kRun = {"--headless", "--autoplay", "--seed",     "1",
                                        "--spread",   "30",         "--duration", "150"};
 constexpr int kParallelRuns = 2;
 

@@ -146,7 +146,7 @@ void ShopTour(Tour& tour) {
     tour.Step(30);
     tour.Shot("menu-after-shop");
     // A run in what was bought, with the shield of the run's offer: the bot throws, and the
-    // spear in flight is a fire spear.
+    // spear in flight is a freeze spear, the kind the spear buttons have on.
     tour.Tap("BtnPlay");
     tour.Tap("BtnShield");
     tour.Shot("shield-offer");

@@ -29,7 +29,10 @@ Color JsonColor(const AssetJson& j, const char* key, Color fallback) {
 GameObject* AddEffect(GameObject& parent, const char* name, const std::string& preset, Vec3 at) {
     GameObject& e = parent.world().CreateObject(name, &parent.transform());
     e.transform().SetLocalPosition(at);
-    e.AddComponent<ParticleSystem>().preset = preset;
+    auto& effect = e.AddComponent<ParticleSystem>();
+    effect.preset = preset;
+    // A burst that is over switches itself off, so that showing it again bursts again.
+    effect.onFinished = [&e] { e.SetActive(false); };
     e.SetActive(false);
     return &e;
 }

@@ -65,7 +65,29 @@ struct PendingMove {
     json motion;  // the part's "move" entry
 };
 
-void AddMove(GameObject& o, const json& j, Transform* parent) {
+// Whether a move takes its part anywhere: a fade in place does not.
+bool Shifts(const json& motion) {
+    return JsonVec2(motion.value("from", json()), {0, 0}) != Vec2(0, 0);
+}
+
+// A part that waits wholly above or below the 720-high canvas, to slide in from past its top
+// or bottom, waits past that edge on a taller screen too (a phone held upright), not in sight
+// in the bands above and below the field: its hidden marker holds to the edge. Only a marker
+// under parts that stay where they are can hold to the screen.
+void HoldPastEdge(GameObject& hidden, const UIRect& rect, Vec2 from, const Transform& parent) {
+    if (from.x != 0 || from.y == 0 || Vec2(parent.position()) != Vec2(0, 0)) return;
+    const Vec2 at = hidden.transform().position();
+    const float bottom = at.y - rect.pivot.y * rect.size.y, top = bottom + rect.size.y;
+    const float edge = Canvas::kReferenceHeight * 0.5f;
+    const bool above = from.y > 0 && bottom >= edge, below = from.y < 0 && top <= -edge;
+    if (!above && !below) return;
+    auto& anchor = hidden.AddComponent<UIAnchor>();
+    anchor.anchor = {0.5f, above ? 1.f : 0.f};
+    anchor.offset = {at.x, above ? at.y - edge : at.y + edge};
+    anchor.Apply();
+}
+
+void AddMove(GameObject& o, const json& j, Transform* parent, bool parentStill) {
     auto& move = o.AddComponent<UIObjectMove>();
     const Vec3 shown = o.transform().localPosition();
     const Vec2 from = JsonVec2(j.value("from", json()), {0, 0});
@@ -74,6 +96,8 @@ void AddMove(GameObject& o, const json& j, Transform* parent) {
     des.transform().SetLocalPosition(shown);
     GameObject& src = world.CreateObject(o.name + ".hidden", parent);
     src.transform().SetLocalPosition(shown + Vec3(from, 0));
+    if (const UIRect* rect = o.GetComponent<UIRect>(); rect && parentStill)
+        HoldPastEdge(src, *rect, from, *parent);
     move.posDes = &des;
     move.posSource = &src;
     move.timeFadeIn = j.value("in", move.timeFadeIn);
@@ -94,7 +118,7 @@ void AddMove(GameObject& o, const json& j, Transform* parent) {
 }
 
 GameObject& BuildPart(World& world, const json& j, Transform* parent,
-                      std::vector<PendingMove>& moves) {
+                      std::vector<PendingMove>& moves, bool parentStill) {
     GameObject& o = world.CreateObject(j.value("name", "Part"), parent);
     const Vec2 pos = JsonVec2(j.value("pos", json()), {0, 0});
     o.transform().SetLocalPosition({pos.x, pos.y, 0});
@@ -123,8 +147,10 @@ GameObject& BuildPart(World& world, const json& j, Transform* parent,
         glow.m_speedFactor = g.value("speed", 1.f);
     }
     std::vector<PendingMove> childMoves;
-    for (const json& child : ChildrenOf(j)) BuildPart(world, child, &o.transform(), childMoves);
-    for (PendingMove& m : childMoves) AddMove(*m.part, m.motion, &o.transform());
+    const bool still = parentStill && !(j.contains("move") && Shifts(j["move"]));
+    for (const json& child : ChildrenOf(j))
+        BuildPart(world, child, &o.transform(), childMoves, still);
+    for (PendingMove& m : childMoves) AddMove(*m.part, m.motion, &o.transform(), still);
     if (j.contains("toggle")) {
         auto& toggle = o.AddComponent<UIToggle>();
         toggle.graphic = o.FindChild(j["toggle"].value("graphic", ""));
@@ -149,8 +175,9 @@ GameObject* BuildUi(World& world, std::string_view file) {
     root.AddComponent<Canvas>().sortingOrder = layout.value("sortingOrder", 0);
     root.AddComponent<UiLayoutFile>().where = Assets::Path(path) + ": children";
     std::vector<PendingMove> moves;
-    for (const json& part : ChildrenOf(layout)) BuildPart(world, part, &root.transform(), moves);
-    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &root.transform());
+    for (const json& part : ChildrenOf(layout))
+        BuildPart(world, part, &root.transform(), moves, true);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &root.transform(), true);
     return &root;
 }
 
@@ -165,17 +192,17 @@ GameObject* BuildUiTemplate(World& world, std::string_view file, std::string_vie
     if (it == loaded.end()) it = loaded.emplace(path, AssetJson::Load(path)).first;
     std::vector<PendingMove> moves;
     const AssetJson entry = it->second["templates"][name];
-    GameObject& part = BuildPart(world, entry, &parent, moves);
+    GameObject& part = BuildPart(world, entry, &parent, moves, false);
     part.AddComponent<UiLayoutFile>().where = entry.where();
-    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent);
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent, false);
     return &part;
 }
 
 GameObject& BuildUiPart(GameObject& parent, const AssetJson& part) {
     std::vector<PendingMove> moves;
-    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves);
+    GameObject& o = BuildPart(parent.world(), part, &parent.transform(), moves, false);
     o.AddComponent<UiLayoutFile>().where = part.where();
-    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent.transform());
+    for (PendingMove& m : moves) AddMove(*m.part, m.motion, &parent.transform(), false);
     return o;
 }
 

@@ -139,6 +139,7 @@ void ArrowControl::ClearFlagsAndEffects() {
     Show(effectFire, false);
     Show(effectFreeze, false);
     Show(particlePosion, false);
+    Show(particleBlood, false);  // else it bleeds again when next taken in hand
 }
 
 void ArrowControl::Reset() {

@@ -194,7 +194,7 @@ PresetTable& Presets() {
 }
 
 float Rand(Vec2 range) {
-    return range.x == range.y ? range.x : Random::Range(range.x, range.y);
+    return range.x == range.y ? range.x : Random::Looks().Range(range.x, range.y);
 }
 }  // namespace
 
@@ -292,11 +292,11 @@ void ParticleSystem::Emit(int index, int count, const Vec3& from, const Vec3& to
         float f = count > 1 ? (k + 0.5f) / count : 1.f;  // spread along the step's path
         p.position = from + (to - from) * f;
         if (e.radius > 0) {
-            float a = Random::Range(0.f, 360.f) * kDegToRad;
-            float r = e.radius * scale * std::sqrt(Random::Value());
+            float a = Random::Looks().Range(0.f, 360.f) * kDegToRad;
+            float r = e.radius * scale * std::sqrt(Random::Looks().Range(0.f, 1.f));
             p.position += Vec3(std::cos(a) * r, std::sin(a) * r, 0);
         }
-        float angle = (e.direction + Random::Range(-0.5f, 0.5f) * e.spread) * kDegToRad;
+        float angle = (e.direction + Random::Looks().Range(-0.5f, 0.5f) * e.spread) * kDegToRad;
         Vec3 dir(std::cos(angle), std::sin(angle), 0);
         if (e.alignToObject) dir = turn * dir;
         p.velocity = Vec2(dir) * Rand(e.speed) * scale;
@@ -307,8 +307,9 @@ void ParticleSystem::Emit(int index, int count, const Vec3& from, const Vec3& to
         p.rotation = Rand(e.rotation);
         p.rotationSpeed = Rand(e.rotationSpeed);
         p.spin = Rand(e.spin);
-        p.phase = Random::Range(0.f, 6.2831853f);
-        int pick = e.startColors.size() > 1 ? Random::Range(0, int(e.startColors.size())) : 0;
+        p.phase = Random::Looks().Range(0.f, 6.2831853f);
+        int pick =
+            e.startColors.size() > 1 ? Random::Looks().Range(0, int(e.startColors.size())) : 0;
         p.startColor = e.startColors[size_t(pick)];
     }
 }

@@ -123,7 +123,14 @@ void Engine::Impl::DrawUiSprite(const Sprite& sprite, bool preserveAspect, const
             w = std::max(1, int(std::lround(across)));
         }
         SDL_Texture* tex = SpriteTexture(sprite, w, h, false);
-        Blit(tex, {0, 0, std::max(1, int(std::lround(w * fill))), h},
+        // The picture is made at the drawing's shape, covering the box. A box of that shape
+        // takes its own pixels of it; a box of another shape (a card narrower than its frame)
+        // the whole picture, stretched, as triangles draw it, not a cut piece.
+        // A pixel over on a side is the drawing's size rounded up.
+        int madeW = 0, madeH = 0;
+        const bool made = tex && SDL_QueryTexture(tex, nullptr, nullptr, &madeW, &madeH) == 0;
+        if (!made || (madeW <= w + 1 && madeH <= h + 1)) madeW = w, madeH = h;
+        Blit(tex, {0, 0, std::max(1, int(std::lround(madeW * fill))), madeH},
              {box.x, box.y, std::max(1, int(std::lround(box.w * fill))), box.h}, ToSdl(color));
         return;
     }

@@ -22,15 +22,23 @@ namespace {
 // The run's draws; a context seeds its own as it begins.
 struct RunDraws {
     RandomStream stream{std::random_device{}()};
+    RandomStream looks{std::random_device{}()};
 };
+// The looks' seed, another than the game's so the two streams do not run alike.
+constexpr uint32_t kLooksSeed = 0x9e3779b9u;
 }  // namespace
 
 RandomStream& Random::Stream() {
     return EngineContext::Current().kept.Get<RunDraws>().stream;
 }
 
+RandomStream& Random::Looks() {
+    return EngineContext::Current().kept.Get<RunDraws>().looks;
+}
+
 void Random::Seed(uint32_t seed) {
     Stream().Seed(seed);
+    Looks().Seed(seed ^ kLooksSeed);
 }
 
 int Random::Range(int a, int b) {

@@ -28,4 +28,7 @@ class Random {
     static float Value() { return Range(0.f, 1.f); }
     // The game's stream itself.
     static RandomStream& Stream();
+    // The draws of what only shows (the particles of bursts, flames and smoke), seeded with
+    // the game's: how an effect looks, or whether one plays, never moves the game's draws.
+    static RandomStream& Looks();
 };
