@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "config/Pages.h"
 #include "platform/Engine.h"
 #include "ui/PanelQuestControl.h"
+#include "ui/RateUsManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_F(ModalCard, WhatLiesUnderACardDoesNotShowThroughIt) {
              t.TapAndSettle("BtnSettings");
              t.ui().panelQuest->Init("Erase all progress?", [] {});
          },
-         "PanelQuest", "SettingCard"},
+         "QuestCard", "SettingCard"},
         {"the duel's choice over the title", "MainMenu",
          [](ModalCard& t) { t.TapAndSettle("BtnTwoPlayer"); }, "DuelChoiceCard", "MainMenu"},
     };
@@ -84,6 +87,48 @@ TEST_F(ModalCard, WhatLiesUnderACardDoesNotShowThroughIt) {
         ASSERT_GT(inside, 10000);
         EXPECT_EQ(differ, 0) << differ << " of " << inside
                              << " pixels of the card show what is under it";
+        world.reset();
+    }
+}
+
+// A card that asks for an answer dims the screen around it, so the buttons under it plainly
+// wait: the scenery at the screen's sides, clear of every panel, is much darker than a moment
+// before.
+TEST_F(ModalCard, TheScreenAroundACardIsDimmed) {
+    auto message = [](ModalCard&) { MessageBoxPort::Current()->ShowMessage("NOT ENOUGH COIN"); };
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::function<void(ModalCard&)> open;
+    };
+    const Case cases[] = {
+        {"the settings", "SinglePlayer", [](ModalCard& t) { t.TapAndSettle("BtnSettings"); }},
+        {"the rating prompt", "SinglePlayer", [](ModalCard& t) { t.ui().rateUs->PromptPopup(); }},
+        {"a message over the level menu", "SinglePlayer", message},
+        {"a message over the title", "MainMenu", message},
+    };
+    // The mean brightness of the screen's left and right tenths.
+    auto sides = [](const std::vector<uint32_t>& frame) {
+        double sum = 0;
+        long n = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                if (x >= 128 && x < 1152) continue;
+                const uint32_t p = frame[size_t(y) * 1280 + size_t(x)];
+                sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+                ++n;
+            }
+        return sum / double(n);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.scene);
+        if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
+        Seconds(1);
+        const double before = sides(Frame());
+        c.open(*this);
+        Seconds(4);  // past any interstitial, the card and its dim arrived
+        EXPECT_LT(sides(Frame()), 0.5 * before);
         world.reset();
     }
 }

@@ -1,6 +1,7 @@
 // However a run ends or starts over (a fall during the boss announcement, REPLAY or MENU
 // from the pause panel, a game over, leaving the app), the next run spawns enemies and plays,
-// and a level is only won by killing its boss.
+// and a level is only won by killing its boss. A boss that comes while play is held waits
+// with the rest of the field.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,6 +135,46 @@ TEST_F(RunRestart, ALevelIsWonOnlyByItsBossInTheSameRun) {
         EXPECT_EQ(store.GetInt("Level"), 1);
         EXPECT_FALSE(gm().mIsFinishLevel);
         EXPECT_TRUE(EnemyComes());
+    }
+}
+
+// Play held by a panel goes on only from that panel, even when a spear thrown before it came up
+// meets the level's goals meanwhile: the boss arrives, but its announcement gives play back
+// only when it was the announcement that held it.
+TEST_F(RunRestart, GoalsMetWhilePlayIsHeldBringTheBossButPlayWaitsForThePanel) {
+    struct Case {
+        const char* held;
+        std::function<void(RunRestart&)> hold;
+        const char* panel;
+        const char* goOn;
+    };
+    const Case cases[] = {
+        {"the pause panel", [](RunRestart& t) { t.TapAndSettle("BtnPause"); }, "PanelPause",
+         "BtnResume"},
+        {"the shield offer", [](RunRestart& t) { t.TapAndSettle("BtnShield"); }, "PanelGetShield",
+         "BtnShieldNo"},
+        {"the revive offer",
+         [](RunRestart& t) {
+             t.ads.SetReady(true);
+             t.ThrowerFalls();
+             t.Seconds(1);
+         },
+         "RivivePanel", "BtnReviveYes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        StartRun();
+        c.hold(*this);
+        ASSERT_EQ(gm().gameState, GAME_STATE::PAUSE);
+        ASSERT_TRUE(IsShown(c.panel));
+        MeetTheGoals();  // the last archer falls to a spear already in the air
+        Seconds(3);      // the announcement has come and gone
+        EXPECT_EQ(gm().gameState, GAME_STATE::PAUSE);
+        EXPECT_TRUE(IsShown(c.panel));
+        TapAndSettle(c.goOn);
+        EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
+        EXPECT_TRUE(gm().isHaveBoss());
+        ads.SetReady(false);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "config/GameConfig.h"
 #include "hits/ArrowControl.h"
 #include "hits/Item.h"
+#include "platform/HouseAds.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "player/Lancor.h"
@@ -15,6 +16,9 @@ namespace {
 struct ShieldOffer : SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
+        StartRun();
+    }
+    void StartRun() {
         Load("SinglePlayer");
         Seconds(1);
         if (IsShown("BtnSkip")) TapAndSettle("BtnSkip");
@@ -87,6 +91,41 @@ TEST_F(ShieldOffer, TheShieldStopsTheHitsItIsMadeForThenIsGone) {
     // Without it an arrow strikes the thrower: the torso behind where it was.
     ShootAt(thrower.ragdoll.part(RagdollPart::Body)->transform().position());
     EXPECT_LT(thrower.lifeCur, GameConfig::health);
+}
+
+// Play goes on behind the offer and its video: an arrow already in the air may still kill the
+// thrower. A dead thrower takes no shield, so the offer closes, and neither it nor its video's
+// end brings play back under the revive offer or the result that the fall brought.
+TEST_F(ShieldOffer, AThrowerKilledDuringTheOfferLeavesTheRunToWhatItsFallBrings) {
+    struct Case {
+        const char* when;
+        bool reviveToHave;
+        bool watching;  // the shield's video is playing when the arrow strikes
+        GAME_STATE after;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"the offer open, a revive to be had", true, false, GAME_STATE::PAUSE, "RivivePanel"},
+        {"the offer open, no video to be had", false, false, GAME_STATE::LOSE, "PanelResult"},
+        {"the shield's video playing", true, true, GAME_STATE::PAUSE, "RivivePanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        HouseAds videos(c.reviveToHave ? HouseAds::Mode::Ready : HouseAds::Mode::None, 4);
+        AdsProvider* before = Ads::Install(&videos);
+        StartRun();
+        TapAndSettle("BtnShield");
+        if (c.watching) Tap("BtnShieldYes");
+        Lancor& thrower = *gm().thrower();
+        ShootAt(thrower.ragdoll.part(RagdollPart::Head)->transform().position());
+        ASSERT_FALSE(thrower.IsAlive());
+        Seconds(6);  // it falls, and the shield's video has ended
+        EXPECT_EQ(gm().gameState, c.after);
+        EXPECT_TRUE(IsShown(c.panel));
+        EXPECT_FALSE(IsShown("PanelGetShield"));
+        EXPECT_EQ(HeldShield(), nullptr);
+        Ads::Install(before);
+    }
 }
 
 }  // namespace

@@ -51,19 +51,18 @@ struct CachedTexture {
 };
 // A large picture a worker is making. A frame that does not wait for pictures still waits
 // for this one when it is only being read from the data folder, or has no preview to show.
-// A picture at one pixel size, mirrored or not, turned by a number of steps and lying a
-// number of quarter pixels past the whole pixel its box starts at.
+// A picture at one pixel size, mirrored or not, turned by a number of steps.
 struct TurnKey {
     const Sprite* sprite;
     int width, height;
     bool mirrored;
-    int step = 0, quarterX = 0, quarterY = 0;
+    int step = 0;
     bool operator==(const TurnKey&) const = default;
 };
 struct TurnKeyHash {
     size_t operator()(const TurnKey& k) const {
         return TextureKeyHash()({k.sprite, k.width, k.height, k.mirrored}) ^
-               (size_t(k.step * 16 + k.quarterX * 4 + k.quarterY) * size_t(0x9E3779B97F4A7C15ull));
+               (size_t(k.step) * size_t(0x9E3779B97F4A7C15ull));
     }
 };
 // A picture's pixels kept for the engine's own blitter, each row cut into runs: its clear
@@ -204,9 +203,16 @@ struct Engine::Impl {
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
     std::unordered_map<PanelKey, CachedTexture, PanelKeyHash> panels;
     std::unordered_map<TurnKey, TurnedPicture, TurnKeyHash> turned;
+    // Turned pictures no longer drawn, kept with their memory to be made into new ones.
+    std::vector<decltype(turned)::node_type> spareTurns;
+    size_t turnedBytes = 0;  // the pixels of turned pictures, spare ones included
     // The turned picture each part was last drawn with, taken again while the part has not
     // turned or moved further than shows.
-    std::unordered_map<const SpriteRenderer*, TurnKey> lastTurns;
+    struct LastTurn {
+        TurnKey key{};
+        TurnedPicture* picture = nullptr;
+    };
+    std::unordered_map<const SpriteRenderer*, LastTurn> lastTurns;
     std::unordered_map<TextureKey, CachedSurface, TextureKeyHash> turnSources;
     std::unordered_set<std::string> missingFiles;
     PictureCache pictureCache;
@@ -350,7 +356,7 @@ struct Engine::Impl {
 
     // Turned pictures as blits for the software renderer (EngineTurnedPictures.cpp).
     bool DrawTurned(const SpriteRenderer& s, const Vec2 corners[4]);
-    const TurnedPicture* Turned(const TurnKey& key);
+    TurnedPicture* Turned(const TurnKey& key);
     static bool Near(const TurnKey& last, const TurnKey& now);
     const SDL_Surface* TurnSource(const Sprite& sprite, int width, int height, bool mirrored);
     void ForgetUnusedTurns();

@@ -273,9 +273,23 @@ bool GameManager::OfferShield() {
     return true;
 }
 
+// Play goes on behind the offer and its video, so an arrow already in the air may kill the
+// thrower meanwhile: then the offer holds nothing, and its fall decides (the revive offer or
+// the result).
+bool GameManager::HeldByShieldOffer() const {
+    const Lancor* lancor = thrower();
+    return gameState == GAME_STATE::PAUSE && lancor && lancor->IsAlive() &&
+           lancor->gameObject().activeSelf();  // a fallen thrower is put away
+}
+
 void GameManager::GiveShield() {
-    if (Lancor* lancor = thrower()) lancor->AddShield();
+    if (!HeldByShieldOffer()) return;
+    thrower()->AddShield();
     gameState = GAME_STATE::PLAYING;
+}
+
+void GameManager::DeclineShield() {
+    if (HeldByShieldOffer()) gameState = GAME_STATE::PLAYING;
 }
 
 void GameManager::Rivive() {

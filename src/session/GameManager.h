@@ -71,8 +71,11 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     // The shield offer of the in-game panel: once per run, while playing; opening it pauses.
     bool CanOfferShield() const;
     bool OfferShield();
-    // The offer's video was watched: the thrower holds a shield and the run goes on.
+    // The offer's video was watched: the thrower holds a shield and the run goes on. Either
+    // answer resumes only a thrower the offer still holds (one killed meanwhile has fallen
+    // to the revive offer or the result).
     void GiveShield();
+    void DeclineShield();
     void GameOver();
     // A run is on from Play() to its game over or the menu, paused or not.
     bool IsRunOn() const { return mIsRunOn; }
@@ -117,6 +120,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     // The coins go to the run and the save; the counter is told how apart.
     void Credit(int add);
     bool mIsShieldOffered = false;  // this run's shield offer was opened
+    bool HeldByShieldOffer() const;
     void StepDifficulty();
     void SpawnArcher(bool isBoss);
     void MoveEnemiesInside();

@@ -115,8 +115,12 @@ void GameManager::InitBoss() {
     if (gameState == GAME_STATE::LOSE) return;
     if (Screens* screens = Screens::Current()) screens->ShowNotice("BOSS");
     mTime = 99;
-    gameState = GAME_STATE::PAUSE;
-    mIsHeldByNotice = true;
+    // The announcement holds play only if it was on: a kill by a spear already in the air
+    // while a panel holds it (the pause, an offer) leaves play to that panel.
+    if (gameState == GAME_STATE::PLAYING) {
+        gameState = GAME_STATE::PAUSE;
+        mIsHeldByNotice = true;
+    }
     ++mNumberEnemy;
     InitEnemy(true);
     canInitBoss = false;

@@ -26,5 +26,5 @@ void PanelGetShield::BtnYes() {
 
 void PanelGetShield::BtnCancle() {
     FadeOut();
-    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+    if (GameManager* gm = GameManager::Instance()) gm->DeclineShield();
 }

@@ -68,6 +68,7 @@ void UIManager::Pause() {
 
 void UIManager::Result() {
     ResetAll();
+    if (panelGetShield) panelGetShield->gameObject().SetActive(false);  // the run is over
     panelResult->Init();
 }
 
@@ -105,7 +106,9 @@ void UIManager::ButtonSkip() {
 }
 
 void UIManager::SetActivePanelRivie() {
-    panelPause->gameObject().SetActive(false);  // the thrower may fall while paused
+    // The thrower may fall while paused or while the shield is offered.
+    panelPause->gameObject().SetActive(false);
+    if (panelGetShield) panelGetShield->gameObject().SetActive(false);
     riviePanel->Init();
 }
 
