@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "config/Art.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "player/Lancor.h"
 #include "shop/ArrowSelect.h"
 #include "ui/PanelInGame.h"
@@ -154,6 +155,41 @@ TEST_F(SpearButtons, ThePlainChoiceIsTheBowsOwnKind) {
     EXPECT_EQ(InHand(), TYPE_ARROW::Fire);
     // The plain button shows the spear the bow throws.
     EXPECT_EQ(Button(0).imgIcon->sprite, Art::Of(*world).arrIconArrow[size_t(TYPE_ARROW::Fire)]);
+}
+
+// The spear leaves the hand a moment after the finger lets go, as the arm swings. A spear
+// button tapped in that moment chooses the next spear: the one on its way costs its own kind,
+// whatever button is marked by then.
+TEST_F(SpearButtons, ATapOnAButtonAsTheArmSwingsCostsTheKindThrown) {
+    const char* const tapped[] = {"ArrowSelect2", "ArrowSelect0", "ArrowSelect1"};
+    for (const char* button : tapped) {
+        SCOPED_TRACE(button);
+        Prefs::SetInt(GameConfig::ArrowSelect1, int(TYPE_ARROW::Fire));
+        Prefs::SetInt(GameConfig::ArrowSelect2, int(TYPE_ARROW::Freeze));
+        Prefs::SetInt("Fire", 2);
+        Prefs::SetInt("Freeze", 3);
+        Relaunch("SinglePlayer");
+        Seconds(1);
+        Play();
+        TapAndSettle("ArrowSelect1");
+        ASSERT_EQ(InHand(), TYPE_ARROW::Fire);
+        Lancor& thrower = *gm().thrower();
+        Vec3 press, pull;
+        const Vec3 far = thrower.transform().position() + Vec3(6, 2, 0);
+        ASSERT_TRUE(AutoPlayer::PlanThrow(thrower, far, 0, 1, press, pull));
+        DragInWorld(press, pull, 10);
+        Step();
+        Tap(button);
+        std::set<TYPE_ARROW> flown;
+        for (int i = 0; i < 120; ++i, Step())
+            world->ForEachActive<ArrowControl>([&](ArrowControl& a) {
+                if (a.isReleaseBow && a.charType() == CHAR_TYPE::PLAYER)
+                    flown.insert(a.GetSubType());
+            });
+        EXPECT_EQ(flown, std::set{TYPE_ARROW::Fire});
+        EXPECT_EQ(Left(TYPE_ARROW::Fire), 1);
+        EXPECT_EQ(Left(TYPE_ARROW::Freeze), 3);
+    }
 }
 
 }  // namespace

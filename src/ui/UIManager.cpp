@@ -7,6 +7,7 @@
 #include "session/Tutorial.h"
 #include "shop/ArrowSelect.h"
 #include "shop/ShopControl.h"
+#include "shop/SpearSlots.h"
 #include "ui/PanelDaily.h"
 #include "ui/PanelGetShield.h"
 #include "ui/PanelInGame.h"
@@ -175,8 +176,15 @@ void UIManager::VideoOutcome(VideoReward reward, bool watched) {
 
 void UIManager::SpearThrown(TYPE_ARROW kind) {
     if (!panelInGame) return;
+    // The spear leaves the hand as the arm swings, after the finger let go: a button tapped
+    // meanwhile chooses the next spear. A kind other than the bow's own came from its pack,
+    // marked or not by now; the bow's own costs only when its pack's button was chosen.
+    const bool fromPack = kind != SpearSlots::PlainKind();
     for (ArrowSelect* button : panelInGame->arrArrowButton)
-        if (button && button->isSelected && button->type == kind) button->SpendOne();
+        if (button && button->type == kind && (button->isSelected || fromPack)) {
+            button->SpendOne();
+            return;
+        }
 }
 
 void UIManager::DeselectSpearButtons() {
