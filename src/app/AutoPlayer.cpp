@@ -247,7 +247,7 @@ std::string AutoPlayer::Summary(long long frames, double wallSeconds) const {
     return line;
 }
 
-std::string AutoPlayer::ScreenName() const {
+const char* AutoPlayer::TopPanel() const {
     // Topmost first: what covers the others is what the player looks at.
     static const char* kPanels[] = {"HouseAdOverlay", "PanelQuest",    "RateUs",
                                     "PanelTutorial",  "RivivePanel",   "PanelGetShield",
@@ -255,20 +255,28 @@ std::string AutoPlayer::ScreenName() const {
                                     "PanelResult",    "PanelMainMenu", "PanelInGame"};
     for (const char* name : kPanels)
         if (Shown(name)) return name;
-    return World::Current().sceneName();
+    return nullptr;
+}
+
+std::string AutoPlayer::ScreenName() const {
+    const char* panel = TopPanel();
+    return panel ? panel : World::Current().sceneName();
 }
 
 // Everything a player would notice change: the screen, the run's numbers, the field.
 void AutoPlayer::WatchProgress() {
-    std::string look = ScreenName();
-    if (GameManager* gm = GameManager::Instance()) {
-        look += " " + std::to_string(int(gm->gameState)) + " " + std::to_string(gm->score) + " " +
-                std::to_string(gm->coin) + " " + std::to_string(gm->level) + " " +
-                std::to_string(gm->lstEnemy.size());
-        if (gm->spear) look += " " + std::to_string(gm->spear->LifeLeft());
-    }
+    Look look;
+    look.panel = TopPanel();
+    if (!look.panel) look.scene = World::Current().sceneName();
+    if (GameManager* gm = GameManager::Instance())
+        look.run = std::array<int, 6>{int(gm->gameState),
+                                      gm->score,
+                                      gm->coin,
+                                      gm->level,
+                                      int(gm->lstEnemy.size()),
+                                      gm->spear ? gm->spear->LifeLeft() : kNoThrower};
     if (look != mLastLook) {
-        mLastLook = look;
+        mLastLook = std::move(look);
         mLastChangeAt = World::Current().time.time;
     }
 }

@@ -7,6 +7,9 @@
 // tells when the game has stalled: nothing to tap or throw at and nothing changing.
 #pragma once
 
+#include <array>
+#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -109,7 +112,16 @@ class AutoPlayer {
     AutoPlayStats mStats;
     float mLastKillAt = 0;
     // The stall watch: what the screen showed, and when it last changed or the bot acted.
-    std::string mLastLook;
+    struct Look {
+        const char* panel = nullptr;  // the topmost panel shown (one of the bot's literals)
+        std::string scene;            // when no panel is
+        // The run's state, score, coins, level, enemies and the thrower's lives, while a run is.
+        std::optional<std::array<int, 6>> run;
+        bool operator==(const Look&) const = default;
+    };
+    static constexpr int kNoThrower = std::numeric_limits<int>::min();
+    const char* TopPanel() const;
+    Look mLastLook;
     float mLastChangeAt = 0;
     // Shopping: due after each game over; one spear pack and one thing to wear per visit.
     bool mShopDue = false;

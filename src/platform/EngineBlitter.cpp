@@ -277,12 +277,20 @@ void Engine::Impl::OwnScaledBlit(const KeptPixels& picture, SDL_Rect src, SDL_Re
         for (; k <= column && k <= src.w; ++k) firstColumns[size_t(k)] = i;
     }
     scaledRow.resize(size_t(shown.w));
+    // A solid stretch copied untinted comes out as the picture's own pixels from either
+    // blender (but for the alpha SDL's general one leaves out of a frame without it).
+    const bool copySolid = plain && (unscaledBlender || frameAlpha);
+    const Uint32* rowAbove = nullptr;
+    int rowAboveTook = -1;
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
         const int row = src.y + int((stepY / 2 + int64_t(y - dst.y) * stepY) >> 16);
         const Uint32* from = picture.pixels.data() + size_t(row) * size_t(picture.width);
         Uint32* frameRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
                                                      size_t(y) * size_t(target.pitch)) +
                            shown.x;
+        // Grown, a picture row makes several rows of the frame: the one above took the same
+        // pixels, and copied its solid stretches already.
+        const bool again = row == rowAboveTook;
         const auto* run = picture.runs.data() + picture.rowRuns[size_t(row)];
         const auto* end = picture.runs.data() + picture.rowRuns[size_t(row) + 1];
         for (; run != end && run->x < src.x + src.w; ++run) {
@@ -291,16 +299,25 @@ void Engine::Impl::OwnScaledBlit(const KeptPixels& picture, SDL_Rect src, SDL_Re
             if (b <= a) continue;
             const int first = firstColumns[size_t(a)], n = firstColumns[size_t(b)] - first;
             if (n <= 0) continue;
-            Uint32* in = scaledRow.data() + first;
-            for (int i = 0; i < n; ++i) in[i] = from[scaledColumns[size_t(first + i)]];
+            const int* columns = scaledColumns.data() + first;
             Uint32* out = frameRow + first;
-            if (unscaledBlender && run->solid)
-                std::memcpy(out, in, size_t(n) * 4);
-            else if (unscaledBlender)
+            if (copySolid && run->solid) {
+                if (again)
+                    std::memcpy(out, rowAbove + first, size_t(n) * 4);
+                else
+                    for (int i = 0; i < n; ++i) out[i] = from[columns[i]];
+                continue;
+            }
+            Uint32* in = scaledRow.data() + first;
+            if (!again)
+                for (int i = 0; i < n; ++i) in[i] = from[columns[i]];
+            if (unscaledBlender)
                 BlendRun(in, out, n);
             else
                 BlendTintedRun(in, out, n, color, frameAlpha);
         }
+        rowAbove = frameRow;
+        rowAboveTook = row;
     }
 }
 

@@ -878,7 +878,16 @@ struct PhysicsWorld::Impl final : WorldSystem,
             rb.depth_ = DepthOf(*rb.objectTransform_);
             if (i > 0 && BodyBefore(&rb, bodies[i - 1])) sorted = false;
         }
-        if (!sorted) std::sort(bodies.begin(), bodies.end(), BodyBefore);
+        if (!sorted) SortNearlySorted();
+    }
+
+    // After a rehang only the few bodies hung elsewhere are out of place: an insertion sort
+    // moves just those, where a full sort would compare every body again (the order is total,
+    // so both give the same list).
+    void SortNearlySorted() {
+        for (size_t i = 1; i < bodies.size(); ++i)
+            for (size_t j = i; j > 0 && BodyBefore(bodies[j], bodies[j - 1]); --j)
+                std::swap(bodies[j], bodies[j - 1]);
     }
 
     // Whether the object or one above it changed since physics last saw it. A parent body

@@ -203,9 +203,11 @@ void ThrowerBase::LaunchSpear(ArrowControl& spear) {
 
 void ThrowerBase::DrawProjectileMotion() {
     if (mVelocity.x == 0) return;
+    // The arc starts where it did for the last dot: the hand and the body are read once.
+    const Vec2 start(HandX(), transform().position().y);
     const float step =
-        PreviewDotStep(lineObjectList.size(), HandX(), mVelocity.x, Field::screenSzie().x);
-    ShowPreviewDots(lineObjectList, step, [this](float space) { return CalculatePoint(space); });
+        PreviewDotStep(lineObjectList.size(), start.x, mVelocity.x, Field::screenSzie().x);
+    ShowPreviewDots(lineObjectList, step, [&](float space) { return PointFrom(start, space); });
 }
 
 void ThrowerBase::HideProjectileMotion() {
@@ -213,10 +215,14 @@ void ThrowerBase::HideProjectileMotion() {
 }
 
 Vec3 ThrowerBase::CalculatePoint(float space) const {
+    return PointFrom({HandX(), transform().position().y}, space);
+}
+
+Vec3 ThrowerBase::PointFrom(const Vec2& start, float space) const {
     const float vx = mVelocity.x, vy = mVelocity.y;
     const float g = glm::length(Physics2D::gravity);
     const float t = space / std::fabs(vx);
-    return {HandX() + vx * t, transform().position().y + vy * t - 0.5f * g * t * t, 0};
+    return {start.x + vx * t, start.y + vy * t - 0.5f * g * t * t, 0};
 }
 
 float ThrowerBase::HandX() const {

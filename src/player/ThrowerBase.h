@@ -105,5 +105,7 @@ class ThrowerBase : public CharacterBase {
 
   private:
     float HandX() const;  // where the arc starts
+    // The arc's point `space` units along from its start (the hand's x, the body's y).
+    Vec3 PointFrom(const Vec2& start, float space) const;
     void TickEffect(CHAR_STATE& slot, float& timer, bool isSub);
 };
