@@ -1,6 +1,7 @@
 // Texts stay inside their boxes: words wrap at the box's width and a box still too small
-// shrinks the text. Every text of every interface layout is checked at 16:9, 4:3 and 21:9,
-// with its numbers grown to three digits and with the longest messages the game puts there.
+// shrinks the text. Every text of every interface layout is checked at 16:9, 4:3, 21:9 and in a
+// tall window, with its numbers grown to three digits and with the longest messages the game
+// puts there. The buttons of a panel keep apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,10 +155,16 @@ bool IsAncestor(const GameObject& a, const GameObject& of) {
     return false;
 }
 
-// The shown parts of the panel (the canvas's child) a part belongs to.
-std::vector<GameObject*> PanelParts(GameObject& part) {
+// The panel (the canvas's child) a part belongs to.
+GameObject& PanelOf(GameObject& part) {
     Transform* panel = &part.transform();
     while (panel->parent() && panel->parent()->parent()) panel = panel->parent();
+    return panel->gameObject();
+}
+
+// The shown parts of the panel a part belongs to.
+std::vector<GameObject*> PanelParts(GameObject& part) {
+    Transform* panel = &PanelOf(part).transform();
     std::vector<GameObject*> parts;
     std::vector<Transform*> open{panel};
     while (!open.empty()) {
@@ -215,7 +222,7 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
     struct Shape {
         int w, h;
     };
-    for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}}) {
+    for (const Shape s : {Shape{1280, 720}, Shape{960, 720}, Shape{1680, 720}, Shape{720, 1280}}) {
         EngineContext shape({.screenWidth = s.w, .screenHeight = s.h});
         for (const char* file : {"main_menu", "single_player", "two_player", "achievements"}) {
             SCOPED_TRACE(std::string(file) + " at " + std::to_string(s.w) + "x" +
@@ -243,6 +250,46 @@ TEST(TextFit, EveryTextOfEveryLayoutStaysInItsBoxAtEveryScreenShape) {
                         check.Part(*o, *text, sample, Canvas::size());
             }
             for (const std::string& p : check.problems) ADD_FAILURE() << p;
+        }
+    }
+}
+
+// The buttons of a screen at every shape: no two of one panel touch (a finger aimed at one must
+// not land on the other, and a row reads as a row), and every one lies on the screen.
+TEST(TextFit, NoTwoButtonsOfAPanelTouchAndEveryOneIsOnTheScreen) {
+    constexpr float kGap = 6;
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}}) {
+        EngineContext shape({.screenWidth = w, .screenHeight = h});
+        for (const char* file : {"main_menu", "single_player", "two_player", "achievements"}) {
+            const std::string at =
+                std::string(file) + " at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
+            World world;
+            GameObject* root = BuildUi(world, file);
+            ASSERT_NE(root, nullptr);
+            std::vector<GameObject*> parts;
+            Collect(*root, parts);
+            for (GameObject* o : parts)
+                if (auto* anchor = o->GetComponent<UIAnchor>()) anchor->Apply();
+            std::vector<std::pair<GameObject*, Box>> buttons;
+            for (GameObject* o : parts)
+                // A full-screen backdrop that takes a tap anywhere is no button to aim at.
+                if (auto* rect = o->GetComponent<UIRect>(); rect && !rect->fillCanvas &&
+                                                            o->GetComponent<UIButton>() &&
+                                                            o->GetComponent<UIImage>())
+                    buttons.push_back({o, RectBox(*o->GetComponent<UIRect>())});
+            const Box screen{-Canvas::size() / 2.f, Canvas::size() / 2.f};
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                auto [a, boxA] = buttons[i];
+                if (!screen.Contains(boxA, 0.5f))
+                    ADD_FAILURE() << at << a->name << " leaves the screen";
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    auto [b, boxB] = buttons[j];
+                    const bool samePanel = &PanelOf(*a) == &PanelOf(*b);
+                    if (samePanel && !IsAncestor(*a, *b) && !IsAncestor(*b, *a) &&
+                        boxA.Overlaps(boxB, kGap))
+                        ADD_FAILURE() << at << a->name << " touches " << b->name;
+                }
+            }
         }
     }
 }
