@@ -389,6 +389,97 @@ TEST_F(UITest, PointerIsOverTheInterfaceAboveATargetAndForAWholePressBegunOnOne)
     EXPECT_EQ(probe.seen, (std::vector<bool>{false, false}));
 }
 
+// The interface is found again whenever it changes shape, whatever hit tests came before.
+struct Reshape {
+    const char* name;
+    std::function<void(World&, GameObject& panel, UIButton& button)> change;
+    bool over;     // the pointer over the interface afterwards, at the button's place
+    bool clicked;  // a tap there clicks the button
+};
+
+void PrintTo(const Reshape& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class UIReshape : public UITest, public testing::WithParamInterface<Reshape> {};
+
+TEST_P(UIReshape, APointerTestAfterAChangeSeesTheInterfaceAsItIsNow) {
+    int clicks = 0;
+    GameObject& panel = world.CreateObject("Panel", &root.transform());  // no component
+    UIButton& button = Button("Shop", {200, 100}, {100, 100}, clicks, &panel);
+    const Vec2 at = Center(button);
+    Input::PointerMove(at);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Input::IsPointerOverUI());
+        Step();
+    }
+    GetParam().change(world, panel, button);
+    EXPECT_EQ(Input::IsPointerOverUI(), GetParam().over);
+    Step();
+    EXPECT_EQ(Input::IsPointerOverUI(), GetParam().over);
+    Tap(at);
+    EXPECT_EQ(clicks, GetParam().clicked ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UI, UIReshape,
+    testing::Values(
+        Reshape{"NothingChanges", [](World&, GameObject&, UIButton&) {}, true, true},
+        Reshape{"AGroupAboveSwitchesItOff",
+                [](World&, GameObject& p, UIButton&) {
+                    p.AddComponent<CanvasGroup>().interactable = false;
+                },
+                true, false},
+        Reshape{"ButtonHidden",
+                [](World&, GameObject&, UIButton& b) { b.gameObject().SetActive(false); }, false,
+                false},
+        Reshape{"PlainParentHidden", [](World&, GameObject& p, UIButton&) { p.SetActive(false); },
+                false, false},
+        Reshape{
+            "RectSwitchedOff",
+            [](World&, GameObject&, UIButton& b) { b.GetComponent<UIRect>()->SetEnabled(false); },
+            false, false},
+        Reshape{"HungUnderAHiddenObject",
+                [](World& w, GameObject& p, UIButton& b) {
+                    GameObject& hidden = w.CreateObject("Hidden", p.transform().parent());
+                    hidden.SetActive(false);
+                    b.transform().SetParent(&hidden.transform());
+                },
+                false, false},
+        Reshape{"SwitchedOffSeenThenDestroyed",
+                [](World& w, GameObject&, UIButton& b) {
+                    b.SetEnabled(false);
+                    EXPECT_FALSE(Input::IsPointerOverUI());  // a plain picture takes no press
+                    w.Destroy(b);
+                },
+                false, false},
+        Reshape{"Destroyed", [](World& w, GameObject&, UIButton& b) { w.Destroy(b.gameObject()); },
+                false, false},
+        Reshape{"CanvasSwitchedOff",
+                [](World& w, GameObject&, UIButton&) { Canvas::All(w)[0]->SetEnabled(false); },
+                false, false},
+        Reshape{"HiddenThenAnotherShownInItsPlace",
+                [](World& w, GameObject& p, UIButton& b) {
+                    b.gameObject().SetActive(false);
+                    GameObject& other = w.CreateObject("Other", &p.transform());
+                    other.transform().SetPosition(b.transform().position());
+                    other.AddComponent<UIRect>().size = {100, 100};
+                    other.AddComponent<UIImage>();
+                    other.AddComponent<UIButton>();
+                },
+                true, false},
+        Reshape{"Moved",
+                [](World&, GameObject&, UIButton& b) {
+                    b.transform().SetPosition({-400, 0, 0});
+                },
+                false, false},
+        Reshape{"AGroupAboveLetsThrough",
+                [](World&, GameObject& p, UIButton&) {
+                    p.AddComponent<CanvasGroup>().blocksRaycasts = false;
+                },
+                false, false}),
+    [](const testing::TestParamInfo<Reshape>& info) { return std::string(info.param.name); });
+
 TEST_F(UITest, TheHitTestGoesWithTheLastCanvas) {
     int clicks = 0;
     UIButton& button = Button("Home", {0, 0}, {100, 100}, clicks);

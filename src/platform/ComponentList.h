@@ -26,6 +26,9 @@ class ComponentList {
     ComponentList& operator=(ComponentList&&) = default;
 
     uint64_t bit() const { return bit_; }
+    // Counts members coming alive, going and destroyed: the same count, the same members.
+    uint64_t liveChanges() const { return liveChanges_; }
+    void NoteLiveChange() { ++liveChanges_; }
     // The component is live and belongs here; a listed one keeps its place.
     void Add(Component& c, uint64_t key);
     // A listed component stopped belonging here.
@@ -70,6 +73,7 @@ class ComponentList {
     void EndPass();
 
     uint64_t bit_;
+    uint64_t liveChanges_ = 0;
     std::vector<Entry> items_;   // by key
     std::vector<Entry> added_;   // waiting for the next settling
     std::vector<Entry> joined_;  // joined during this pass after the one visited, by key

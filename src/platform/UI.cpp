@@ -395,20 +395,88 @@ const std::vector<Canvas*>& UISystem::ActiveCanvases() {
     active_.clear();
     for (Canvas* c : canvases_)
         if (c->Exists() && c->isActiveAndEnabled()) active_.push_back(c);
-    std::stable_sort(active_.begin(), active_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Equal orders stay in creation order. There are a few canvases: sorted by insertion,
+    // without the buffer std::stable_sort would allocate on every hit test.
+    for (size_t i = 1; i < active_.size(); ++i)
+        for (size_t j = i; j > 0 && active_[j]->sortingOrder < active_[j - 1]->sortingOrder; --j)
+            std::swap(active_[j], active_[j - 1]);
     return active_;
+}
+
+const std::vector<UIEntry>& UISystem::Entries() {
+    // Every kind a visit reads: an object of the interface shown or hidden changes the
+    // liveness of one of them, or of none on it or below it, and then no visit sees a change.
+    const Shape now{world_.objectChanges(), Transform::reparented(),
+                    world_.LiveChangesOf<CanvasGroup>() + world_.LiveChangesOf<UIButton>() +
+                        world_.LiveChangesOf<UIToggle>() + world_.LiveChangesOf<UISlider>() +
+                        world_.LiveChangesOf<UIScrollView>() + world_.LiveChangesOf<UIRect>() +
+                        world_.LiveChangesOf<UIImage>() + world_.LiveChangesOf<UIText>() +
+                        world_.LiveChangesOf<UIAnchor>()};
+    const std::vector<Canvas*>& canvases = ActiveCanvases();
+    if (now == shape_ && canvases == entriesOf_) return entries_;
+    shape_ = now;
+    entriesOf_ = canvases;
+    entries_.clear();
+    for (Canvas* canvas : canvases) AddEntries(canvas->gameObject(), -1);
+    return entries_;
+}
+
+void UISystem::AddEntries(GameObject& o, int above) {
+    entries_.push_back({&o, above, o.GetComponent<CanvasGroup>(), o.GetComponent<UIButton>(),
+                        o.GetComponent<UIToggle>(), o.GetComponent<UISlider>(),
+                        o.GetComponent<UIScrollView>(), o.GetComponent<UIRect>()});
+    const int self = int(entries_.size()) - 1;
+    for (Transform* child : o.transform().children())
+        if (child->gameObject().activeSelf()) AddEntries(child->gameObject(), self);
+}
+
+namespace {
+template <class T>
+T* SwitchedOn(T* c) {
+    return c && c->enabled() ? c : nullptr;
+}
+}  // namespace
+
+void UISystem::Take(UINode& node, const UIEntry& e) {
+    node.object = e.object;
+    if (const CanvasGroup* g = SwitchedOn(e.group)) {
+        node.alpha *= g->alpha;
+        node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+        node.interactable = node.interactable && g->interactable;
+    }
+    auto takeControl = [&](UIButton* b, UIToggle* t, UISlider* s, bool interactable) {
+        node.button = b, node.toggle = t, node.slider = s;
+        node.controlInteractable = node.interactable && interactable;
+    };
+    if (UIButton* b = SwitchedOn(e.button))
+        takeControl(b, nullptr, nullptr, b->interactable);
+    else if (UIToggle* t = SwitchedOn(e.toggle))
+        takeControl(nullptr, t, nullptr, t->interactable);
+    else if (UISlider* s = SwitchedOn(e.slider))
+        takeControl(nullptr, nullptr, s, s->interactable);
+    if (UIScrollView* scroll = SwitchedOn(e.scroll))
+        node.scroll = scroll, node.scrollInteractable = node.interactable;
+    node.rect = SwitchedOn(e.rect);
+}
+
+// What lies under a scroll view is cut to its rect.
+void UISystem::ClipUnder(UINode& node, const UIEntry& e) {
+    if (!node.rect || !SwitchedOn(e.scroll)) return;
+    Vec2 min, max;
+    node.rect->Corners(min, max);
+    node.clipMin = node.clipped ? glm::max(node.clipMin, min) : min;
+    node.clipMax = node.clipped ? glm::min(node.clipMax, max) : max;
+    node.clipped = true;
 }
 
 UINode UISystem::Raycast(const Vec2& screenPixel) {
     const Vec3 point = Canvas::FromScreen(screenPixel);
     UINode top;
     // Later in the walk is drawn later, so the last target containing the point is on top.
+    // Most objects are away from the point: their corners are checked before their components.
     Walk([&](const UINode& n) {
         if (!n.blocksRaycasts || (n.clipped && !Inside(point, n.clipMin, n.clipMax))) return;
-        const UIRect* rect = LiveComponent<UIRect>(*n.object);
-        if (rect && IsRaycastTarget(*n.object) && rect->Contains(point)) top = n;
+        if (n.rect && n.rect->Contains(point) && IsRaycastTarget(*n.object)) top = n;
     });
     return top;
 }

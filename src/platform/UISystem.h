@@ -21,7 +21,8 @@ T* LiveComponent(const GameObject& object) {
 // An object under a canvas with what the objects above it (and its own groups) impose.
 struct UINode {
     GameObject* object = nullptr;
-    float alpha = 1;  // every CanvasGroup on it and above it multiplied
+    const UIRect* rect = nullptr;  // its own, switched on
+    float alpha = 1;               // every CanvasGroup on it and above it multiplied
     bool blocksRaycasts = true;
     bool interactable = true;
     bool clipped = false;               // a scroll view above it shows only clipMin..clipMax
@@ -37,39 +38,18 @@ struct UINode {
     bool scrollInteractable = false;
 };
 
-// Visits an object and its active children depth first, parents before children.
-template <class F>
-void WalkUI(GameObject& object, UINode node, F& visit) {
-    node.object = &object;
-    if (auto* g = LiveComponent<CanvasGroup>(object)) {
-        node.alpha *= g->alpha;
-        node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
-        node.interactable = node.interactable && g->interactable;
-    }
-    auto takeControl = [&](UIButton* b, UIToggle* t, UISlider* s, bool interactable) {
-        node.button = b, node.toggle = t, node.slider = s;
-        node.controlInteractable = node.interactable && interactable;
-    };
-    if (auto* b = LiveComponent<UIButton>(object))
-        takeControl(b, nullptr, nullptr, b->interactable);
-    else if (auto* t = LiveComponent<UIToggle>(object))
-        takeControl(nullptr, t, nullptr, t->interactable);
-    else if (auto* s = LiveComponent<UISlider>(object))
-        takeControl(nullptr, nullptr, s, s->interactable);
-    UIScrollView* scroll = LiveComponent<UIScrollView>(object);
-    if (scroll) node.scroll = scroll, node.scrollInteractable = node.interactable;
-    visit(node);
-    // What lies under a scroll view is cut to its rect (read after the visit, which may move it).
-    if (const UIRect* rect = scroll ? LiveComponent<UIRect>(object) : nullptr) {
-        Vec2 min, max;
-        rect->Corners(min, max);
-        node.clipMin = node.clipped ? glm::max(node.clipMin, min) : min;
-        node.clipMax = node.clipped ? glm::min(node.clipMax, max) : max;
-        node.clipped = true;
-    }
-    for (Transform* child : object.transform().children())
-        if (child->gameObject().activeSelf()) WalkUI(child->gameObject(), node, visit);
-}
+// An object the walk visits, with the components of it that the walk reads (each may be
+// switched off: that is read as the walk goes).
+struct UIEntry {
+    GameObject* object = nullptr;
+    int above = -1;  // the entry of its parent; -1 for a canvas
+    CanvasGroup* group = nullptr;
+    UIButton* button = nullptr;
+    UIToggle* toggle = nullptr;
+    UISlider* slider = nullptr;
+    UIScrollView* scroll = nullptr;
+    UIRect* rect = nullptr;
+};
 
 class UISystem final : public WorldSystem {
   public:
@@ -81,10 +61,25 @@ class UISystem final : public WorldSystem {
     void RemoveCanvas(Canvas& canvas);
     // Active canvases in drawing order (kept between calls: do not hold across a step).
     const std::vector<Canvas*>& ActiveCanvases();
-    // Every object of every active canvas in drawing order.
+    // Every object of every active canvas in drawing order, parents before children, each
+    // with its active children depth first. A visit may move objects, not show or hide them.
     template <class F>
     void Walk(F&& visit) {
-        for (Canvas* canvas : ActiveCanvases()) WalkUI(canvas->gameObject(), UINode{}, visit);
+        const std::vector<UIEntry>& entries = Entries();
+        nodes_.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const UIEntry& e = entries[i];
+            // Built in place: a node put together on the stack and copied cost more than the
+            // rest of the walk.
+            UINode& node = nodes_[i];
+            if (e.above < 0)
+                node = UINode{};
+            else
+                node = nodes_[size_t(e.above)];
+            Take(node, e);
+            visit(static_cast<const UINode&>(node));
+            ClipUnder(node, e);  // read after the visit, which may move the list
+        }
     }
 
     // The topmost raycast target under a screen point (object null when there is none).
@@ -97,6 +92,14 @@ class UISystem final : public WorldSystem {
 
   private:
     explicit UISystem(World& world) : world_(world) {}
+    // The objects of the active canvases, found again only when the interface may have
+    // changed its shape: a canvas or a component of the interface coming or going, an object
+    // made, freed or hung elsewhere.
+    const std::vector<UIEntry>& Entries();
+    void AddEntries(GameObject& object, int above);
+    // What an object adds to what the objects above it pass down.
+    static void Take(UINode& node, const UIEntry& e);
+    static void ClipUnder(UINode& node, const UIEntry& e);
     // Anchors follow the screen and released lists glide on.
     void FollowScreenAndGlide();
     void BeginPress(const Vec2& p);
@@ -118,6 +121,13 @@ class UISystem final : public WorldSystem {
     World& world_;
     std::vector<Canvas*> canvases_;  // creation order
     std::vector<Canvas*> active_;
+    struct Shape {
+        uint64_t objects = 0, reparented = 0, live = 0;
+        bool operator==(const Shape&) const = default;
+    } shape_;
+    std::vector<Canvas*> entriesOf_;  // the active canvases of entries_, as of shape_
+    std::vector<UIEntry> entries_;
+    std::vector<UINode> nodes_;  // the walk's, by entry
     struct Press {
         Vec2 start{0, 0}, last{0, 0};
         Ref<UIButton> button;

@@ -95,12 +95,18 @@ void World::Relist(Component& c) {
     if (live == c.live_) return;
     c.live_ = live;
     ++liveChanges_;
+    NoteLiveChange(c);
     if (live) {
         Enlist(c, c.memberOf_);
         return;
     }
     for (uint64_t listed = c.listedIn_; listed; listed &= listed - 1)
         lists_[size_t(std::countr_zero(listed))]->MarkStale();
+}
+
+void World::NoteLiveChange(const Component& c) {
+    for (uint64_t member = c.memberOf_; member; member &= member - 1)
+        lists_[size_t(std::countr_zero(member))]->NoteLiveChange();
 }
 
 void World::Enlist(Component& c, uint64_t bits) {
@@ -159,6 +165,7 @@ void World::Destroy(Component& component) {
     bool wasActive = component.created_ && component.isActiveAndEnabled();
     component.MarkDestroyed();
     Relist(component);
+    NoteLiveChange(component);  // one switched off goes too: nothing may keep it
     component.gameObject().ForgetLookups();
     if (wasActive) component.OnDisable();
     pendingComponentDestroy_.push_back(&component);

@@ -103,6 +103,13 @@ class World {
     // Counts components coming alive and going (made, destroyed, switched on or off, their
     // object shown or hidden): the same count, the same live components.
     uint64_t liveChanges() const { return liveChanges_; }
+    // The same for the components of one kind, and those destroyed while switched off.
+    template <class T>
+    uint64_t LiveChangesOf() const {
+        return KindList<T>().liveChanges();
+    }
+    // Counts objects made and freed.
+    uint64_t objectChanges() const { return objectsChanged_; }
 
     // Scenes are built by code registered under a name.
     static void RegisterScene(std::string name, SceneBuilder builder);
@@ -159,6 +166,7 @@ class World {
     ComponentList& List(ListBit bit) { return *lists_[bit]; }
     // After a component's liveness may have changed: it joins or leaves its lists.
     void Relist(Component& component);
+    void NoteLiveChange(const Component& component);
     void Enlist(Component& component, uint64_t bits);
     void SettleLists();
 
