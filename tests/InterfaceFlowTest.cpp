@@ -11,9 +11,12 @@
 #include "app/Game.h"
 #include "app/UiLayout.h"
 #include "config/GameConfig.h"
+#include "hits/ArrowControl.h"
 #include "platform/Analytics.h"
 #include "platform/HouseAds.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/Tween.h"
 #include "player/Lancor.h"
 #include "progress/LevelManager.h"
@@ -533,6 +536,31 @@ TEST_F(InterfaceFlow, LeavingTheGamePausesTheRunUntilThePlayerResumes) {
     TapAndSettle("BtnResume");
     EXPECT_EQ(gm().gameState, GAME_STATE::PLAYING);
     EXPECT_FALSE(sound.mMusicSource.isPaused());
+}
+
+// A pause holds the field where it is: an arrow on its way to the thrower waits in the air
+// behind the pause panel and strikes only once play resumes.
+TEST_F(InterfaceFlow, ThePauseHoldsAnArrowInTheAirUntilPlayResumes) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    Lancor& thrower = *gm().thrower();
+    const Vec3 body = thrower.ragdoll.part(RagdollPart::Body)->transform().position();
+    GameObject* o = world->FindPool(GameConfig::TextPool)
+                        ->Spawn(GameConfig::TextArrow, body + Vec3(3, 0, 0), Quat(1, 0, 0, 0));
+    auto& arrow = *o->GetComponent<ArrowControl>();
+    arrow.Init(nullptr, CHAR_TYPE::ENEMY, TYPE_ARROW::Default, nullptr);
+    arrow.rig->SetBodyType(BodyType::Dynamic);
+    arrow.rig->SetGravityScale(0);
+    arrow.rig->SetVelocity({-10, 0});
+    arrow.isReleaseBow = true;
+    const int life = thrower.lifeCur;
+    Tap("BtnPause");
+    const Vec3 held = arrow.transform().position();
+    Seconds(3);
+    EXPECT_EQ(thrower.lifeCur, life);
+    EXPECT_EQ(arrow.transform().position(), held);
+    TapAndSettle("BtnResume");
+    EXPECT_EQ(thrower.lifeCur, life - 1);
 }
 
 TEST_F(InterfaceFlow, ResettingThePanelsLeavesTheOffersAndMessagesOpen) {

@@ -52,6 +52,8 @@ TEST_F(ModalCard, WhatLiesUnderACardDoesNotShowThroughIt) {
              t.ui().panelQuest->Init("Erase all progress?", [] {});
          },
          "QuestCard", "SettingCard"},
+        {"the daily challenge over the level menu", "SinglePlayer",
+         [](ModalCard& t) { t.TapAndSettle("BtnDaily"); }, "DailyCard", "PanelMainMenu"},
         {"the duel's choice over the title", "MainMenu",
          [](ModalCard& t) { t.TapAndSettle("BtnTwoPlayer"); }, "DuelChoiceCard", "MainMenu"},
     };

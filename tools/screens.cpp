@@ -1,5 +1,6 @@
 // Walks through the game's screens the way a player taps them and saves a picture of each
-// at four screen shapes (16:9, 4:3, 21:9 and a tall window), for checking the layouts by eye:
+// at four screen shapes (16:9, 4:3, 21:9 and a tall window) and on a small screen, for checking
+// the layouts by eye:
 //   screens OUTDIR
 // writes OUTDIR/<screen>-<width>x<height>.png. It plays on a scratch save in memory.
 #include <algorithm>
@@ -106,9 +107,12 @@ struct Tour {
 // Every shop tab, a buy, and the thrower dressed in what was bought.
 void ShopTour(Tour& tour) {
     GameManager* gm = GameManager::Instance();
-    gm->AddCoin(3000);
     tour.Tap("BtnShop");
     tour.Step(60);
+    tour.Tap("Skin_Char5Buy");  // the run's coins are too few
+    tour.Shot("shop-not-enough-coins");
+    tour.Tap("BtnQuestClose");
+    gm->AddCoin(3000);
     tour.Shot("shop-skins");
     tour.Tap("Skin_Char4Buy");  // buy
     tour.Tap("Skin_Char4Buy");  // put on
@@ -164,8 +168,7 @@ void ShopTour(Tour& tour) {
         const bool flying =
             spear && spear != thrower.mArrow.get() && spear->gameObject().activeInHierarchy();
         // Shot half-way, where it shows clear of the thrower.
-        if (flying && spear->transform().position().x > thrower.transform().position().x + 2)
-            break;
+        if (flying && spear->transform().position().x > thrower.transform().position().x + 2) break;
     }
     tour.Shot("in-game-dressed");
 }
@@ -244,6 +247,9 @@ int TourAt(const std::string& dir, int width, int height) {
         shot("tutorial");
         tour.Tap("BtnSkip");
         shot("single-player-menu");
+        tour.Tap("BtnDaily");
+        shot("daily");
+        tour.Tap("BtnDailyBack");
         // Some progress: bars part-way, one achievement unlocked and waiting for its claim.
         AchievementManager* achievements = AchievementManager::Instance();
         achievements->AddValue(PropertyType::PlaySeconds, 1260);
@@ -341,7 +347,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     Log::SetStderrLevel(LogLevel::Warning);
     int failures = 0;
-    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}})
+    for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {720, 1280}, {640, 360}})
         failures += TourAt(dir, w, h);
     std::printf("screens: wrote %s (%d problems)\n", dir.c_str(), failures);
     return failures == 0 ? 0 : 1;

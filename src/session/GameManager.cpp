@@ -103,6 +103,7 @@ void GameManager::EndBossPhase() {
 }
 
 void GameManager::MainMenuState() {
+    mHold.Release();  // before the field is put away
     if (mIsRunOn) EndDaily();
     gameState = GAME_STATE::IDLE;
     mNumberEnemy = Difficulty::Start().enemies;
@@ -233,6 +234,15 @@ void GameManager::PauseRun() {
     mIsHeldByNotice = false;
 }
 
+void GameManager::HoldField() {
+    mHold.Hold(world());
+}
+
+void GameManager::Resume() {
+    mHold.Release();
+    gameState = GAME_STATE::PLAYING;
+}
+
 void GameManager::NoticeArrived() {
     if (mIsHeldByNotice && gameState == GAME_STATE::PAUSE) gameState = GAME_STATE::PLAYING;
     mIsHeldByNotice = false;
@@ -300,6 +310,7 @@ void GameManager::Rivive() {
 }
 
 void GameManager::GameOver() {
+    mHold.Release();
     EndDaily();
     gameState = GAME_STATE::LOSE;
     mIsRunOn = false;

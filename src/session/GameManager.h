@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Singleton.h"
 #include "session/Difficulty.h"
+#include "world/FieldHold.h"
 
 class CharacterBase;
 class Lancor;
@@ -79,6 +80,9 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void GameOver();
     // A run is on from Play() to its game over or the menu, paused or not.
     bool IsRunOn() const { return mIsRunOn; }
+    // The player's pause: the field stands still until Resume() (or the run ends).
+    void HoldField();
+    void Resume();
     // Pauses the run for a panel; a pending announcement no longer resumes it.
     void PauseRun();
     // The announcement has arrived: play goes on unless something else paused the run since.
@@ -121,6 +125,7 @@ class GameManager : public Component, public Singleton<GameManager>, public Run 
     void Credit(int add);
     bool mIsShieldOffered = false;  // this run's shield offer was opened
     bool HeldByShieldOffer() const;
+    FieldHold mHold;
     void StepDifficulty();
     void SpawnArcher(bool isBoss);
     void MoveEnemiesInside();

@@ -13,7 +13,7 @@
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/Singleton.h"
-#include "twoplayer/FieldHold.h"
+#include "world/FieldHold.h"
 
 class LancorPlayer1;
 class LancorPlayer2;

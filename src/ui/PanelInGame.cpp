@@ -70,7 +70,10 @@ void PanelInGame::SetScore(int score) {
 }
 
 void PanelInGame::Pause() {
-    if (GameManager* gm = GameManager::Instance()) gm->PauseRun();
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->PauseRun();
+        gm->HoldField();
+    }
     if (UIManager* ui = UIManager::Instance()) ui->Pause();
     PlaySound(SoundType::Click);
 }

@@ -19,7 +19,7 @@ void PanelPause::FadeOut() {
 }
 
 void PanelPause::ReSume() {
-    if (GameManager* gm = GameManager::Instance()) gm->gameState = GAME_STATE::PLAYING;
+    if (GameManager* gm = GameManager::Instance()) gm->Resume();
     FadeOut();
     PlaySound(SoundType::Click);
     if (SoundManager* sound = SoundManager::Instance()) sound->ResumeMusic();

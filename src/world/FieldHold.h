@@ -1,6 +1,6 @@
-// Holds everything that moves in the duel's field where it is while the match is paused:
-// flying spears, falling bodies and the throwers' clips stop, and go on as they were when
-// the hold is let go.
+// Holds everything that moves in the field where it is while play is paused (the duel's
+// pause, a run's pause panel): flying spears and arrows, falling bodies and the characters'
+// clips stop, and go on as they were when the hold is let go.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "twoplayer/FieldHold.h"
+#include "world/FieldHold.h"
 
 #include "platform/World.h"
 
