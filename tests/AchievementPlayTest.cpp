@@ -239,6 +239,35 @@ TEST_F(AchievementPlay, UnlocksInPlayShowANoteEachInTurn) {
     EXPECT_FALSE(toast->showing());
 }
 
+// A card that asks something holds the note back: one unlocked behind the pause shows once
+// play resumes, and one on the screen when the pause comes up goes and comes back after it.
+TEST_F(AchievementPlay, ANoteWaitsForTheCardThatAsksSomething) {
+    ToSinglePlayerMenu();
+    TapAndSettle("BtnPlay");
+    ASSERT_EQ(gm().gameState, GAME_STATE::PLAYING);
+
+    TapAndSettle("BtnPause");
+    for (int i = 0; i < 100; ++i) AchievementFeed::OnKill(PropertyType::NumberKillRunner);
+    Seconds(1);
+    EXPECT_FALSE(IsShown("AchievementToast")) << "the note waits behind the pause";
+    TapAndSettle("BtnResume");
+    Seconds(1);
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    EXPECT_EQ(Text("txtToastName"), "Runner Stopper");
+    Seconds(3.2f);
+    EXPECT_FALSE(IsShown("AchievementToast"));
+
+    KillArchers(100);
+    Step();
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    TapAndSettle("BtnPause");
+    EXPECT_FALSE(IsShown("AchievementToast")) << "the pause sends the note away";
+    TapAndSettle("BtnResume");
+    Seconds(1);
+    ASSERT_TRUE(IsShown("AchievementToast"));
+    EXPECT_EQ(Text("txtToastName"), "Archer Hunter");
+}
+
 TEST_F(AchievementPlay, PlayTimeCountsOnlyWhilePlayingAndRunEndChecksSpearsHeld) {
     ToSinglePlayerMenu();
     Seconds(3);

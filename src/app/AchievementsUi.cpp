@@ -80,5 +80,6 @@ PanelAchievements* BuildAchievementsUi(World& world, GameObject& menuCanvas,
     toast.picture = &UiPart<UIImage>(*toast.panel, "ToastPicture");
     toast.txtName = &UiPart<UIText>(*toast.panel, "txtToastName");
     toast.showSeconds = layout.value("toastSeconds", toast.showSeconds);
+    toast.waitSeconds = layout.value("toastWaitSeconds", toast.waitSeconds);
     return &panel;
 }

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
+#include "platform/World.h"
 #include "progress/AchievementManager.h"
 #include "ui/SoundManager.h"
 #include "ui/UIObjectMove.h"
@@ -27,15 +28,44 @@ void AchievementToast::Show(const Achievement& achievement) {
     if (!mShowing) ShowNext();
 }
 
+// A card that asks something (the pause, the shield offer, a result) lies on a see-through dim
+// over the whole screen, where the shop is an opaque screen of its own. The note waits while
+// such a dim is up, so that neither covers the other's words.
+bool AchievementToast::ScreenDimmed() const {
+    bool dimmed = false;
+    World::Current().ForEachActive<UIRect>([&](UIRect& rect) {
+        if (!rect.fillCanvas) return;
+        const UIImage* image = rect.gameObject().GetComponent<UIImage>();
+        if (image && image->enabled() && image->color.a > 0 && image->color.a <= kDimAlpha)
+            dimmed = true;
+    });
+    return dimmed;
+}
+
+void AchievementToast::OnUpdate() {
+    // A card that comes up over a note sends the note back to wait until it is answered.
+    if (!mShown || !ScreenDimmed()) return;
+    CancelInvoke();
+    mWaiting.push_front(mShown);
+    mShown = nullptr;
+    if (panel) panel->SetActive(false);
+    Invoke("ShowNext", waitSeconds);
+}
+
 void AchievementToast::ShowNext() {
     if (mWaiting.empty()) {
         mShowing = false;
         if (panel) panel->SetActive(false);
         return;
     }
+    mShowing = true;
+    if (ScreenDimmed()) {
+        Invoke("ShowNext", waitSeconds);
+        return;
+    }
     const Achievement& a = *mWaiting.front();
     mWaiting.pop_front();
-    mShowing = true;
+    mShown = &a;
     if (picture) picture->sprite = a.avatar.empty() ? nullptr : a.avatar.front();
     if (txtName) txtName->text = a.name;
     if (panel) {
@@ -47,6 +77,7 @@ void AchievementToast::ShowNext() {
 }
 
 void AchievementToast::Hide() {
+    mShown = nullptr;
     if (auto* move = panel ? panel->GetComponent<UIObjectMove>() : nullptr)
         move->FadeOut(false, {});
     Invoke("ShowNext", 0.35f);

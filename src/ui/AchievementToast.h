@@ -18,17 +18,24 @@ class AchievementToast : public Component {
     UIImage* picture = nullptr;
     UIText* txtName = nullptr;
     float showSeconds = 2.5f;
+    float waitSeconds = 0.25f;  // how often a waiting note looks whether the screen is clear
 
     void OnCreate() override;
     void OnDestroy() override;
+    void OnUpdate() override;
     void Show(const Achievement& achievement);
     bool showing() const { return mShowing; }
 
   private:
     void ShowNext();
     void Hide();
+    bool ScreenDimmed() const;
+
+    // A full-screen layer at most this opaque is a dim around a card, not a screen.
+    static constexpr float kDimAlpha = 0.9f;
 
     std::deque<const Achievement*> mWaiting;
+    const Achievement* mShown = nullptr;  // on the screen now
     bool mShowing = false;
     int mListener = 0;
 };
